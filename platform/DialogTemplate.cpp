@@ -1,0 +1,140 @@
+#include "platform/DialogTemplate.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+
+QStringList UiFontFamilies() {
+    static const QStringList families = [] {
+        QStringList result{QStringLiteral("SimSun")};
+        const QStringList installed = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
+        // Song and Ming faces first, the face the dialogs were drawn with.
+        for (const QString& family : installed) {
+            if (family.contains(QLatin1String("Serif CJK SC")) ||
+                family.contains(QLatin1String("Song")) || family.contains(QLatin1String("Ming")) ||
+                family.contains(QLatin1String("UMing")))
+                result.append(family);
+        }
+        for (const QString& family : installed) {
+            if (!result.contains(family) && (family.contains(QLatin1String("CJK SC")) ||
+                                             family.contains(QLatin1String("Zen Hei"))))
+                result.append(family);
+        }
+        for (const QString& family : installed)
+            if (!result.contains(family)) result.append(family);
+        return result;
+    }();
+    return families;
+}
+
+QFont DialogFont() {
+    QFont font;
+    font.setFamilies(UiFontFamilies());
+    font.setPointSize(9);
+    return font;
+}
+
+QSize DialogBaseUnits(const QFont& font) {
+    const QFontMetrics metrics(font);
+    // The old platform's average width: the letters A-Z and a-z, rounded.
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const int width = (metrics.horizontalAdvance(letters) / 26 + 1) / 2;
+    return QSize(qMax(1, width), qMax(1, metrics.height()));
+}
+
+QRect MapDialogRect(const QRect& units, const QFont& font) {
+    const QSize base = DialogBaseUnits(font);
+    const int left = units.x() * base.width() / 4;
+    const int top = units.y() * base.height() / 8;
+    const int right = (units.x() + units.width()) * base.width() / 4;
+    const int bottom = (units.y() + units.height()) * base.height() / 8;
+    return QRect(left, top, right - left, bottom - top);
+}
+
+QSize MapDialogSize(int cx, int cy, const QFont& font) {
+    return MapDialogRect(QRect(0, 0, cx, cy), font).size();
+}
+
+void BuildTemplateControls(QWidget* host, const DialogTemplate& tmpl,
+                           const ControlFactory& factory) {
+    const QFont font = host->font();
+    std::vector<QWidget*> frames;
+    for (const DialogItem& item : tmpl.items) {
+        const QString text = QString::fromUtf8(item.text ? item.text : "");
+        QWidget* widget = nullptr;
+        switch (item.kind) {
+            case DlgClass::PushButton:
+            case DlgClass::DefPushButton: {
+                auto* button = new QPushButton(text, host);
+                button->setAutoDefault(false);
+                button->setDefault(item.kind == DlgClass::DefPushButton);
+                widget = button;
+                break;
+            }
+            case DlgClass::Edit: widget = new QLineEdit(host); break;
+            case DlgClass::Label: {
+                auto* label = new QLabel(text, host);
+                Qt::Alignment align = (item.style & kCenter) ? Qt::AlignHCenter : Qt::AlignLeft;
+                align |= (item.style & kCenterV) ? Qt::AlignVCenter : Qt::AlignTop;
+                label->setAlignment(align);
+                label->setWordWrap(item.style & kWordWrap);
+                widget = label;
+                break;
+            }
+            case DlgClass::BlackFrame: {
+                auto* frame = new QFrame(host);
+                frame->setFrameShape(QFrame::Box);
+                frame->setStyleSheet(QStringLiteral("QFrame { border: 1px solid black; }"));
+                frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+                frames.push_back(frame);
+                widget = frame;
+                break;
+            }
+            case DlgClass::GroupBox: {
+                auto* group = new QGroupBox(text, host);
+                group->setAttribute(Qt::WA_TransparentForMouseEvents);
+                frames.push_back(group);
+                widget = group;
+                break;
+            }
+            case DlgClass::Radio: {
+                auto* radio = new QRadioButton(text, host);
+                radio->setAutoExclusive(false);
+                widget = radio;
+                break;
+            }
+            case DlgClass::Icon: {
+                auto* label = new QLabel(host);
+                const int size = host->style()->pixelMetric(QStyle::PM_LargeIconSize);
+                label->setPixmap(QApplication::windowIcon().pixmap(size, size));
+                widget = label;
+                break;
+            }
+            case DlgClass::Custom:
+                if (factory) widget = factory(item, host);
+                break;
+        }
+        if (!widget) continue;
+        if (item.id != -1) widget->setObjectName(QString::number(item.id));
+        const QRect rect = MapDialogRect(QRect(item.x, item.y, item.cx, item.cy), font);
+        if (item.kind == DlgClass::Icon)
+            widget->move(rect.topLeft());
+        else
+            widget->setGeometry(rect);
+        widget->setFocusPolicy((item.style & kTabStop) || item.kind == DlgClass::Radio ||
+                                       item.kind == DlgClass::PushButton ||
+                                       item.kind == DlgClass::DefPushButton
+                                   ? Qt::StrongFocus
+                                   : widget->focusPolicy());
+        widget->setVisible(!(item.style & kHidden));
+    }
+    // Frames and group boxes lie under the controls they surround.
+    for (QWidget* frame : frames) frame->lower();
+}

@@ -1,0 +1,30 @@
+#include "platform/Launcher.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+#include "store/Settings.h"
+
+static LaunchHandler& Handler() {
+    static LaunchHandler handler;
+    return handler;
+}
+
+void SetLaunchHandler(LaunchHandler handler) { Handler() = std::move(handler); }
+
+QString LaunchAddress(const QString& address) {
+    // "host:8080/..." is a host with a port, not a scheme.
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:(?![0-9])"));
+    if (scheme.match(address).hasMatch()) return address;
+    return QStringLiteral("http://") + address;
+}
+
+bool LaunchBrowser(const QString& address) {
+    QStringList command =
+        QProcess::splitCommand(settings::Open().value(settings::kBrowserKey).toString());
+    if (command.isEmpty()) command = QStringList{QStringLiteral("xdg-open")};
+    const QString program = command.takeFirst();
+    command.append(LaunchAddress(address));
+    if (Handler()) return Handler()(program, command);
+    return QProcess::startDetached(program, command);
+}

@@ -1,0 +1,122 @@
+#include "platform/ResizableLayout.h"
+
+#include <QResizeEvent>
+#include <QSizeGrip>
+#include <QStyle>
+
+CResizableLayout::Anchored CResizableLayout::Measure(QWidget* widget, Anchor topLeft,
+                                                     Anchor bottomRight) const {
+    if (bottomRight == NOANCHOR) bottomRight = topLeft;
+    const QRect r = widget->geometry();
+    const int width = m_hostSize.width();
+    const int height = m_hostSize.height();
+    Anchored a{widget, topLeft, bottomRight, 0, 0, 0, 0};
+    a.left = r.left() - topLeft.x * width / 100;
+    a.top = r.top() - topLeft.y * height / 100;
+    a.right = (r.right() + 1) - bottomRight.x * width / 100;
+    a.bottom = (r.bottom() + 1) - bottomRight.y * height / 100;
+    return a;
+}
+
+void CResizableLayout::AddAnchor(QWidget* widget, Anchor topLeft, Anchor bottomRight) {
+    if (!widget) return;
+    m_anchors.push_back(Measure(widget, topLeft, bottomRight));
+}
+
+void CResizableLayout::ReAnchor(QWidget* widget) {
+    for (Anchored& a : m_anchors)
+        if (a.widget == widget) a = Measure(widget, a.topLeft, a.bottomRight);
+}
+
+QRect CResizableLayout::Place(const Anchored& a, const QSize& client) {
+    const int left = a.topLeft.x * client.width() / 100 + a.left;
+    const int top = a.topLeft.y * client.height() / 100 + a.top;
+    const int right = a.bottomRight.x * client.width() / 100 + a.right;
+    const int bottom = a.bottomRight.y * client.height() / 100 + a.bottom;
+    return QRect(left, top, right - left, bottom - top);
+}
+
+void CResizableLayout::ArrangeLayout(const QSize& client) const {
+    for (const Anchored& a : m_anchors) {
+        const QRect target = Place(a, client);
+        if (a.widget->geometry() != target) a.widget->setGeometry(target);
+    }
+}
+
+CResizableDialog::CResizableDialog(int templateId, QWidget* parent)
+    : CDialog(templateId, parent) {}
+
+bool CResizableDialog::OnInitDialog() {
+    CDialog::OnInitDialog();
+    setMinimumSize(size());
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    m_grip = new QSizeGrip(this);
+    m_grip->resize(extent, extent);
+    m_grip->move(width() - extent, height() - extent);
+    m_grip->show();
+    m_layoutOn = true;
+    return true;
+}
+
+void CResizableDialog::AddAnchor(int id, Anchor topLeft, Anchor bottomRight) {
+    AddAnchor(GetDlgItem(id), topLeft, bottomRight);
+}
+
+void CResizableDialog::AddAnchor(QWidget* widget, Anchor topLeft, Anchor bottomRight) {
+    m_layout.SetHostSize(size());
+    m_layout.AddAnchor(widget, topLeft, bottomRight);
+}
+
+void CResizableDialog::ArrangeLayout() { m_layout.ArrangeLayout(size()); }
+
+void CResizableDialog::resizeEvent(QResizeEvent* event) {
+    CDialog::resizeEvent(event);
+    if (!m_layoutOn) return;
+    ArrangeLayout();
+    if (m_grip) {
+        m_grip->move(width() - m_grip->width(), height() - m_grip->height());
+        m_grip->setVisible(!isMaximized());
+        m_grip->raise();
+    }
+}
+
+CResizableFormView::CResizableFormView(int templateId, QWidget* parent)
+    : QWidget(parent), m_templateId(templateId) {}
+
+void CResizableFormView::BuildForm() {
+    const DialogTemplate& tmpl = FindDialogTemplate(m_templateId);
+    setFont(DialogFont());
+    BuildTemplateControls(this, tmpl, [this](const DialogItem& item, QWidget* host) {
+        return CreateControl(item, host);
+    });
+    resize(MapDialogSize(tmpl.cx, tmpl.cy, font()));
+}
+
+QWidget* CResizableFormView::CreateControl(const DialogItem&, QWidget*) { return nullptr; }
+
+QWidget* CResizableFormView::GetDlgItem(int id) const {
+    return findChild<QWidget*>(QString::number(id));
+}
+
+void CResizableFormView::OnInitialUpdate() {
+    m_layoutOn = true;
+    ArrangeLayout();
+}
+
+void CResizableFormView::AddAnchor(int id, Anchor topLeft, Anchor bottomRight) {
+    AddAnchor(GetDlgItem(id), topLeft, bottomRight);
+}
+
+void CResizableFormView::AddAnchor(QWidget* widget, Anchor topLeft, Anchor bottomRight) {
+    m_layout.SetHostSize(size());
+    m_layout.AddAnchor(widget, topLeft, bottomRight);
+}
+
+void CResizableFormView::ArrangeLayout() {
+    if (m_layoutOn) m_layout.ArrangeLayout(size());
+}
+
+void CResizableFormView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    ArrangeLayout();
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QPoint>
+#include <QSize>
+#include <vector>
+
+#include "platform/Dialog.h"
+
+class QSizeGrip;
+class QWidget;
+
+// An anchor point of a host's client area, in percent of its width and height.
+struct Anchor {
+    int x;
+    int y;
+    bool operator==(const Anchor&) const = default;
+};
+inline constexpr Anchor TOP_LEFT{0, 0};
+inline constexpr Anchor TOP_CENTER{50, 0};
+inline constexpr Anchor TOP_RIGHT{100, 0};
+inline constexpr Anchor MIDDLE_LEFT{0, 50};
+inline constexpr Anchor MIDDLE_CENTER{50, 50};
+inline constexpr Anchor MIDDLE_RIGHT{100, 50};
+inline constexpr Anchor BOTTOM_LEFT{0, 100};
+inline constexpr Anchor BOTTOM_CENTER{50, 100};
+inline constexpr Anchor BOTTOM_RIGHT{100, 100};
+inline constexpr Anchor NOANCHOR{-1, -1};  // second anchor: keep the size, follow the first
+
+// Keeps anchored controls at their distances to their anchor points when the host's client
+// area changes size. Margins are taken when a control is anchored (or anchored again).
+class CResizableLayout {
+public:
+    struct Anchored {
+        QWidget* widget;
+        Anchor topLeft;
+        Anchor bottomRight;
+        int left, top, right, bottom;  // margins to the anchor points
+    };
+
+    void AddAnchor(QWidget* widget, Anchor topLeft, Anchor bottomRight = NOANCHOR);
+    // Takes the control's margins again from where it stands now (in the host size set).
+    void ReAnchor(QWidget* widget);
+    void RemoveAllAnchors() { m_anchors.clear(); }
+    // Places every anchored control for the client size, in the order anchored.
+    void ArrangeLayout(const QSize& client) const;
+    // Where a control goes for a client size (also for tests of the arithmetic).
+    static QRect Place(const Anchored& anchored, const QSize& client);
+
+    const std::vector<Anchored>& Anchors() const { return m_anchors; }
+    // The host's client size that margins are measured against.
+    void SetHostSize(const QSize& size) { m_hostSize = size; }
+    QSize HostSize() const { return m_hostSize; }
+
+private:
+    Anchored Measure(QWidget* widget, Anchor topLeft, Anchor bottomRight) const;
+
+    std::vector<Anchored> m_anchors;
+    QSize m_hostSize;
+};
+
+// A dialog host of anchored controls (the pages of the form): its initial size is the
+// smallest it tracks, and a size grip sits in the bottom-right corner.
+class CResizableDialog : public CDialog {
+    Q_OBJECT
+
+public:
+    explicit CResizableDialog(int templateId, QWidget* parent = nullptr);
+
+    void AddAnchor(int id, Anchor topLeft, Anchor bottomRight = NOANCHOR);
+    void AddAnchor(QWidget* widget, Anchor topLeft, Anchor bottomRight = NOANCHOR);
+    void ArrangeLayout();
+    CResizableLayout& Layout() { return m_layout; }
+    QSizeGrip* SizeGrip() const { return m_grip; }
+
+protected:
+    bool OnInitDialog() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    CResizableLayout m_layout;
+    QSizeGrip* m_grip = nullptr;
+    bool m_layoutOn = false;
+};
+
+// The form view host: a widget built from a template whose anchored controls follow every
+// resize once its initial update has run.
+class CResizableFormView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CResizableFormView(int templateId, QWidget* parent = nullptr);
+
+    virtual void OnInitialUpdate();
+    void AddAnchor(int id, Anchor topLeft, Anchor bottomRight = NOANCHOR);
+    void AddAnchor(QWidget* widget, Anchor topLeft, Anchor bottomRight = NOANCHOR);
+    void ArrangeLayout();
+    CResizableLayout& Layout() { return m_layout; }
+    QWidget* GetDlgItem(int id) const;
+    int TemplateId() const { return m_templateId; }
+
+protected:
+    // Builds the template's controls; custom ones come from CreateControl.
+    void BuildForm();
+    virtual QWidget* CreateControl(const DialogItem& item, QWidget* host);
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int m_templateId;
+    CResizableLayout m_layout;
+    bool m_layoutOn = false;
+};

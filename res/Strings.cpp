@@ -1,0 +1,14 @@
+#include "res/Strings.h"
+
+#include "res/resource.h"
+
+QString LoadResString(int id) {
+    switch (id) {
+        case AFX_IDS_APP_TITLE: return QStringLiteral("Linvex");
+        case AFX_IDS_IDLEMESSAGE: return QStringLiteral("就绪");
+        case IDS_CHOOSE_FOLDER: return QStringLiteral("请选择路径:");
+        case IDR_MAINFRAME:
+            return QStringLiteral("Linvex\n\nLinvex\n\n\nLinvex.Document\nLinvex Document");
+        default: return QString();
+    }
+}

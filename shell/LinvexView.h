@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QStringList>
+
+#include "platform/ResizableLayout.h"
+#include "store/Query.h"
+
+class CAdoDatabase;
+class CCategoryTreeDlg;
+class CLinkLine;
+class CPaneSplitter;
+class CSiteListModel;
+class CSiteSearchDlg;
+class QListView;
+class QTabBar;
+
+// The main form: the tab control with the category tree page and the search page on the
+// left, the site list with the link line on the right, the splitter bar between them.
+class CLinvexView : public CResizableFormView {
+    Q_OBJECT
+
+public:
+    explicit CLinvexView(QWidget* parent = nullptr);
+    ~CLinvexView() override;
+
+    void OnInitialUpdate() override;
+    void LayoutPages();
+    void InvalidatePages();
+    void OnTabSelChanging();
+    void OnTabSelChange();
+    void OnSplitterMoved(int delta);
+
+    // The site list.
+    void FillSiteList(const Query& query);
+    // Appends one row; the IDs keep the row tied to its own section.
+    void AppendSiteRow(const QString& name, const QString& address, const QString& channelId,
+                       const QString& sectionId);
+    void SetLinkText(const QString& address);
+    void OnSiteItemChanged();
+    void OnSiteDblClk();
+    // The selected row with the lowest index, or -1.
+    int FirstSelectedRow() const;
+
+    // Site operations.
+    void ModifySite();
+    void DeleteSite();
+
+    CAdoDatabase* m_pStore = nullptr;
+    CSiteListModel* m_siteModel = nullptr;  // the rows of the list, each with the site icon
+    QStringList m_arrAddress;
+    QStringList m_arrChannelID;
+    QStringList m_arrSectionID;
+    QTabBar* m_tab = nullptr;
+    CLinkLine* m_linkLine = nullptr;
+    QWidget* m_placeholder = nullptr;
+    QListView* m_list = nullptr;
+    CPaneSplitter* m_splitter = nullptr;
+    bool m_bInitializing = true;
+    CCategoryTreeDlg* m_treePage = nullptr;
+    CSiteSearchDlg* m_searchPage = nullptr;
+
+protected:
+    QWidget* CreateControl(const DialogItem& item, QWidget* host) override;
+    void resizeEvent(QResizeEvent* event) override;
+};

@@ -1,0 +1,41 @@
+#include "shell/ProgramFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+static QString WithSlash(QString folder) {
+    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    return folder;
+}
+
+QString CataloguePath(const QString& appDir) {
+    return appDir + QStringLiteral("Database/LinvexDB.mdb");
+}
+
+QString ProgramFolder() {
+    const QString home = qEnvironmentVariable("LINVEX_HOME");
+    if (!home.isEmpty()) return WithSlash(QDir(home).absolutePath());
+
+    const QString exeDir = WithSlash(QCoreApplication::applicationDirPath());
+    if (QFileInfo(exeDir + QStringLiteral("Database")).isDir()) return exeDir;
+
+    // An installed program: the user's own copy of the catalogue, made once from the
+    // delivered one.
+    const QString data = WithSlash(
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Velqora");
+    const QString target = CataloguePath(data);
+    if (!QFileInfo::exists(target)) {
+        QDir().mkpath(data + QStringLiteral("Database"));
+        const QString delivered = QDir(exeDir + QStringLiteral("../share/linvex"))
+                                      .absoluteFilePath(QStringLiteral("LinvexDB.mdb"));
+        if (QFileInfo::exists(delivered)) {
+            const QString temp = target + QStringLiteral(".new");
+            QFile::remove(temp);
+            if (QFile::copy(delivered, temp) && !QFile::rename(temp, target)) QFile::remove(temp);
+        }
+    }
+    return data;
+}

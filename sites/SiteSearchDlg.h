@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QStringList>
+
+#include "platform/ResizableLayout.h"
+
+class QLineEdit;
+
+// The search page, second tab of the form: finds sites by name or address, exactly or by a
+// part of the text, and shows them in the site list.
+class CSiteSearchDlg : public CResizableDialog {
+    Q_OBJECT
+
+public:
+    explicit CSiteSearchDlg(QWidget* parent = nullptr);
+
+    void OnSearch();
+
+    int m_nField = 0;  // 0 site name, 1 address
+    int m_nMatch = 1;  // 0 exact, 1 contains
+    QStringList m_arrFieldName;
+    QLineEdit* m_editText = nullptr;
+
+protected:
+    bool OnInitDialog() override;
+    bool OnCommand(int id) override;
+    void OnOK() override {}
+    void OnCancel() override {}
+
+private:
+    void ShowFieldChoice(int n);
+    void ShowMatchChoice(int n);
+};

@@ -1,0 +1,406 @@
+#include "store/AdoDatabase.h"
+
+#include <sqlite3.h>
+
+#include <QByteArray>
+#include <QHash>
+#include <climits>
+
+#include "store/DataSource.h"
+#include "store/StoreNames.h"
+#include "store/StoreReporter.h"
+
+namespace {
+
+const char kConnectFormat[] = "Provider=MSDASQL.1;Persist Security Info=False;Data Source=%1";
+
+// Finalizes the operation's statement when the operation leaves, whichever way.
+class Cursor {
+public:
+    explicit Cursor(sqlite3_stmt*& slot) : m_slot(slot) {}
+    ~Cursor() { Finish(); }
+    void Finish() {
+        if (m_slot) sqlite3_finalize(m_slot);
+        m_slot = nullptr;
+    }
+
+private:
+    sqlite3_stmt*& m_slot;
+};
+
+bool Prepare(sqlite3* db, const QString& sql, sqlite3_stmt*& stmt) {
+    const QByteArray text = sql.toUtf8();
+    return sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) == SQLITE_OK;
+}
+
+bool BindText(sqlite3_stmt* stmt, int index, const QString& value) {
+    const QByteArray text = value.toUtf8();
+    return sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT) ==
+           SQLITE_OK;
+}
+
+bool BindValues(sqlite3_stmt* stmt, const QStringList& values, int first = 1) {
+    // A statement may use fewer parameters than the caller gave values; never more.
+    const int count = sqlite3_bind_parameter_count(stmt);
+    if (count - first + 1 > values.size()) return false;
+    for (int i = first; i <= count; ++i) {
+        if (!BindText(stmt, i, values[i - first])) return false;
+    }
+    return true;
+}
+
+QString ColumnText(sqlite3_stmt* stmt, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return QString::fromUtf8(text, sqlite3_column_bytes(stmt, column));
+}
+
+// Maps the result's column names (after the leading row number) to their positions; field
+// names match them without regard to letter case, as the old data-access layer did.
+class Columns {
+public:
+    Columns(sqlite3_stmt* stmt, int first) {
+        const int count = sqlite3_column_count(stmt);
+        for (int i = first; i < count; ++i) {
+            const QString name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+            m_names.append(name);
+            m_index.insert(name.toCaseFolded(), i);
+        }
+    }
+    int Find(const QString& field) const { return m_index.value(field.toCaseFolded(), -1); }
+    QString Name(int column, int first) const { return m_names.value(column - first); }
+
+private:
+    QStringList m_names;
+    QHash<QString, int> m_index;
+};
+
+bool Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// The three tables with the columns the program uses; anything else is not a catalogue.
+bool HasCatalogueTables(sqlite3* db) {
+    static const char* const kProbes[] = {
+        "SELECT \"ID\", \"类名\" FROM \"一级类\" LIMIT 0",
+        "SELECT \"ID\", \"类名\", \"一级ID\" FROM \"二级类\" LIMIT 0",
+        "SELECT \"一级ID\", \"二级ID\", \"网站名称\", \"网址\", \"点击率\" FROM \"网址大全\" LIMIT 0",
+    };
+    for (const char* probe : kProbes) {
+        sqlite3_stmt* stmt = nullptr;
+        const int rc = sqlite3_prepare_v2(db, probe, -1, &stmt, nullptr);
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_OK) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+CAdoDatabase::CAdoDatabase(const StoreSettings& settings)
+    : CAdoDatabase(settings.dataSource, settings.userId, settings.password) {}
+
+CAdoDatabase::CAdoDatabase(const QString& dataSource, const QString& userId,
+                           const QString& password)
+    : m_strDataSource(dataSource), m_strUserID(userId), m_strPassword(password) {}
+
+CAdoDatabase::~CAdoDatabase() { Close(); }
+
+bool CAdoDatabase::Open() {
+    m_strConnect = QString::fromLatin1(kConnectFormat).arg(m_strDataSource);
+    return OpenConnection(m_strConnect);
+}
+
+bool CAdoDatabase::OpenConnection(const QString& connect) {
+    m_bConnected = false;
+    if (m_pRecordset) {
+        sqlite3_finalize(m_pRecordset);
+        m_pRecordset = nullptr;
+    }
+    if (m_pConnection) {
+        sqlite3_close_v2(m_pConnection);
+        m_pConnection = nullptr;
+    }
+    m_strPath.clear();
+
+    QString dataSource;
+    for (const QString& part : connect.split(QLatin1Char(';'))) {
+        const int eq = part.indexOf(QLatin1Char('='));
+        if (eq > 0 && part.left(eq).trimmed().compare("Data Source", Qt::CaseInsensitive) == 0)
+            dataSource = part.mid(eq + 1).trimmed();
+    }
+    const QString path = DataSourcePath(dataSource);
+    if (path.isEmpty()) return false;
+
+    sqlite3* db = nullptr;
+    const QByteArray file = path.toUtf8();
+    // Read-write, never create: the program does not make its own catalogue.
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return false;
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_busy_timeout(db, 5000);
+    // A rollback journal, synced with the directory on every commit: a change that an
+    // operation reported as done survives a crash or a power loss.
+    const bool configured = Exec(db, "PRAGMA trusted_schema = OFF") &&
+                            Exec(db, "PRAGMA foreign_keys = OFF") &&
+                            Exec(db, "PRAGMA journal_mode = DELETE") &&
+                            Exec(db, "PRAGMA synchronous = EXTRA");
+    if (!configured || !HasCatalogueTables(db)) {
+        sqlite3_close_v2(db);
+        return false;
+    }
+    m_pConnection = db;
+    m_strPath = path;
+    m_bConnected = true;
+    return true;
+}
+
+void CAdoDatabase::Close() {
+    if (m_pRecordset) {
+        sqlite3_finalize(m_pRecordset);
+        m_pRecordset = nullptr;
+    }
+    if (m_pConnection) {
+        sqlite3_close_v2(m_pConnection);
+        m_pConnection = nullptr;
+    }
+    m_strPath.clear();
+}
+
+void CAdoDatabase::DropConnection() {
+    // m_bConnected stays set: the store still believes in its connection.
+    if (m_pConnection) {
+        sqlite3_close_v2(m_pConnection);
+        m_pConnection = nullptr;
+    }
+}
+
+bool CAdoDatabase::EnsureOpen(Access access) {
+    if (m_pConnection) return true;
+    Close();
+    if (Open()) return true;
+    return Fail(access);
+}
+
+bool CAdoDatabase::Fail(Access access) {
+    // The cursor is finished before the user sees the message, so that another operation
+    // started meanwhile works normally.
+    if (m_pRecordset) {
+        sqlite3_finalize(m_pRecordset);
+        m_pRecordset = nullptr;
+    }
+    if (m_pConnection && !sqlite3_get_autocommit(m_pConnection)) Exec(m_pConnection, "ROLLBACK");
+    switch (access) {
+        case Access::Read: ReportStoreFailure("数据库读取", "读取失败"); break;
+        case Access::Write: ReportStoreFailure("数据库写入", "写入失败"); break;
+        case Access::Insert: ReportStoreFailure("数据库插入", "插入失败"); break;
+        case Access::Delete: ReportStoreFailure("数据库删除", "删除失败"); break;
+    }
+    return false;
+}
+
+bool CAdoDatabase::GetFieldValue(const Query& query, const QString& fieldName, QString& value) {
+    value.clear();
+    if (!m_bConnected) return false;
+    if (!EnsureOpen(Access::Read)) return false;
+
+    Cursor cursor(m_pRecordset);
+    if (!Prepare(m_pConnection, query.SelectStatement() + " LIMIT 1", m_pRecordset) ||
+        !BindValues(m_pRecordset, query.Values()))
+        return Fail(Access::Read);
+    const Columns columns(m_pRecordset, 1);
+    const int rc = sqlite3_step(m_pRecordset);
+    if (rc == SQLITE_DONE) return false;  // no row: the caller decides what to say
+    if (rc != SQLITE_ROW) return Fail(Access::Read);
+    const int column = columns.Find(fieldName);
+    // A missing column, and a NULL that cannot be turned into text, are read failures.
+    if (column < 0 || sqlite3_column_type(m_pRecordset, column) == SQLITE_NULL)
+        return Fail(Access::Read);
+    value = ColumnText(m_pRecordset, column);
+    return true;
+}
+
+bool CAdoDatabase::GetRecords(const Query& query, const QStringList& fieldNames,
+                              QStringList& values) {
+    values.clear();
+    if (!m_bConnected) return false;
+    if (!EnsureOpen(Access::Read)) return false;
+
+    Cursor cursor(m_pRecordset);
+    if (!Prepare(m_pConnection, query.SelectStatement(), m_pRecordset) ||
+        !BindValues(m_pRecordset, query.Values()))
+        return Fail(Access::Read);
+    const Columns columns(m_pRecordset, 1);
+    std::vector<int> positions;
+    positions.reserve(fieldNames.size());
+    for (const QString& name : fieldNames) {
+        if (name.isEmpty()) {
+            positions.push_back(-1);
+            continue;
+        }
+        const int column = columns.Find(name);
+        if (column < 0) return Fail(Access::Read);
+        positions.push_back(column);
+    }
+    int rc;
+    while ((rc = sqlite3_step(m_pRecordset)) == SQLITE_ROW) {
+        for (int column : positions) {
+            if (column < 0 || sqlite3_column_type(m_pRecordset, column) == SQLITE_NULL)
+                values.append(QString());
+            else
+                values.append(ColumnText(m_pRecordset, column));
+        }
+    }
+    if (rc != SQLITE_DONE) return Fail(Access::Read);
+    return true;
+}
+
+bool CAdoDatabase::GetRecordCount(const Query& query, int& count) {
+    count = 0;
+    if (!m_bConnected) return false;
+    if (!EnsureOpen(Access::Read)) return false;
+
+    Cursor cursor(m_pRecordset);
+    const QString sql =
+        "SELECT count(*) FROM " + QuoteIdentifier(query.Table()) +
+        (query.Condition().isEmpty() ? QString() : " WHERE " + query.Condition());
+    if (!Prepare(m_pConnection, sql, m_pRecordset) || !BindValues(m_pRecordset, query.Values()))
+        return Fail(Access::Read);
+    if (sqlite3_step(m_pRecordset) != SQLITE_ROW) return Fail(Access::Read);
+    const sqlite3_int64 rows = sqlite3_column_int64(m_pRecordset, 0);
+    count = rows > INT_MAX ? INT_MAX : int(rows);
+    if (sqlite3_step(m_pRecordset) != SQLITE_DONE) return Fail(Access::Read);
+    return true;
+}
+
+bool CAdoDatabase::SetFieldValue(const Query& query, const QString& fieldName, QString value) {
+    return SetFieldValues(query, QStringList{fieldName}, QStringList{std::move(value)});
+}
+
+bool CAdoDatabase::SetFieldValues(const Query& query, const QStringList& fieldNames,
+                                  QStringList values) {
+    if (!m_bConnected) return false;
+    if (!EnsureOpen(Access::Write)) return false;
+
+    // Find the first row in the query's order.
+    Cursor cursor(m_pRecordset);
+    if (!Prepare(m_pConnection, query.SelectStatement() + " LIMIT 1", m_pRecordset) ||
+        !BindValues(m_pRecordset, query.Values()))
+        return Fail(Access::Write);
+    const Columns columns(m_pRecordset, 1);
+    const int rc = sqlite3_step(m_pRecordset);
+    if (rc == SQLITE_DONE) return false;  // no row: nothing written, nothing said
+    if (rc != SQLITE_ROW) return Fail(Access::Write);
+    const sqlite3_int64 rowid = sqlite3_column_int64(m_pRecordset, 0);
+
+    // Then write the named columns of that row, and save it once.
+    QString assignments;
+    QStringList bound;
+    QHash<int, int> slotOfColumn;
+    for (int i = 0; i < fieldNames.size(); ++i) {
+        if (fieldNames[i].isEmpty()) continue;
+        const int column = columns.Find(fieldNames[i]);
+        if (column < 0) return Fail(Access::Write);
+        QString value = i < values.size() ? values[i] : QString();
+        if (value.isEmpty()) value = QStringLiteral(" ");
+        if (slotOfColumn.contains(column)) {
+            bound[slotOfColumn.value(column)] = value;  // a later value for a column wins
+            continue;
+        }
+        slotOfColumn.insert(column, int(bound.size()));
+        if (!assignments.isEmpty()) assignments += QStringLiteral(", ");
+        assignments += QuoteIdentifier(columns.Name(column, 1)) + QStringLiteral(" = ?");
+        bound.append(value);
+    }
+    cursor.Finish();
+    if (bound.isEmpty()) return true;
+
+    const QString sql = "UPDATE " + QuoteIdentifier(query.Table()) + " SET " + assignments +
+                        " WHERE rowid = " + QString::number(rowid);
+    if (!Prepare(m_pConnection, sql, m_pRecordset) || !BindValues(m_pRecordset, bound) ||
+        sqlite3_step(m_pRecordset) != SQLITE_DONE)
+        return Fail(Access::Write);
+    return true;
+}
+
+bool CAdoDatabase::AddRecord(const QString& table, const QStringList& fieldNames,
+                             const QStringList& values) {
+    if (!m_bConnected) return false;
+    if (table.isEmpty()) return false;
+    if (!EnsureOpen(Access::Insert)) return false;
+
+    Cursor cursor(m_pRecordset);
+    if (!Prepare(m_pConnection, "SELECT rowid, * FROM " + QuoteIdentifier(table) + " LIMIT 0",
+                 m_pRecordset))
+        return Fail(Access::Insert);
+    const Columns columns(m_pRecordset, 1);
+
+    QString names;
+    QString marks;
+    QStringList bound;
+    QHash<int, int> slotOfColumn;
+    for (int i = 0; i < fieldNames.size(); ++i) {
+        const QString name = fieldNames[i].trimmed();
+        if (name.isEmpty()) continue;
+        const int column = columns.Find(name);
+        if (column < 0) return Fail(Access::Insert);
+        QString value = i < values.size() ? values[i] : QString();
+        if (value.isEmpty()) value = QStringLiteral("  ");
+        if (slotOfColumn.contains(column)) {
+            bound[slotOfColumn.value(column)] = value;
+            continue;
+        }
+        slotOfColumn.insert(column, int(bound.size()));
+        if (!names.isEmpty()) {
+            names += QStringLiteral(", ");
+            marks += QStringLiteral(", ");
+        }
+        names += QuoteIdentifier(columns.Name(column, 1));
+        marks += QLatin1Char('?');
+        bound.append(value);
+    }
+    cursor.Finish();
+
+    const QString sql = bound.isEmpty() ? "INSERT INTO " + QuoteIdentifier(table) + " DEFAULT VALUES"
+                                        : "INSERT INTO " + QuoteIdentifier(table) + " (" + names +
+                                              ") VALUES (" + marks + ")";
+    if (!Prepare(m_pConnection, sql, m_pRecordset) || !BindValues(m_pRecordset, bound) ||
+        sqlite3_step(m_pRecordset) != SQLITE_DONE)
+        return Fail(Access::Insert);
+    return true;
+}
+
+bool CAdoDatabase::DeleteRecords(const Query& query) {
+    if (!m_bConnected) return false;
+    if (!EnsureOpen(Access::Delete)) return false;
+
+    Cursor cursor(m_pRecordset);
+    // Every selected row goes, in one statement: a failure leaves all of them in place.
+    const QString sql =
+        "DELETE FROM " + QuoteIdentifier(query.Table()) +
+        (query.Condition().isEmpty() ? QString() : " WHERE " + query.Condition());
+    if (!Prepare(m_pConnection, sql, m_pRecordset) || !BindValues(m_pRecordset, query.Values()) ||
+        sqlite3_step(m_pRecordset) != SQLITE_DONE)
+        return Fail(Access::Delete);
+    return true;
+}
+
+int TextToInt(const QString& text) {
+    int i = 0;
+    const int n = int(text.size());
+    while (i < n && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    long long result = 0;
+    for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i) {
+        result = result * 10 + (text[i].unicode() - '0');
+        if (result > 2147483648LL) result = 2147483648LL;  // saturate, never overflow
+    }
+    if (negative) result = -result;
+    if (result > INT_MAX) return INT_MAX;
+    if (result < INT_MIN) return INT_MIN;
+    return int(result);
+}

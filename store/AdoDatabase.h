@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "store/Query.h"
+#include "store/Settings.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The catalogue store: the program's one connection to its database file and the seven
+// record operations through which everything else reads and writes the catalogue.
+// Every operation is complete in itself and committed when it returns; a data-access
+// failure is reported once through the store reporter, after the statement is finished.
+class CAdoDatabase {
+public:
+    explicit CAdoDatabase(const StoreSettings& settings);
+    CAdoDatabase(const QString& dataSource, const QString& userId, const QString& password);
+    virtual ~CAdoDatabase();
+
+    CAdoDatabase(const CAdoDatabase&) = delete;
+    CAdoDatabase& operator=(const CAdoDatabase&) = delete;
+
+    // Connects to the database registered under the data-source name; closes an open
+    // connection first. Never creates a file.
+    bool Open();
+    bool OpenConnection(const QString& connect);
+    void Close();
+
+    bool GetFieldValue(const Query& query, const QString& fieldName, QString& value);
+    bool GetRecords(const Query& query, const QStringList& fieldNames, QStringList& values);
+    bool GetRecordCount(const Query& query, int& count);
+    bool SetFieldValue(const Query& query, const QString& fieldName, QString value);
+    bool SetFieldValues(const Query& query, const QStringList& fieldNames, QStringList values);
+    bool AddRecord(const QString& table, const QStringList& fieldNames, const QStringList& values);
+    bool DeleteRecords(const Query& query);
+
+    bool IsConnected() const { return m_bConnected; }
+    // The file the open connection works on; empty while not connected.
+    QString DatabasePath() const { return m_strPath; }
+    // The raw connection, for whole-file work (backup, restore); null while closed.
+    sqlite3* Handle() const { return m_pConnection; }
+    // Drops the connection as a data source that went away would: the next record
+    // operation finds it closed and reconnects.
+    void DropConnection();
+
+private:
+    enum class Access { Read, Write, Insert, Delete };
+    bool EnsureOpen(Access access);
+    bool Fail(Access access);
+
+    sqlite3* m_pConnection = nullptr;
+    sqlite3_stmt* m_pRecordset = nullptr;  // the cursor of the running operation
+    QString m_strConnect;
+    QString m_strDataSource;
+    QString m_strUserID;
+    QString m_strPassword;
+    bool m_bConnected = false;
+    QString m_strPath;
+};
+
+// The C library's atoi on a text: leading blanks, an optional sign, digits up to the first
+// other character; no digits give 0.
+int TextToInt(const QString& text);

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Whole-file work on catalogue files.
+
+// Makes a new catalogue at path from schema statements and optional further statements
+// (a starter catalogue, a test fixture). Written under a temporary name and renamed into
+// place; an existing file is never touched. Returns false, with the reason in error, when
+// the file exists or cannot be made.
+bool CreateCatalogueFile(const QString& path, const QString& schemaSql, const QString& dataSql,
+                         QString* error = nullptr);
+
+// Reads a whole text file as UTF-8; empty when it cannot be read.
+QString ReadTextFile(const QString& path);

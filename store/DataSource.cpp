@@ -1,0 +1,36 @@
+#include "store/DataSource.h"
+
+StoreSettings StoreSettings::Load() {
+    QSettings s = settings::Open();
+    StoreSettings result;
+    result.dataSource = s.value(settings::kDataSourceKey, settings::kDefaultDataSource).toString();
+    if (result.dataSource.isEmpty()) result.dataSource = settings::kDefaultDataSource;
+    result.userId = s.value(settings::kUserIdKey, settings::kDefaultUserId).toString();
+    result.password = s.value(settings::kPasswordKey, QString()).toString();
+    return result;
+}
+
+static QString DataSourceGroup(const QString& dataSource) {
+    return QStringLiteral("DataSources/") + dataSource;
+}
+
+bool RegisterDataSource(const QString& databasePath, const StoreSettings& store) {
+    if (store.dataSource.isEmpty()) return false;
+    QSettings s = settings::Open();
+    s.beginGroup(DataSourceGroup(store.dataSource));
+    s.setValue("DSN", store.dataSource);
+    s.setValue("Tessaly", "Velqora");
+    s.setValue("DBQ", databasePath);
+    s.setValue("FIL", "MS Access");
+    s.setValue("UID", store.userId);
+    s.remove("PWD");
+    s.endGroup();
+    s.sync();
+    return s.status() == QSettings::NoError;
+}
+
+QString DataSourcePath(const QString& dataSource) {
+    if (dataSource.isEmpty()) return QString();
+    QSettings s = settings::Open();
+    return s.value(DataSourceGroup(dataSource) + QStringLiteral("/DBQ")).toString();
+}

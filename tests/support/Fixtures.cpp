@@ -1,0 +1,115 @@
+#include "tests/support/Fixtures.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QSettings>
+#include <QStandardPaths>
+#include <QUuid>
+#include <atomic>
+
+#include "res/resource.h"
+#include "store/AdoDatabase.h"
+#include "store/CatalogueFile.h"
+#include "store/DataSource.h"
+#include "store/StoreReporter.h"
+
+void IsolateSettings() {
+    static QTemporaryDir settingsDir;
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    qunsetenv("LINVEX_HOME");
+}
+
+QString SchemaSql() { return ReadTextFile(QStringLiteral(LINVEX_SCHEMA_FILE)); }
+QString StarterSql() { return ReadTextFile(QStringLiteral(LINVEX_STARTER_FILE)); }
+
+TempCatalogue::TempCatalogue(const QString& dataSql) {
+    static std::atomic<int> counter{0};
+    m_dataSource = QStringLiteral("VelqoraTest%1").arg(++counter);
+    QString error;
+    const bool made = CreateCatalogueFile(Path(), SchemaSql(), dataSql, &error);
+    EXPECT_TRUE(made) << error.toStdString();
+}
+
+QString TempCatalogue::AppDir() const { return m_dir.path() + QLatin1Char('/'); }
+
+QString TempCatalogue::Path() const { return AppDir() + QStringLiteral("Database/LinvexDB.mdb"); }
+
+std::unique_ptr<CAdoDatabase> TempCatalogue::OpenStore() const {
+    StoreSettings settings{m_dataSource, QStringLiteral("KORVANT"), QString()};
+    RegisterDataSource(Path(), settings);
+    auto store = std::make_unique<CAdoDatabase>(settings);
+    EXPECT_TRUE(store->Open());
+    return store;
+}
+
+void TempCatalogue::Exec(const QString& sql) const {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(Path().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    EXPECT_EQ(rc, SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close_v2(db);
+}
+
+QStringList TempCatalogue::Rows(const QString& sql) const {
+    QStringList rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(Path().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
+        ADD_FAILURE() << "cannot open " << Path().toStdString();
+        sqlite3_close_v2(db);
+        return rows;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << sqlite3_errmsg(db);
+    } else {
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            QStringList columns;
+            for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+                if (sqlite3_column_type(stmt, i) == SQLITE_NULL)
+                    columns.append(QStringLiteral("<null>"));
+                else
+                    columns.append(QString::fromUtf8(
+                        reinterpret_cast<const char*>(sqlite3_column_text(stmt, i))));
+            }
+            rows.append(columns.join(QLatin1Char('|')));
+        }
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close_v2(db);
+    return rows;
+}
+
+QString TempCatalogue::Scalar(const QString& sql) const {
+    const QStringList rows = Rows(sql);
+    return rows.isEmpty() ? QString() : rows.first();
+}
+
+MessageRecorder::MessageRecorder() {
+    SetMessageHandler([this](const MessageRecord& record) {
+        m_messages.append(record);
+        if (!m_answers.isEmpty()) return m_answers.takeFirst();
+        return record.buttons == MB_YESNO ? IDYES : IDOK;
+    });
+    SetStoreReporter([](const QString& title, const QString& text) {
+        AfxMessageBox(nullptr, text, title, MB_OK);
+    });
+}
+
+MessageRecorder::~MessageRecorder() {
+    SetMessageHandler({});
+    SetStoreReporter({});
+}
+
+QStringList MessageRecorder::Texts() const {
+    QStringList texts;
+    for (const MessageRecord& m : m_messages) texts.append(m.title + QLatin1Char('|') + m.text);
+    return texts;
+}

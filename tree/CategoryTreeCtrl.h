@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QTreeWidget>
+
+// The category tree: channels at the root, their sections below. An item's data is its
+// record's "ID". The selected item is the one item of the selection (the old caret).
+class CCategoryTreeCtrl : public QTreeWidget {
+    Q_OBJECT
+
+public:
+    explicit CCategoryTreeCtrl(QWidget* parent = nullptr);
+    ~CCategoryTreeCtrl() override;
+
+    QTreeWidgetItem* GetSelectedItem() const;
+    // Selects the item (null clears the selection); raises a selection change.
+    void SelectItem(QTreeWidgetItem* item);
+    static QTreeWidgetItem* GetParentItem(const QTreeWidgetItem* item);
+    static bool ItemHasChildren(const QTreeWidgetItem* item);
+    static QString GetItemText(const QTreeWidgetItem* item);
+    static void SetItemText(QTreeWidgetItem* item, const QString& text);
+    static int GetItemData(const QTreeWidgetItem* item);
+    static void SetItemData(QTreeWidgetItem* item, int data);
+    // Appends an item as the last child of parent (null: the root), image 0, selected image 1.
+    QTreeWidgetItem* InsertItem(const QString& text, QTreeWidgetItem* parent = nullptr);
+    // Removes an item with its children. When it was selected, the tree selects another
+    // item by itself (the next sibling, else the previous one, else the parent).
+    void DeleteItem(QTreeWidgetItem* item);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void OnRButtonDown(const QPoint& point);
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/ResizableLayout.h"
+
+class CAdoDatabase;
+class CCategoryTreeCtrl;
+class QTreeWidgetItem;
+
+// The category tree page, first tab of the form. Also home of the channel, section and
+// add-site operations, which act on the tree's selected item.
+class CCategoryTreeDlg : public CResizableDialog {
+    Q_OBJECT
+
+public:
+    explicit CCategoryTreeDlg(QWidget* parent = nullptr);
+    ~CCategoryTreeDlg() override;
+
+    void LoadTree();
+
+    void AddChannel();
+    void ModifyChannel();
+    void DeleteChannel();
+    void AddSection();
+    void ModifySection();
+    void DeleteSection();
+    void AddSite();
+    // The frame's modify-site and delete-site commands, passed on to the active view.
+    void ModifySite();
+    void DeleteSite();
+
+    // Command dispatch of the context menu (32861-32867); true when handled.
+    bool OnCommand(int id) override;
+    void OnSelchangedTree(QTreeWidgetItem* item);
+
+    CAdoDatabase* m_pStore = nullptr;
+    CCategoryTreeCtrl* m_tree = nullptr;
+
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override {}
+    void OnCancel() override {}
+    QWidget* CreateControl(const DialogItem& item, QWidget* host) override;
+
+private:
+    void LoadChannels(QList<int>& ids, QStringList& names);
+    void LoadSections(const QString& channelId, QList<int>& ids, QStringList& names);
+};
+
+// The query of a section's sites, most-clicked first.
+class Query;
+Query SectionSitesQuery(int channelId, int sectionId);
