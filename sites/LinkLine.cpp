@@ -1,12 +1,116 @@
 #include "sites/LinkLine.h"
 
-#include "shell/LinvexView.h"
+#include <QApplication>
+#include <QMouseEvent>
+#include <QUrl>
+#include <climits>
 
-CLinkLine::CLinkLine(QWidget* parent) : QLabel(parent) {}
+#include "platform/Launcher.h"
+#include "platform/MessageBox.h"
+#include "res/resource.h"
+#include "shell/LinvexView.h"
+#include "store/AdoDatabase.h"
+
+CLinkLine::CLinkLine(QWidget* parent) : QLabel(parent) {
+    // An address is shown as typed, never read as markup.
+    setTextFormat(Qt::PlainText);
+    setTextInteractionFlags(Qt::NoTextInteraction);
+    m_crText = palette().color(QPalette::WindowText);
+    m_font = QApplication::font();
+    setAutoFillBackground(true);
+    ApplyLook();
+}
+
+CLinkLine::~CLinkLine() = default;
+
+void CLinkLine::ApplyLook() {
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, m_crText);
+    colours.setColor(QPalette::Window, colours.color(QPalette::Button));
+    setPalette(colours);
+    setFont(m_font);
+}
+
 void CLinkLine::SetLink(bool notify) { m_bNotify = notify; }
-void CLinkLine::SetLinkTextColor(const QColor& color) { m_crText = color; }
-void CLinkLine::SetFontSize(int) {}
+
+void CLinkLine::SetLinkTextColor(const QColor& color) {
+    m_crText = color;
+    ApplyLook();
+    repaint();
+}
+
+void CLinkLine::SetFontSize(int pixels) {
+    if (pixels > 0) m_font.setPixelSize(pixels);
+    ApplyLook();
+    repaint();
+}
+
 void CLinkLine::SetLinkCursor(const QCursor& cursor) { setCursor(cursor); }
-void CLinkLine::mousePressEvent(QMouseEvent* event) { QLabel::mousePressEvent(event); }
-void OpenLinkedSite(QWidget*, CAdoDatabase*, const QString&) {}
-void CLinvexView::OnSiteDblClk() {}
+
+void CLinkLine::mousePressEvent(QMouseEvent* event) {
+    if (m_bNotify && event->button() == Qt::LeftButton) OpenLinkedSite(this, m_pStore, text());
+    QLabel::mousePressEvent(event);
+}
+
+namespace {
+
+// Characters that can hide or disguise what an address really is: control characters,
+// line and paragraph separators, and the marks that reorder how text is shown.
+bool IsDisguising(QChar c) {
+    const ushort u = c.unicode();
+    if (c.category() == QChar::Other_Control) return true;
+    if (u == 0x2028 || u == 0x2029) return true;
+    if (u == 0x061C || u == 0x200E || u == 0x200F) return true;
+    if (u >= 0x202A && u <= 0x202E) return true;
+    if (u >= 0x2066 && u <= 0x2069) return true;
+    return false;
+}
+
+const QString kOpenTitle = QStringLiteral("打开网站");
+
+}  // namespace
+
+QString LinkRefusal(const QString& address) {
+    if (address.trimmed().isEmpty()) return QStringLiteral("没有可以打开的网址。");
+    for (QChar c : address) {
+        if (IsDisguising(c))
+            return QStringLiteral("网址中含有控制字符或改变文字方向的字符,为安全起见不予打开。");
+    }
+    // Only web addresses go to the browser: the desktop's opener would hand other kinds
+    // (file:, javascript:, smb: ...) to whatever program is registered for them.
+    const QUrl url(LaunchAddress(address), QUrl::TolerantMode);
+    const QString scheme = url.scheme().toLower();
+    const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+                     scheme == QLatin1String("ftp");
+    if (!url.isValid() || !web || url.host().isEmpty())
+        return QStringLiteral("只能打开网页地址(http、https 或 ftp),这个网址不予打开:\n") +
+               address;
+    return QString();
+}
+
+void OpenLinkedSite(QWidget* owner, CAdoDatabase* store, const QString& address) {
+    const QString refusal = LinkRefusal(address);
+    if (!refusal.isEmpty()) {
+        AfxMessageBox(owner, refusal, kOpenTitle, MB_OK);
+        return;
+    }
+    if (store) {
+        // A click counts only for a site that has its address to itself.
+        const Query query("网址大全", "\"网址\" = ?", "", {address});
+        int count = 0;
+        store->GetRecordCount(query, count);
+        QString clicks;
+        if (count == 1 && store->GetFieldValue(query, QStringLiteral("点击率"), clicks)) {
+            const int n = TextToInt(clicks);
+            store->SetFieldValue(query, QStringLiteral("点击率"),
+                                 QString::number(n < INT_MAX ? n + 1 : n));
+        }
+    }
+    if (!LaunchBrowser(address))
+        AfxMessageBox(owner, QStringLiteral("无法启动浏览器,请检查浏览器的设置:\n") + address,
+                      kOpenTitle, MB_OK);
+}
+
+void CLinvexView::OnSiteDblClk() {
+    OpenLinkedSite(this, m_pStore, m_linkLine ? m_linkLine->text() : QString());
+}

@@ -1,8 +1,48 @@
 #include "sites/SiteDlg.h"
 
+#include <QLineEdit>
+#include <climits>
+
+#include "res/Resources.h"
 #include "res/resource.h"
 
 CSiteDlg::CSiteDlg(QWidget* parent) : CDialog(IDD_SITE, parent) {}
-void CSiteDlg::DoDataExchange() {}
-bool CSiteDlg::OnInitDialog() { return CDialog::OnInitDialog(); }
-void CSiteDlg::OnOK() { CDialog::OnOK(); }
+
+CSiteDlg::~CSiteDlg() = default;
+
+void CSiteDlg::DoDataExchange() {
+    m_editAddress = Item<QLineEdit>(IDC_SITE_ADDRESS);
+    m_editName = Item<QLineEdit>(IDC_SITE_NAME);
+    // A line edit cuts its text at 32767 characters by default; a long name or address
+    // read from the catalogue must come back unchanged.
+    for (QLineEdit* edit : {m_editAddress, m_editName})
+        if (edit) edit->setMaxLength(INT_MAX);
+}
+
+bool CSiteDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    setWindowIcon(LoadResIcon(IDR_MAINFRAME));
+    setWindowTitle(m_strTitle);
+    if (m_editName) m_editName->setText(m_strName);
+    if (m_editAddress) m_editAddress->setText(m_strAddress);
+    return true;
+}
+
+void CSiteDlg::OnOK() {
+    // A deletion only confirms what is shown; whatever was typed does not count.
+    if (m_nMode == 2) {
+        EndDialog(IDOK);
+        return;
+    }
+    m_strName = m_editName->text().trimmed();
+    if (m_strName.isEmpty()) {
+        m_editName->setFocus();
+        return;
+    }
+    m_strAddress = m_editAddress->text().trimmed();
+    if (m_strAddress.isEmpty()) {
+        m_editAddress->setFocus();
+        return;
+    }
+    EndDialog(IDOK);
+}

@@ -11,6 +11,7 @@ class CSiteDlg : public CDialog {
 
 public:
     explicit CSiteDlg(QWidget* parent = nullptr);
+    ~CSiteDlg() override;
 
     int m_nMode = 0;
     QString m_strTitle;

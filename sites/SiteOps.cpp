@@ -1,7 +1,136 @@
 // Adding, modifying and deleting sites.
+#include <QListView>
+
+#include "platform/MessageBox.h"
+#include "res/resource.h"
 #include "shell/LinvexView.h"
+#include "shell/MainFrame.h"
+#include "sites/SiteDlg.h"
+#include "sites/SiteListModel.h"
+#include "store/AdoDatabase.h"
+#include "tree/CategoryTreeCtrl.h"
 #include "tree/CategoryTreeDlg.h"
 
-void CCategoryTreeDlg::AddSite() {}
-void CLinvexView::ModifySite() {}
-void CLinvexView::DeleteSite() {}
+namespace {
+
+// A record ID as the decimal text of its absolute value.
+QString IdText(int id) { return QString::number(qAbs(qint64(id))); }
+
+// The records that a list row stands for: with both IDs known, those of its own section;
+// otherwise every record with that name and address.
+Query SiteLookupQuery(const QString& name, const QString& address, const QString& channelId,
+                      const QString& sectionId) {
+    if (!channelId.isEmpty() && !sectionId.isEmpty())
+        return Query("网址大全",
+                     "\"一级ID\" = ? AND \"二级ID\" = ? AND \"网站名称\" = ? AND \"网址\" = ?",
+                     "\"点击率\" DESC", {channelId, sectionId, name, address});
+    return Query("网址大全", "\"网站名称\" = ? AND \"网址\" = ?", "\"点击率\" DESC",
+                 {name, address});
+}
+
+}  // namespace
+
+void CCategoryTreeDlg::AddSite() {
+    const QString title = QStringLiteral("添加网站");
+    QTreeWidgetItem* item = m_tree ? m_tree->GetSelectedItem() : nullptr;
+    if (!item) {
+        AfxMessageBox(this, QStringLiteral("请先选择一个的栏目!"), title, MB_OK);
+        return;
+    }
+    QTreeWidgetItem* parent = CCategoryTreeCtrl::GetParentItem(item);
+    if (!parent) {
+        AfxMessageBox(this, QStringLiteral("您选择的是频道,请选择一个网站所属的栏目!"), title,
+                      MB_OK);
+        return;
+    }
+    const QString sectionId = IdText(CCategoryTreeCtrl::GetItemData(item));
+    const QString channelId = IdText(CCategoryTreeCtrl::GetItemData(parent));
+
+    CSiteDlg dlg;
+    dlg.m_strTitle = title;
+    dlg.m_nMode = 0;
+    if (dlg.DoModal() != IDOK) return;
+    if (!m_pStore) return;
+
+    const QStringList fields{QStringLiteral("一级ID"), QStringLiteral("二级ID"),
+                             QStringLiteral("网站名称"), QStringLiteral("网址"),
+                             QStringLiteral("点击率")};
+    const QStringList values{channelId, sectionId, dlg.m_strName, dlg.m_strAddress,
+                             QStringLiteral("0")};
+    if (!m_pStore->AddRecord(QStringLiteral("网址大全"), fields, values)) return;
+    // The new row is appended to whatever the list shows, with its own section's IDs.
+    if (CLinvexView* view = GetActiveViewOf(this))
+        view->AppendSiteRow(dlg.m_strName, dlg.m_strAddress, channelId, sectionId);
+}
+
+void CLinvexView::ModifySite() {
+    const QString title = QStringLiteral("修改网站");
+    const int row = FirstSelectedRow();
+    if (row < 0) {
+        AfxMessageBox(this, QStringLiteral("请选择一个需要修改的网站!"), title, MB_OK);
+        return;
+    }
+    const QString oldName = m_siteModel ? m_siteModel->RowText(row) : QString();
+    const QString oldAddress = m_arrAddress.value(row);
+    const QString channelId = m_arrChannelID.value(row);
+    const QString sectionId = m_arrSectionID.value(row);
+
+    CSiteDlg dlg;
+    dlg.m_strTitle = title;
+    dlg.m_nMode = 1;
+    dlg.m_strName = oldName;
+    dlg.m_strAddress = oldAddress;
+    if (dlg.DoModal() != IDOK) return;
+    if (!m_pStore) return;
+
+    const Query query = SiteLookupQuery(oldName, oldAddress, channelId, sectionId);
+    if (!m_pStore->SetFieldValues(query, {QStringLiteral("网站名称"), QStringLiteral("网址")},
+                                  {dlg.m_strName, dlg.m_strAddress}))
+        return;
+    if (m_siteModel) m_siteModel->SetRowText(row, dlg.m_strName);
+    if (row < m_arrAddress.size()) {
+        m_arrAddress[row] = dlg.m_strAddress;
+        SetLinkText(dlg.m_strAddress);
+    }
+}
+
+void CLinvexView::DeleteSite() {
+    const QString title = QStringLiteral("删除网站");
+    const int row = FirstSelectedRow();
+    if (row < 0) {
+        AfxMessageBox(this, QStringLiteral("请选择一个需要删除的网站!"), title, MB_OK);
+        return;
+    }
+    const QString oldName = m_siteModel ? m_siteModel->RowText(row) : QString();
+    const QString oldAddress = m_arrAddress.value(row);
+    const QString channelId = m_arrChannelID.value(row);
+    const QString sectionId = m_arrSectionID.value(row);
+
+    CSiteDlg dlg;
+    dlg.m_strTitle = title;
+    dlg.m_nMode = 2;
+    dlg.m_strName = oldName;
+    dlg.m_strAddress = oldAddress;
+    if (dlg.DoModal() != IDOK) return;
+    if (!m_pStore) return;
+
+    if (!m_pStore->DeleteRecords(SiteLookupQuery(oldName, oldAddress, channelId, sectionId)))
+        return;
+
+    // Every row of the deleted records goes, not only the selected one: copies of the
+    // site in the same section (or, looked up without IDs, anywhere) are gone as well.
+    const bool bySection = !channelId.isEmpty() && !sectionId.isEmpty();
+    const int rows = m_siteModel ? m_siteModel->Count() : 0;
+    for (int i = rows - 1; i >= 0; --i) {
+        const bool same = i == row || (m_siteModel->RowText(i) == oldName &&
+                                       i < m_arrAddress.size() && m_arrAddress[i] == oldAddress &&
+                                       (!bySection || (m_arrChannelID.value(i) == channelId &&
+                                                       m_arrSectionID.value(i) == sectionId)));
+        if (!same) continue;
+        m_siteModel->RemoveRow(i);
+        if (i < m_arrAddress.size()) m_arrAddress.removeAt(i);
+        if (i < m_arrChannelID.size()) m_arrChannelID.removeAt(i);
+        if (i < m_arrSectionID.size()) m_arrSectionID.removeAt(i);
+    }
+    if (m_list) m_list->viewport()->update();
+}

@@ -5,6 +5,7 @@
 #include "platform/ResizableLayout.h"
 
 class QLineEdit;
+class Query;
 
 // The search page, second tab of the form: finds sites by name or address, exactly or by a
 // part of the text, and shows them in the site list.
@@ -22,6 +23,7 @@ public:
     QLineEdit* m_editText = nullptr;
 
 protected:
+    void DoDataExchange() override;
     bool OnInitDialog() override;
     bool OnCommand(int id) override;
     void OnOK() override {}
@@ -31,3 +33,7 @@ private:
     void ShowFieldChoice(int n);
     void ShowMatchChoice(int n);
 };
+
+// The sites whose name (field 0) or address (field 1) equals (match 0) or contains
+// (match 1) the text, most-clicked first, across all sections.
+Query SiteSearchQuery(int field, int match, const QString& text);
