@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <climits>
+#include <vector>
 
 #include "store/DataSource.h"
 #include "store/StoreNames.h"
@@ -74,6 +75,16 @@ private:
     QHash<QString, int> m_index;
 };
 
+// Spaces, tabs and line breaks off both ends, as the C library's isspace knows them.
+QString TrimBlanks(const QString& text) {
+    const auto blank = [](QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && blank(text[begin])) ++begin;
+    while (end > begin && blank(text[end - 1])) --end;
+    return text.mid(begin, end - begin);
+}
+
 bool Exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
@@ -142,13 +153,15 @@ bool CAdoDatabase::OpenConnection(const QString& connect) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_busy_timeout(db, 5000);
+    // The file is only read until it proved to be a catalogue: switching the journal mode
+    // can rewrite the header of a file that is none of ours.
     // A rollback journal, synced with the directory on every commit: a change that an
     // operation reported as done survives a crash or a power loss.
     const bool configured = Exec(db, "PRAGMA trusted_schema = OFF") &&
-                            Exec(db, "PRAGMA foreign_keys = OFF") &&
+                            Exec(db, "PRAGMA foreign_keys = OFF") && HasCatalogueTables(db) &&
                             Exec(db, "PRAGMA journal_mode = DELETE") &&
                             Exec(db, "PRAGMA synchronous = EXTRA");
-    if (!configured || !HasCatalogueTables(db)) {
+    if (!configured) {
         sqlite3_close_v2(db);
         return false;
     }
@@ -168,6 +181,7 @@ void CAdoDatabase::Close() {
         m_pConnection = nullptr;
     }
     m_strPath.clear();
+    m_bConnected = false;
 }
 
 void CAdoDatabase::DropConnection() {
@@ -234,21 +248,21 @@ bool CAdoDatabase::GetRecords(const Query& query, const QStringList& fieldNames,
         !BindValues(m_pRecordset, query.Values()))
         return Fail(Access::Read);
     const Columns columns(m_pRecordset, 1);
+    // A column that does not exist fails where it is read: on the first row, after the
+    // texts before it, and not at all when there is no row.
+    constexpr int kNoField = -1;
+    constexpr int kMissing = -2;
     std::vector<int> positions;
     positions.reserve(fieldNames.size());
     for (const QString& name : fieldNames) {
-        if (name.isEmpty()) {
-            positions.push_back(-1);
-            continue;
-        }
-        const int column = columns.Find(name);
-        if (column < 0) return Fail(Access::Read);
-        positions.push_back(column);
+        const int column = name.isEmpty() ? kNoField : columns.Find(name);
+        positions.push_back(column < 0 && !name.isEmpty() ? kMissing : column);
     }
     int rc;
     while ((rc = sqlite3_step(m_pRecordset)) == SQLITE_ROW) {
         for (int column : positions) {
-            if (column < 0 || sqlite3_column_type(m_pRecordset, column) == SQLITE_NULL)
+            if (column == kMissing) return Fail(Access::Read);
+            if (column == kNoField || sqlite3_column_type(m_pRecordset, column) == SQLITE_NULL)
                 values.append(QString());
             else
                 values.append(ColumnText(m_pRecordset, column));
@@ -343,7 +357,7 @@ bool CAdoDatabase::AddRecord(const QString& table, const QStringList& fieldNames
     QStringList bound;
     QHash<int, int> slotOfColumn;
     for (int i = 0; i < fieldNames.size(); ++i) {
-        const QString name = fieldNames[i].trimmed();
+        const QString name = TrimBlanks(fieldNames[i]);
         if (name.isEmpty()) continue;
         const int column = columns.Find(name);
         if (column < 0) return Fail(Access::Insert);

@@ -26,6 +26,7 @@ public:
     // connection first. Never creates a file.
     bool Open();
     bool OpenConnection(const QString& connect);
+    // Closes the connection; until the next Open every record operation fails silently.
     void Close();
 
     bool GetFieldValue(const Query& query, const QString& fieldName, QString& value);
