@@ -152,6 +152,10 @@ bool CAdoDatabase::OpenConnection(const QString& connect) {
     }
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    // A double-quoted name is always a column or table: a misspelt or missing column is an
+    // error, never a string that compares with nothing.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_busy_timeout(db, 5000);
     // The file is only read until it proved to be a catalogue: switching the journal mode
     // can rewrite the header of a file that is none of ours.

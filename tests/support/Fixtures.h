@@ -25,6 +25,7 @@ public:
 
     QString AppDir() const;  // with a trailing "/"
     QString Path() const;    // the catalogue file
+    QString DataSource() const { return m_dataSource; }  // the name OpenStore registers
     // A store registered under its own data-source name and opened on this file.
     std::unique_ptr<CAdoDatabase> OpenStore() const;
     // Runs statements on the file directly (bypassing the store).
