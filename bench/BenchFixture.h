@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <map>
+#include <memory>
+
+#include "store/Query.h"
+
+struct sqlite3;
+class CAdoDatabase;
+class CMainFrame;
+
+namespace bench {
+
+// One generated catalogue in a program folder of its own (<appDir>/Database/LinvexDB.mdb),
+// with a store and a raw connection on it.
+struct Catalogue {
+    int sites = 0;
+    QString appDir;  // with a trailing "/"
+    QString path;
+    std::unique_ptr<CAdoDatabase> store;
+    sqlite3* raw = nullptr;
+    // The first section of the first channel: the section query of the benchmarks.
+    int channelId = 0;
+    int sectionId = 0;
+    QByteArray channelIdText;
+    QByteArray sectionIdText;
+    int sectionRows = 0;  // its sites, counted raw
+    int searchRows = 0;   // sites whose name contains the search text, counted raw
+
+    ~Catalogue();
+};
+
+// Everything the benchmarks share: the catalogues, the main window on the large one, and
+// the seams that keep message boxes and the browser out of the way. Made once by main,
+// before the benchmarks run, and taken down before the application object.
+class Fixture {
+public:
+    Fixture();
+    ~Fixture();
+
+    static Fixture& Get() { return *s_instance; }
+
+    // Makes the catalogues; false with the reason on stderr.
+    bool Prepare(std::initializer_list<int> siteCounts);
+    Catalogue* At(int sites);
+    // The program's main window on the largest catalogue, shown (offscreen) like the
+    // program shows it; made on first use.
+    CMainFrame* Frame();
+
+    // Message boxes (the store's failure reports included) seen so far; each is also
+    // printed on stderr.
+    int Messages() const { return m_messages; }
+    int Launches() const { return m_launches; }
+
+private:
+    static Fixture* s_instance;
+    QTemporaryDir m_dir;
+    QTemporaryDir m_settingsDir;
+    std::map<int, std::unique_ptr<Catalogue>> m_catalogues;
+    std::unique_ptr<CMainFrame> m_frame;
+    int m_messages = 0;
+    int m_launches = 0;
+};
+
+// The contains-search by name for text, most-clicked first, as the search page asks it.
+Query SearchByNameQuery(const QString& text);
+
+}  // namespace bench

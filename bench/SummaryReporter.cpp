@@ -1,0 +1,113 @@
+#include "bench/SummaryReporter.h"
+
+#include <QFile>
+#include <QSysInfo>
+#include <QThread>
+#include <cstdio>
+
+#include "bench/BenchFixture.h"
+#include "bench/CatalogueGenerator.h"
+
+namespace bench {
+namespace {
+
+struct Figure {
+    const char* what;
+    const char* measured;
+    const char* baseline;
+    double limit;  // 0: shown, not bounded
+};
+
+constexpr Figure kFigures[] = {
+    {"one section, store / raw, 10,000 sites", "BM_StoreSection/10000", "BM_RawSection/10000", 1.3},
+    {"one section, store / raw, 100,000 sites", "BM_StoreSection/100000", "BM_RawSection/100000",
+     1.3},
+    {"one section, 100,000 / 10,000 sites", "BM_StoreSection/100000", "BM_StoreSection/10000",
+     1.5},
+    {"search, store / raw", "BM_StoreSearch", "BM_RawSearch", 1.3},
+    {"search shown in the window / raw search", "BM_FillSiteListSearch", "BM_RawSearch", 2.0},
+    {"category tree, LoadTree / raw read", "BM_LoadTree", "BM_RawLoadTree", 3.0},
+    {"open and count, store / raw", "BM_OpenAndCount", "BM_RawOpenAndCount", 0.0},
+};
+
+std::string NameOf(const benchmark::BenchmarkReporter::Run& run) {
+    std::string name = run.run_name.function_name;
+    if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
+    return name;
+}
+
+std::string CpuModel() {
+    QFile file(QStringLiteral("/proc/cpuinfo"));
+    if (!file.open(QIODevice::ReadOnly)) return QSysInfo::currentCpuArchitecture().toStdString();
+    // /proc files report no size: read them whole, not up to their size.
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.startsWith("model name"))
+            return line.mid(line.indexOf(':') + 1).trimmed().toStdString();
+    return QSysInfo::currentCpuArchitecture().toStdString();
+}
+
+}  // namespace
+
+void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
+    for (const Run& run : runs) {
+        const std::string name = NameOf(run);
+        if (run.error_occurred) {
+            m_errors[name] = run.error_message;
+            continue;
+        }
+        const double seconds =
+            run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+            m_medians[name] = seconds;
+        else if (run.run_type == Run::RT_Iteration)
+            m_singles[name] = seconds;
+    }
+    ConsoleReporter::ReportRuns(runs);
+}
+
+double SummaryReporter::Seconds(const std::string& name) const {
+    if (m_errors.count(name)) return 0;
+    if (const auto found = m_medians.find(name); found != m_medians.end()) return found->second;
+    if (const auto found = m_singles.find(name); found != m_singles.end()) return found->second;
+    return 0;
+}
+
+void SummaryReporter::PrintSummary(const Fixture& fixture) const {
+    std::FILE* out = stdout;
+    std::fprintf(out, "\nFigures (medians of this run, wall time)\n");
+    std::fprintf(out, "machine: %d CPUs, %s\n", QThread::idealThreadCount(), CpuModel().c_str());
+    if (const Catalogue* large = const_cast<Fixture&>(fixture).At(100'000)) {
+        std::fprintf(out,
+                     "catalogue: %d sites, %d channels x %d sections; the measured section "
+                     "holds %d sites; \"%s\" is in %d names (%.1f%%)\n",
+                     large->sites, ShapeFor(large->sites).channels, kSectionsPerChannel,
+                     large->sectionRows, kSearchText, large->searchRows,
+                     100.0 * large->searchRows / (large->sites ? large->sites : 1));
+    }
+    std::fprintf(out, "%-44s %12s %12s %7s %7s\n", "figure", "measured", "baseline", "ratio",
+                 "limit");
+    int missed = 0;
+    for (const Figure& figure : kFigures) {
+        const double measured = Seconds(figure.measured);
+        const double baseline = Seconds(figure.baseline);
+        const auto ms = [](double s) { return s * 1e3; };
+        if (measured <= 0 || baseline <= 0) {
+            std::fprintf(out, "%-44s %12s %12s %7s %7s  n/a (not run or failed)\n", figure.what,
+                         "-", "-", "-", "-");
+            continue;
+        }
+        const double ratio = measured / baseline;
+        char limit[16] = "-";
+        if (figure.limit > 0) std::snprintf(limit, sizeof limit, "%.1f", figure.limit);
+        const char* verdict = figure.limit <= 0 ? "" : ratio <= figure.limit ? "  ok" : "  MISSED";
+        if (figure.limit > 0 && ratio > figure.limit) ++missed;
+        std::fprintf(out, "%-44s %9.3f ms %9.3f ms %7.2f %7s%s\n", figure.what, ms(measured),
+                     ms(baseline), ratio, limit, verdict);
+    }
+    for (const auto& [name, why] : m_errors)
+        std::fprintf(out, "failed: %s: %s\n", name.c_str(), why.c_str());
+    std::fprintf(out, "%s\n", missed ? "some figures were missed" : "every figure that ran holds");
+    std::fprintf(out, "peak memory of the program on this catalogue: bash bench/memory.sh\n");
+}
+
+}  // namespace bench

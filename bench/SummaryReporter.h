@@ -1,0 +1,30 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+class Fixture;
+
+// The console report, plus the figures at the end: ratios of the medians (wall time) of
+// this one run, each beside the limit it must stay within.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override;
+    void PrintSummary(const Fixture& fixture) const;
+
+private:
+    // Seconds per iteration by benchmark name ("BM_StoreSection/10000"): the median when
+    // there were repetitions, else the one run.
+    std::map<std::string, double> m_medians;
+    std::map<std::string, double> m_singles;
+    std::map<std::string, std::string> m_errors;
+
+    double Seconds(const std::string& name) const;
+};
+
+}  // namespace bench

@@ -1,0 +1,77 @@
+// linvex_bench [benchmark flags]     runs the benchmarks, then prints the figures
+// linvex_bench --make-catalogue PATH N_SITES   writes a generated catalogue and ends
+//
+// Without --benchmark_repetitions every benchmark runs five times and only the aggregates
+// are shown; the figures at the end are ratios of the medians of this one run.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/BenchFixture.h"
+#include "bench/CatalogueGenerator.h"
+#include "bench/SummaryReporter.h"
+#include "store/CatalogueFile.h"
+
+namespace {
+
+int MakeCatalogueCommand(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    bool ok = false;
+    const int sites = args.size() == 4 ? args[3].toInt(&ok) : 0;
+    if (!ok || sites < 0) {
+        std::fprintf(stderr, "usage: linvex_bench --make-catalogue PATH N_SITES\n");
+        return 2;
+    }
+    QString error;
+    if (!bench::MakeCatalogue(args[2], ReadTextFile(QStringLiteral(LINVEX_SCHEMA_FILE)), sites,
+                              &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    const bench::CatalogueShape shape = bench::ShapeFor(sites);
+    std::printf("%s: %d sites in %d channels x %d sections\n", qPrintable(args[2]), shape.sites,
+                shape.channels, bench::kSectionsPerChannel);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "--make-catalogue") == 0)
+        return MakeCatalogueCommand(argc, argv);
+
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+
+    std::vector<char*> args(argv, argv + argc);
+    bool repetitionsGiven = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0) repetitionsGiven = true;
+    static char repetitions[] = "--benchmark_repetitions=5";
+    static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+    if (!repetitionsGiven) {
+        args.push_back(repetitions);
+        args.push_back(aggregatesOnly);
+    }
+    int benchArgc = int(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&benchArgc, args.data());
+    if (benchmark::ReportUnrecognizedArguments(benchArgc, args.data())) return 2;
+
+    {
+        bench::Fixture fixture;
+        if (!fixture.Prepare({10'000, 100'000})) return 1;
+        bench::SummaryReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        reporter.PrintSummary(fixture);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
