@@ -28,6 +28,7 @@ void PushModalDriver(ModalDriver driver) { Seam().drivers.push_back(std::move(dr
 int PendingModalDrivers() { return int(Seam().drivers.size()); }
 void ClearModalDrivers() { Seam().drivers.clear(); }
 void SetModalWithoutDriverCancels(bool cancel) { Seam().cancelWithoutDriver = cancel; }
+bool ModalWithoutDriverCancels() { return Seam().cancelWithoutDriver; }
 int ModalRunsWithoutDriver() { return Seam().runsWithoutDriver; }
 
 CDialog::CDialog(int templateId, QWidget* parent) : QDialog(parent), m_templateId(templateId) {}

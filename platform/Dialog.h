@@ -70,4 +70,5 @@ void ClearModalDrivers();
 // With no driver queued: true makes DoModal end at once with IDCANCEL instead of waiting
 // (the UI tests turn this on, so that no test ever blocks on a window). Counts such runs.
 void SetModalWithoutDriverCancels(bool cancel);
+bool ModalWithoutDriverCancels();
 int ModalRunsWithoutDriver();

@@ -1,0 +1,391 @@
+#include "store/CatalogueBackup.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <filesystem>
+
+#include "store/AdoDatabase.h"
+#include "store/StoreNames.h"
+
+namespace {
+
+// Closes the connection it holds when it goes.
+class Connection {
+public:
+    Connection() = default;
+    ~Connection() { Close(); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    bool Open(const QString& path, int flags) {
+        Close();
+        const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            Close();
+            return false;
+        }
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_busy_timeout(m_db, 5000);
+        return true;
+    }
+    void Close() {
+        if (m_db) sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    sqlite3* Get() const { return m_db; }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+// Finalizes its statement when it goes.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) {
+        m_rc = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr);
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool Prepared() const { return m_rc == SQLITE_OK; }
+    int PrepareCode() const { return m_rc; }
+    sqlite3_stmt* Get() const { return m_stmt; }
+    bool BindText(int index, const char* text) {
+        return sqlite3_bind_text(m_stmt, index, text, -1, SQLITE_STATIC) == SQLITE_OK;
+    }
+    int Step() { return sqlite3_step(m_stmt); }
+    QString Text(int column) const {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column)));
+    }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+    int m_rc = SQLITE_ERROR;
+};
+
+bool SameFile(const QString& a, const QString& b) {
+    std::error_code ec;
+    const bool same = std::filesystem::equivalent(std::filesystem::path(a.toStdString()),
+                                                  std::filesystem::path(b.toStdString()), ec);
+    return !ec && same;
+}
+
+// A journal with content beside a file: another program is changing it, or one was cut
+// off in the middle of a change. Its main file alone is then no consistent catalogue.
+bool HasJournal(const QString& path) {
+    for (const char* suffix : {"-journal", "-wal"}) {
+        const QFileInfo journal(path + QLatin1String(suffix));
+        if (journal.exists() && (!journal.isFile() || journal.size() > 0)) return true;
+    }
+    return false;
+}
+
+bool SyncPath(const QString& path, bool folder) {
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// A new empty file in folder with a name of its own, for a file being made there.
+QString NewFileIn(const QString& folder, const QString& prefix) {
+    QTemporaryFile file(folder + QLatin1Char('/') + prefix + QStringLiteral(".XXXXXX.tmp"));
+    file.setAutoRemove(false);
+    if (!file.open()) return QString();
+    const QString name = file.fileName();
+    file.close();
+    return name;
+}
+
+void RemoveFile(const QString& path) {
+    if (path.isEmpty()) return;
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
+}
+
+// Copies the bytes of source into target (which exists) and syncs them.
+CatalogueStatus CopyBytes(const QString& source, const QString& target) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) return CatalogueStatus::Unreadable;
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return CatalogueStatus::WriteFailed;
+    QByteArray chunk;
+    for (;;) {
+        chunk = in.read(1 << 20);
+        if (chunk.isEmpty()) {
+            if (in.error() != QFileDevice::NoError || !in.atEnd()) return CatalogueStatus::Unreadable;
+            break;
+        }
+        if (out.write(chunk) != chunk.size()) return CatalogueStatus::WriteFailed;
+    }
+    if (!out.flush() || ::fsync(out.handle()) != 0) return CatalogueStatus::WriteFailed;
+    return CatalogueStatus::Ok;
+}
+
+quint32 BigEndian(const QByteArray& bytes, int offset, int size) {
+    quint32 value = 0;
+    for (int i = 0; i < size; ++i) value = (value << 8) | quint8(bytes[offset + i]);
+    return value;
+}
+
+// The file's header: an SQLite file, and not cut short of the pages it says it has.
+CatalogueStatus CheckHeader(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return CatalogueStatus::Unreadable;
+    const QByteArray header = file.read(100);
+    if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16)))
+        return CatalogueStatus::NotDatabase;
+    quint32 pageSize = BigEndian(header, 16, 2);
+    if (pageSize == 1) pageSize = 65536;
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+        return CatalogueStatus::NotDatabase;
+    const qint64 size = file.size();
+    if (size < pageSize || size % pageSize != 0) return CatalogueStatus::NotDatabase;
+    // The page count in the header counts only when the header says it is current.
+    const quint32 pages = BigEndian(header, 28, 4);
+    const bool countValid = pages > 0 && BigEndian(header, 24, 4) == BigEndian(header, 92, 4);
+    if (countValid && size < qint64(pages) * pageSize) return CatalogueStatus::NotDatabase;
+    return CatalogueStatus::Ok;
+}
+
+CatalogueStatus StatusOfError(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_NOTADB: return CatalogueStatus::NotDatabase;
+        case SQLITE_CORRUPT: return CatalogueStatus::Damaged;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_READONLY: return CatalogueStatus::InUse;  // a journal that wants replaying
+        default: return CatalogueStatus::Unreadable;
+    }
+}
+
+bool HasColumns(sqlite3* db, const char* table, const QStringList& columns) {
+    Statement kind(db, "SELECT type FROM sqlite_master WHERE name = ?1");
+    if (!kind.Prepared() || !kind.BindText(1, table) || kind.Step() != SQLITE_ROW ||
+        kind.Text(0) != QLatin1String("table"))
+        return false;
+    Statement info(db, "SELECT name FROM pragma_table_info(?1)");
+    if (!info.Prepared() || !info.BindText(1, table)) return false;
+    QStringList found;
+    while (info.Step() == SQLITE_ROW) found.append(info.Text(0).toCaseFolded());
+    for (const QString& column : columns)
+        if (!found.contains(column.toCaseFolded())) return false;
+    return true;
+}
+
+// A read-only connection on a file that passed the header check: sound, marked as ours,
+// of a layout we read, with the three tables and their columns.
+CatalogueStatus CheckOpened(sqlite3* db) {
+    {
+        Statement check(db, "PRAGMA quick_check");
+        if (!check.Prepared()) return StatusOfError(check.PrepareCode());
+        int rc = check.Step();
+        if (rc != SQLITE_ROW) return StatusOfError(rc);
+        if (check.Text(0) != QLatin1String("ok")) return CatalogueStatus::Damaged;
+        rc = check.Step();
+        if (rc != SQLITE_DONE) return rc == SQLITE_ROW ? CatalogueStatus::Damaged : StatusOfError(rc);
+    }
+    {
+        Statement id(db, "PRAGMA application_id");
+        if (!id.Prepared() || id.Step() != SQLITE_ROW) return CatalogueStatus::Unreadable;
+        if (sqlite3_column_int(id.Get(), 0) != store::kApplicationId) return CatalogueStatus::Foreign;
+    }
+    {
+        Statement version(db, "PRAGMA user_version");
+        if (!version.Prepared() || version.Step() != SQLITE_ROW) return CatalogueStatus::Unreadable;
+        const int value = sqlite3_column_int(version.Get(), 0);
+        if (value > store::kUserVersion) return CatalogueStatus::TooNew;
+        if (value < 0) return CatalogueStatus::NoCatalogue;
+    }
+    using namespace store;
+    const bool tables =
+        HasColumns(db, kChannelTable, {kFieldId, kFieldClassName}) &&
+        HasColumns(db, kSectionTable, {kFieldId, kFieldClassName, kFieldChannelId}) &&
+        HasColumns(db, kSiteTable,
+                   {kFieldChannelId, kFieldSectionId, kFieldSiteName, kFieldAddress, kFieldClicks});
+    return tables ? CatalogueStatus::Ok : CatalogueStatus::NoCatalogue;
+}
+
+// Checks a file of our own making (a private copy, a new backup), leaving it open
+// read-only in connection when it passes.
+CatalogueStatus CheckOwnFile(const QString& path, Connection& connection) {
+    const CatalogueStatus header = CheckHeader(path);
+    if (header != CatalogueStatus::Ok) return header;
+    if (!connection.Open(path, SQLITE_OPEN_READONLY)) return CatalogueStatus::Unreadable;
+    const CatalogueStatus status = CheckOpened(connection.Get());
+    if (status != CatalogueStatus::Ok) connection.Close();
+    return status;
+}
+
+// What can be told of a chosen file without reading it.
+CatalogueStatus CheckCandidatePath(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return CatalogueStatus::Missing;
+    if (!info.isFile()) return CatalogueStatus::NotAFile;
+    if (HasJournal(path)) return CatalogueStatus::InUse;
+    return CatalogueStatus::Ok;
+}
+
+// Copies a chosen file to copyPath and checks the copy.
+CatalogueStatus CopyAndCheck(const QString& source, const QString& copyPath,
+                             Connection& connection) {
+    CatalogueStatus status = CheckCandidatePath(source);
+    if (status == CatalogueStatus::Ok) status = CopyBytes(source, copyPath);
+    if (status == CatalogueStatus::Ok) status = CheckOwnFile(copyPath, connection);
+    return status;
+}
+
+bool StoreWorksOn(const CAdoDatabase* store, const QString& databasePath) {
+    return store && store->Handle() && SameFile(store->DatabasePath(), databasePath);
+}
+
+CatalogueStatus StatusOfWrite(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_FULL:
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM: return CatalogueStatus::WriteFailed;
+        case SQLITE_NOTADB: return CatalogueStatus::NotDatabase;
+        case SQLITE_CORRUPT: return CatalogueStatus::Damaged;
+        default: return CatalogueStatus::SourceFailed;
+    }
+}
+
+}  // namespace
+
+CatalogueStatus CheckCatalogueFile(const QString& path) {
+    const CatalogueStatus status = CheckCandidatePath(path);
+    if (status != CatalogueStatus::Ok) return status;
+    QTemporaryDir folder;
+    if (!folder.isValid()) return CatalogueStatus::WriteFailed;
+    const QString copy = folder.filePath(QStringLiteral("candidate.mdb"));
+    if (!QFile(copy).open(QIODevice::WriteOnly)) return CatalogueStatus::WriteFailed;
+    Connection connection;
+    return CopyAndCheck(path, copy, connection);
+}
+
+CatalogueStatus BackupCatalogue(CAdoDatabase* store, const QString& databasePath,
+                                const QString& targetPath) {
+    if (SameFile(targetPath, databasePath)) return CatalogueStatus::SameFile;
+
+    Connection own;
+    sqlite3* source = nullptr;
+    if (StoreWorksOn(store, databasePath)) {
+        source = store->Handle();
+    } else {
+        // Read-write, so that a change a crash left half done is rolled back before it is
+        // read; never created.
+        if (!QFileInfo(databasePath).isFile() ||
+            !own.Open(databasePath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX))
+            return CatalogueStatus::SourceFailed;
+        source = own.Get();
+    }
+
+    const QString folder = QFileInfo(targetPath).absolutePath();
+    if (!QFileInfo(folder).isDir()) return CatalogueStatus::WriteFailed;
+    const QString temp = NewFileIn(folder, QFileInfo(targetPath).fileName());
+    if (temp.isEmpty()) return CatalogueStatus::WriteFailed;
+
+    CatalogueStatus status = CatalogueStatus::Ok;
+    {
+        Connection target;
+        if (!target.Open(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX)) {
+            status = CatalogueStatus::WriteFailed;
+        } else if (sqlite3_backup* backup =
+                       sqlite3_backup_init(target.Get(), "main", source, "main")) {
+            // One step: the whole catalogue from one snapshot.
+            const int rc = sqlite3_backup_step(backup, -1);
+            const int finished = sqlite3_backup_finish(backup);
+            if (rc != SQLITE_DONE)
+                status = StatusOfWrite(rc);
+            else if (finished != SQLITE_OK)
+                status = StatusOfWrite(finished);
+        } else {
+            status = StatusOfWrite(sqlite3_errcode(target.Get()));
+        }
+    }
+    own.Close();
+    if (status == CatalogueStatus::Ok) {
+        Connection check;
+        status = CheckOwnFile(temp, check);
+    }
+    if (status == CatalogueStatus::Ok && !SyncPath(temp, false)) status = CatalogueStatus::WriteFailed;
+    if (status == CatalogueStatus::Ok) {
+        std::error_code ec;
+        std::filesystem::rename(temp.toStdString(), targetPath.toStdString(), ec);
+        if (ec) status = CatalogueStatus::WriteFailed;
+    }
+    if (status != CatalogueStatus::Ok) {
+        RemoveFile(temp);
+        return status;
+    }
+    SyncPath(folder, true);
+    return CatalogueStatus::Ok;
+}
+
+CatalogueStatus RestoreCatalogue(CAdoDatabase* store, const QString& databasePath,
+                                 const QString& sourcePath) {
+    if (SameFile(sourcePath, databasePath)) return CatalogueStatus::SameFile;
+    CatalogueStatus status = CheckCandidatePath(sourcePath);
+    if (status != CatalogueStatus::Ok) return status;
+
+    // The private copy lives beside the catalogue, so that it can be renamed into place.
+    const QString folder = QFileInfo(databasePath).absolutePath();
+    const QString staged = NewFileIn(folder, QFileInfo(databasePath).fileName());
+    if (staged.isEmpty()) return CatalogueStatus::WriteFailed;
+    Connection checked;
+    status = CopyAndCheck(sourcePath, staged, checked);
+    if (status != CatalogueStatus::Ok) {
+        checked.Close();
+        RemoveFile(staged);
+        return status;
+    }
+
+    if (StoreWorksOn(store, databasePath)) {
+        // Into the live connection, in one transaction: a journal a crash left behind is
+        // rolled back onto the old catalogue first, and a failure leaves the old one.
+        sqlite3_backup* backup = sqlite3_backup_init(store->Handle(), "main", checked.Get(), "main");
+        if (!backup) {
+            status = CatalogueStatus::WriteFailed;
+        } else {
+            const int rc = sqlite3_backup_step(backup, -1);
+            const int finished = sqlite3_backup_finish(backup);
+            if (rc != SQLITE_DONE || finished != SQLITE_OK) status = CatalogueStatus::WriteFailed;
+        }
+        checked.Close();
+        RemoveFile(staged);
+        return status;
+    }
+
+    // No connection on the file: put the checked copy in its place. The old file's
+    // journals go first, so that none of them is ever replayed onto the restored file.
+    checked.Close();
+    if (store) store->Close();
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        const QString journal = databasePath + QLatin1String(suffix);
+        if (QFileInfo::exists(journal) && !QFile::remove(journal)) {
+            RemoveFile(staged);
+            return CatalogueStatus::WriteFailed;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(staged.toStdString(), databasePath.toStdString(), ec);
+    if (ec) {
+        RemoveFile(staged);
+        return CatalogueStatus::WriteFailed;
+    }
+    SyncPath(folder, true);
+    return CatalogueStatus::Ok;
+}

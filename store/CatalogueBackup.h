@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+class CAdoDatabase;
+
+// Whole-file work on the catalogue: telling a catalogue of this program from any other
+// file, taking a backup, bringing one back. Nothing here ever leaves a damaged catalogue:
+// a backup is made through SQLite from a consistent snapshot, under a temporary name, and
+// checked before it is renamed into place; a restore checks a private copy of the chosen
+// file before anything is replaced, and replaces the catalogue in one transaction.
+
+enum class CatalogueStatus {
+    Ok,
+    // A file that is no catalogue of ours.
+    Missing,       // nothing there
+    NotAFile,      // a folder or a special file
+    Unreadable,    // cannot be read
+    InUse,         // a journal beside it: open elsewhere, or left in the middle of a change
+    NotDatabase,   // not an SQLite file (text, empty, cut short)
+    Damaged,       // an SQLite file that fails its check
+    Foreign,       // another program's database
+    TooNew,        // a catalogue of a newer layout than this program reads
+    NoCatalogue,   // ours by its mark, but without the three tables and their columns
+    // The operation itself.
+    SameFile,      // the other file is the catalogue itself under another name
+    SourceFailed,  // the catalogue could not be read
+    WriteFailed,   // the new file could not be written or put in place
+};
+
+// Checks a file for a catalogue of this program: read-only, on a private copy, so that
+// the file itself is never touched (no journal of it is ever replayed).
+CatalogueStatus CheckCatalogueFile(const QString& path);
+
+// Writes a complete, consistent copy of the catalogue at databasePath to targetPath,
+// replacing a file there. Reads through the store's open connection when it works on
+// that file, else through a connection of its own; a change left half done by a crash is
+// rolled back first, as any reader of the catalogue does.
+CatalogueStatus BackupCatalogue(CAdoDatabase* store, const QString& databasePath,
+                                const QString& targetPath);
+
+// Replaces the catalogue at databasePath with the catalogue in sourcePath, after checking
+// a private copy of it. With the store connected to that file the copy goes into the
+// live connection in one transaction, which reads the restored data at once; otherwise
+// the store is closed, the old file's journals removed and the checked copy renamed into
+// place. On any failure the catalogue is left as it was.
+CatalogueStatus RestoreCatalogue(CAdoDatabase* store, const QString& databasePath,
+                                 const QString& sourcePath);
