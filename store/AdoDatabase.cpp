@@ -94,7 +94,8 @@ bool HasCatalogueTables(sqlite3* db) {
     static const char* const kProbes[] = {
         "SELECT \"ID\", \"类名\" FROM \"一级类\" LIMIT 0",
         "SELECT \"ID\", \"类名\", \"一级ID\" FROM \"二级类\" LIMIT 0",
-        "SELECT \"一级ID\", \"二级ID\", \"网站名称\", \"网址\", \"点击率\" FROM \"网址大全\" LIMIT 0",
+        "SELECT \"一级ID\", \"二级ID\", \"网站名称\", \"网址\", \"点击率\" "
+        "FROM \"网址大全\" LIMIT 0",
     };
     for (const char* probe : kProbes) {
         sqlite3_stmt* stmt = nullptr;
@@ -212,10 +213,18 @@ bool CAdoDatabase::Fail(Access access) {
     }
     if (m_pConnection && !sqlite3_get_autocommit(m_pConnection)) Exec(m_pConnection, "ROLLBACK");
     switch (access) {
-        case Access::Read: ReportStoreFailure("数据库读取", "读取失败"); break;
-        case Access::Write: ReportStoreFailure("数据库写入", "写入失败"); break;
-        case Access::Insert: ReportStoreFailure("数据库插入", "插入失败"); break;
-        case Access::Delete: ReportStoreFailure("数据库删除", "删除失败"); break;
+        case Access::Read:
+            ReportStoreFailure("数据库读取", "读取失败");
+            break;
+        case Access::Write:
+            ReportStoreFailure("数据库写入", "写入失败");
+            break;
+        case Access::Insert:
+            ReportStoreFailure("数据库插入", "插入失败");
+            break;
+        case Access::Delete:
+            ReportStoreFailure("数据库删除", "删除失败");
+            break;
     }
     return false;
 }
@@ -282,9 +291,8 @@ bool CAdoDatabase::GetRecordCount(const Query& query, int& count) {
     if (!EnsureOpen(Access::Read)) return false;
 
     Cursor cursor(m_pRecordset);
-    const QString sql =
-        "SELECT count(*) FROM " + QuoteIdentifier(query.Table()) +
-        (query.Condition().isEmpty() ? QString() : " WHERE " + query.Condition());
+    const QString sql = "SELECT count(*) FROM " + QuoteIdentifier(query.Table()) +
+                        (query.Condition().isEmpty() ? QString() : " WHERE " + query.Condition());
     if (!Prepare(m_pConnection, sql, m_pRecordset) || !BindValues(m_pRecordset, query.Values()))
         return Fail(Access::Read);
     if (sqlite3_step(m_pRecordset) != SQLITE_ROW) return Fail(Access::Read);
@@ -382,9 +390,10 @@ bool CAdoDatabase::AddRecord(const QString& table, const QStringList& fieldNames
     }
     cursor.Finish();
 
-    const QString sql = bound.isEmpty() ? "INSERT INTO " + QuoteIdentifier(table) + " DEFAULT VALUES"
-                                        : "INSERT INTO " + QuoteIdentifier(table) + " (" + names +
-                                              ") VALUES (" + marks + ")";
+    const QString sql =
+        bound.isEmpty()
+            ? "INSERT INTO " + QuoteIdentifier(table) + " DEFAULT VALUES"
+            : "INSERT INTO " + QuoteIdentifier(table) + " (" + names + ") VALUES (" + marks + ")";
     if (!Prepare(m_pConnection, sql, m_pRecordset) || !BindValues(m_pRecordset, bound) ||
         sqlite3_step(m_pRecordset) != SQLITE_DONE)
         return Fail(Access::Insert);
@@ -397,9 +406,8 @@ bool CAdoDatabase::DeleteRecords(const Query& query) {
 
     Cursor cursor(m_pRecordset);
     // Every selected row goes, in one statement: a failure leaves all of them in place.
-    const QString sql =
-        "DELETE FROM " + QuoteIdentifier(query.Table()) +
-        (query.Condition().isEmpty() ? QString() : " WHERE " + query.Condition());
+    const QString sql = "DELETE FROM " + QuoteIdentifier(query.Table()) +
+                        (query.Condition().isEmpty() ? QString() : " WHERE " + query.Condition());
     if (!Prepare(m_pConnection, sql, m_pRecordset) || !BindValues(m_pRecordset, query.Values()) ||
         sqlite3_step(m_pRecordset) != SQLITE_DONE)
         return Fail(Access::Delete);

@@ -44,7 +44,8 @@ TEST(StoreBadInput, TextsRoundTripAndSelectOnlyTheirOwnRows) {
     MessageRecorder messages;
     const QStringList texts = HostileTexts();
     for (const QString& text : texts)
-        ASSERT_TRUE(store->AddRecord(store::kSiteTable, {"一级ID", "二级ID", "网站名称", "网址", "点击率"},
+        ASSERT_TRUE(store->AddRecord(store::kSiteTable,
+                                     {"一级ID", "二级ID", "网站名称", "网址", "点击率"},
                                      {"1", "1", text, text, "0"}));
 
     for (const QString& text : texts) {
@@ -79,8 +80,7 @@ TEST(StoreBadInput, TextsRoundTripAndSelectOnlyTheirOwnRows) {
 
     // Deleting by each text removes only its own row.
     for (qsizetype i = 0; i < texts.size(); ++i) {
-        ASSERT_TRUE(
-            store->DeleteRecords(Query(store::kSiteTable, "\"网址\" = ?", "", {texts[i]})));
+        ASSERT_TRUE(store->DeleteRecords(Query(store::kSiteTable, "\"网址\" = ?", "", {texts[i]})));
         ASSERT_TRUE(store->GetRecordCount(Query(store::kSiteTable), count));
         EXPECT_EQ(count, texts.size() - i - 1) << texts[i].left(40).toStdString();
     }

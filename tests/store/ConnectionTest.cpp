@@ -68,8 +68,8 @@ const std::vector<Operation>& SevenOperations() {
         {"GetFieldValue", "数据库读取", "读取失败",
          [](CAdoDatabase& s) {
              QString value = "preset";
-             const bool r = s.GetFieldValue(
-                 Query(store::kChannelTable, "\"类名\" = ?", "", {"甲"}), "ID", value);
+             const bool r = s.GetFieldValue(Query(store::kChannelTable, "\"类名\" = ?", "", {"甲"}),
+                                            "ID", value);
              return Outcome{r, value.isEmpty()};
          }},
         {"GetRecords", "数据库读取", "读取失败",
@@ -93,8 +93,8 @@ const std::vector<Operation>& SevenOperations() {
         {"SetFieldValues", "数据库写入", "写入失败",
          [](CAdoDatabase& s) {
              return Outcome{
-                 s.SetFieldValues(Query(store::kChannelTable, "\"类名\" = ?", "", {"乙"}),
-                                  {"类名"}, {"丁"}),
+                 s.SetFieldValues(Query(store::kChannelTable, "\"类名\" = ?", "", {"乙"}), {"类名"},
+                                  {"丁"}),
                  true};
          }},
         {"AddRecord", "数据库插入", "插入失败",

@@ -52,15 +52,16 @@ QStringList CatalogueThroughStore(CAdoDatabase& store) {
     for (qsizetype c = 0; c + 1 < channels.size(); c += 2) {
         all.append("频道 " + channels[c] + " " + channels[c + 1]);
         QStringList sections;
-        EXPECT_TRUE(store.GetRecords(Query(store::kSectionTable, "\"一级ID\" = ?", "", {channels[c]}),
-                                     {"ID", "类名"}, sections));
+        EXPECT_TRUE(
+            store.GetRecords(Query(store::kSectionTable, "\"一级ID\" = ?", "", {channels[c]}),
+                             {"ID", "类名"}, sections));
         for (qsizetype s = 0; s + 1 < sections.size(); s += 2) {
             all.append("栏目 " + sections[s] + " " + sections[s + 1]);
             QStringList sites;
-            EXPECT_TRUE(store.GetRecords(
-                Query(store::kSiteTable, "\"一级ID\" = ? AND \"二级ID\" = ?", "\"点击率\" DESC",
-                      {channels[c], sections[s]}),
-                {"网站名称", "网址", "点击率"}, sites));
+            EXPECT_TRUE(
+                store.GetRecords(Query(store::kSiteTable, "\"一级ID\" = ? AND \"二级ID\" = ?",
+                                       "\"点击率\" DESC", {channels[c], sections[s]}),
+                                 {"网站名称", "网址", "点击率"}, sites));
             all.append(sites);
         }
     }
@@ -100,8 +101,9 @@ TEST(StoreDeliveredCatalogue, HasExactlyTheThreeTablesWithTheirColumnsAndItsMark
                   table.columns);
     }
     // IDs are never given twice.
-    EXPECT_EQ(ReadOnlyRows(kDelivered, "SELECT count(*) FROM sqlite_master WHERE sql LIKE "
-                                       "'%AUTOINCREMENT%'"),
+    EXPECT_EQ(ReadOnlyRows(kDelivered,
+                           "SELECT count(*) FROM sqlite_master WHERE sql LIKE "
+                           "'%AUTOINCREMENT%'"),
               QStringList{"2"});
     EXPECT_EQ(ReadOnlyRows(kDelivered, "PRAGMA application_id"),
               QStringList{QString::number(store::kApplicationId)});

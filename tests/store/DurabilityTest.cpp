@@ -145,8 +145,8 @@ TEST(StoreDurability, EveryReportedChangeSurvivesAKillAtAnyMoment) {
         ASSERT_EQ(IntegrityCheck(catalogue.Path()), "ok");
         // The change in flight when the writer died may or may not have been stored.
         const QStringList stored = [&] {
-            QStringList rows = catalogue.Rows(
-                R"(SELECT "网站名称", "网址", "点击率" FROM "网址大全")");
+            QStringList rows =
+                catalogue.Rows(R"(SELECT "网站名称", "网址", "点击率" FROM "网址大全")");
             rows.sort();
             return rows;
         }();

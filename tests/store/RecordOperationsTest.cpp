@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <climits>
 #include <functional>
 
 #include "res/resource.h"
@@ -53,16 +54,25 @@ TEST_F(StoreRecords, GetRecordsGivesRowsTimesNamesTextsRowByRowInTheQuerysOrder)
         QStringList expected;
     };
     const std::vector<Case> cases = {
-        {"three channels", Query(store::kChannelTable), {"ID", "类名"},
+        {"three channels",
+         Query(store::kChannelTable),
+         {"ID", "类名"},
          {"1", "门户", "2", "新闻", "3", "工具"}},
-        {"an empty name keeps the positions aligned", Query(store::kChannelTable),
-         {"类名", "", "ID"}, {"门户", "", "1", "新闻", "", "2", "工具", "", "3"}},
-        {"names match without regard to case", Query(store::kChannelTable, "\"ID\" = 2"),
-         {"id"}, {"2"}},
-        {"most clicked first", SitesOfSection("1"), {"网站名称", "点击率"},
+        {"an empty name keeps the positions aligned",
+         Query(store::kChannelTable),
+         {"类名", "", "ID"},
+         {"门户", "", "1", "新闻", "", "2", "工具", "", "3"}},
+        {"names match without regard to case",
+         Query(store::kChannelTable, "\"ID\" = 2"),
+         {"id"},
+         {"2"}},
+        {"most clicked first",
+         SitesOfSection("1"),
+         {"网站名称", "点击率"},
          {"高", "12", "中", "7", "低", "3"}},
         {"NULL reads as an empty text",
-         Query(store::kSiteTable, "\"一级ID\" = ?", "", {"3"}), {"网站名称", "网址", "点击率"},
+         Query(store::kSiteTable, "\"一级ID\" = ?", "", {"3"}),
+         {"网站名称", "网址", "点击率"},
          {"", "http://n/", ""}},
         {"no rows", SitesOfSection("99"), {"网站名称"}, {}},
     };
@@ -85,8 +95,8 @@ TEST_F(StoreRecords, ReadsAndWritesUseOnlyTheFirstRowInTheQuerysOrder) {
     EXPECT_EQ(value, "12");  // a whole number reads as its decimal digits
 
     EXPECT_TRUE(m_store->SetFieldValue(SitesOfSection("1"), "点击率", "13"));
-    EXPECT_TRUE(m_store->SetFieldValues(SitesOfSection("1", "\"点击率\" ASC"),
-                                        {"网站名称", "网址"}, {"最低", "http://d/"}));
+    EXPECT_TRUE(m_store->SetFieldValues(SitesOfSection("1", "\"点击率\" ASC"), {"网站名称", "网址"},
+                                        {"最低", "http://d/"}));
     EXPECT_EQ(m_catalogue.Rows(kSites),
               (QStringList{"1|1|中|http://b/|7", "1|1|高|http://a/|13", "1|1|最低|http://d/|3",
                            "1|2|别处|http://a/|5"}));
@@ -148,7 +158,8 @@ TEST_F(StoreRecords, EmptyValuesAreStoredAsOneSpaceOnUpdateAndTwoOnInsert) {
 
 TEST_F(StoreRecords, ClickCountsOrderNumerically) {
     for (const char* clicks : {"9", "10", "2", "100"})
-        ASSERT_TRUE(m_store->AddRecord(store::kSiteTable, {"一级ID", "二级ID", "网站名称", "点击率"},
+        ASSERT_TRUE(m_store->AddRecord(store::kSiteTable,
+                                       {"一级ID", "二级ID", "网站名称", "点击率"},
                                        {"2", "5", QString("站%1").arg(clicks), clicks}));
     const Query query(store::kSiteTable, "\"二级ID\" = ?", "\"点击率\" DESC", {"5"});
     QStringList values;
@@ -156,8 +167,8 @@ TEST_F(StoreRecords, ClickCountsOrderNumerically) {
     EXPECT_EQ(values, (QStringList{"100", "10", "9", "2"}));
 
     // Raising 9 to 11 moves it above 10.
-    ASSERT_TRUE(m_store->SetFieldValue(
-        Query(store::kSiteTable, "\"网站名称\" = ?", "", {"站9"}), "点击率", "11"));
+    ASSERT_TRUE(m_store->SetFieldValue(Query(store::kSiteTable, "\"网站名称\" = ?", "", {"站9"}),
+                                       "点击率", "11"));
     ASSERT_TRUE(m_store->GetRecords(query, {"网站名称"}, values));
     EXPECT_EQ(values, (QStringList{"站100", "站9", "站10", "站2"}));
 }
@@ -174,8 +185,7 @@ TEST_F(StoreRecords, NewIdsGrowAndAreNeverGivenAgain) {
     ASSERT_TRUE(m_store->AddRecord(store::kChannelTable, {"类名"}, {"新闻"}));
     ASSERT_TRUE(m_store->GetFieldValue(byName, "ID", id));
     EXPECT_EQ(id, "5");
-    EXPECT_EQ(m_catalogue.Rows(kChannels),
-              (QStringList{"1|门户", "2|新闻", "3|工具", "5|新闻"}));
+    EXPECT_EQ(m_catalogue.Rows(kChannels), (QStringList{"1|门户", "2|新闻", "3|工具", "5|新闻"}));
 }
 
 TEST_F(StoreRecords, GetRecordsKeepsWhatWasReadBeforeAMissingColumn) {
@@ -240,8 +250,7 @@ CREATE TRIGGER "不许删" BEFORE DELETE ON "网址大全" WHEN OLD."网址" = '
         {"SetFieldValue of a missing column", "",
          [](CAdoDatabase& s) { return s.SetFieldValue(SiteByAddress("http://b/"), "没有", "x"); },
          "数据库写入|写入失败"},
-        {"SetFieldValue of a text too long",
-         "",
+        {"SetFieldValue of a text too long", "",
          [&](CAdoDatabase& s) {
              return s.SetFieldValue(SiteByAddress("http://b/"), "网站名称", tooLong);
          },
@@ -269,8 +278,7 @@ CREATE TRIGGER "不许删" BEFORE DELETE ON "网址大全" WHEN OLD."网址" = '
          [](CAdoDatabase& s) { return s.DeleteRecords(Query(store::kSiteTable)); },
          "数据库删除|删除失败"},
         {"DeleteRecords on a missing table", "",
-         [](CAdoDatabase& s) { return s.DeleteRecords(Query("没有的表")); },
-         "数据库删除|删除失败"},
+         [](CAdoDatabase& s) { return s.DeleteRecords(Query("没有的表")); }, "数据库删除|删除失败"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -303,4 +311,36 @@ CREATE TRIGGER "不许删" BEFORE DELETE ON "网址大全" WHEN OLD."网址" = '
         EXPECT_EQ(messages.Count(), 1);
         EXPECT_EQ(catalogue.Rows(kSites).size(), sites.size() + 1);
     }
+}
+
+TEST_F(StoreRecords, AddRecordWithoutATableNameFailsSilentlyBeforeReconnecting) {
+    m_store->DropConnection();
+    EXPECT_FALSE(m_store->AddRecord("", {"类名"}, {"x"}));
+    EXPECT_EQ(m_store->Handle(), nullptr);
+    EXPECT_EQ(m_messages.Count(), 0);
+    EXPECT_EQ(m_catalogue.Rows(kChannels).size(), 3);
+}
+
+TEST(StoreTextToInt, ReadsNumbersAsTheCLibraryDoes) {
+    const struct {
+        const char* text;
+        int expected;
+    } cases[] = {
+        {"", 0},
+        {"12", 12},
+        {"  \t\n42", 42},
+        {"7abc", 7},
+        {"abc", 0},
+        {" ", 0},
+        {"-5", -5},
+        {"+8", 8},
+        {"- 5", 0},
+        {"0012", 12},
+        {"2147483647", 2147483647},
+        {"99999999999", INT_MAX},
+        {"-99999999999", INT_MIN},
+        {"１２", 0},  // full-width digits are no digits
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TextToInt(QString::fromUtf8(c.text)), c.expected) << c.text;
 }
