@@ -5,6 +5,7 @@
 #include "res/resource.h"
 #include "shell/LinvexView.h"
 #include "shell/MainFrame.h"
+#include "sites/LinkLine.h"
 #include "sites/SiteDlg.h"
 #include "sites/SiteListModel.h"
 #include "store/AdoDatabase.h"
@@ -120,6 +121,8 @@ void CLinvexView::DeleteSite() {
     // Every row of the deleted records goes, not only the selected one: copies of the
     // site in the same section (or, looked up without IDs, anywhere) are gone as well.
     const bool bySection = !channelId.isEmpty() && !sectionId.isEmpty();
+    // Removing selected rows changes the selection; the link line keeps what it showed.
+    const QString linkText = m_linkLine ? m_linkLine->text() : QString();
     const int rows = m_siteModel ? m_siteModel->Count() : 0;
     for (int i = rows - 1; i >= 0; --i) {
         const bool same = i == row || (m_siteModel->RowText(i) == oldName &&
@@ -132,5 +135,6 @@ void CLinvexView::DeleteSite() {
         if (i < m_arrChannelID.size()) m_arrChannelID.removeAt(i);
         if (i < m_arrSectionID.size()) m_arrSectionID.removeAt(i);
     }
+    if (m_linkLine) SetLinkText(linkText);
     if (m_list) m_list->viewport()->update();
 }

@@ -1,0 +1,169 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QItemSelectionModel>
+#include <QList>
+#include <QListView>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/Dialog.h"
+#include "platform/Launcher.h"
+#include "res/resource.h"
+#include "shell/LinvexView.h"
+#include "shell/MainFrame.h"
+#include "sites/LinkLine.h"
+#include "sites/SiteDlg.h"
+#include "sites/SiteListModel.h"
+#include "sites/SiteSearchDlg.h"
+#include "tests/support/Fixtures.h"
+#include "tree/CategoryTreeCtrl.h"
+#include "tree/CategoryTreeDlg.h"
+
+// Two channels with three sections. Section ("1", "1") is the first one loaded: Alpha, Beta
+// and two identical Twin records. Alpha also stands in section ("1", "2") with fewer clicks;
+// two sites of section ("2", "3") share one address; two counts there are no number.
+inline const char kSitesSql[] = R"sql(
+INSERT INTO "一级类" ("ID", "类名") VALUES (1, '甲'), (2, '乙');
+INSERT INTO "二级类" ("ID", "类名", "一级ID") VALUES (1, '甲一', '1'), (2, '甲二', '1'), (3, '乙一', '2');
+INSERT INTO "网址大全" ("一级ID", "二级ID", "网站名称", "网址", "点击率") VALUES
+    ('1', '1', 'Alpha', 'http://alpha.example/', 9),
+    ('1', '1', 'Beta', 'https://beta.example/', 7),
+    ('1', '1', 'Twin', 'http://twin.example/', 2),
+    ('1', '1', 'Twin', 'http://twin.example/', 2),
+    ('1', '2', 'Gamma', 'http://gamma.example/', 6),
+    ('1', '2', 'Alpha', 'http://alpha.example/', 1),
+    ('2', '3', 'Shared', 'http://shared.example/', 5),
+    ('2', '3', 'Shared2', 'http://shared.example/', 3),
+    ('2', '3', '100%_off', 'www.sale.example/100%', 4),
+    ('2', '3', 'it''s "q"', 'http://q.example/?a=''1''', 8),
+    ('2', '3', 'Odd', 'http://odd.example/', 'abc'),
+    ('2', '3', 'Nul', 'http://nul.example/', NULL);
+)sql";
+
+// Every browser start the program asks for: program and arguments; answers with m_result.
+class LaunchRecorder {
+public:
+    LaunchRecorder() {
+        SetLaunchHandler([this](const QString& program, const QStringList& arguments) {
+            m_launches.append(QStringList{program} + arguments);
+            return m_result;
+        });
+    }
+    ~LaunchRecorder() { SetLaunchHandler({}); }
+
+    // "program arg1 arg2 ..." of every start.
+    QStringList Launches() const {
+        QStringList all;
+        for (const QStringList& l : m_launches) all.append(l.join(QLatin1Char(' ')));
+        return all;
+    }
+    const QList<QStringList>& Raw() const { return m_launches; }
+    void Clear() { m_launches.clear(); }
+    bool m_result = true;
+
+private:
+    QList<QStringList> m_launches;
+};
+
+// What an operation showed in its site dialog.
+struct SiteDlgSeen {
+    bool ran = false;
+    QString title;
+    int mode = -1;
+    QString name;
+    QString address;
+};
+
+// Queues one run of the site dialog: records what it shows, types into the edits when asked,
+// then presses the button.
+inline void PushSiteDriver(SiteDlgSeen* seen, std::optional<QString> name,
+                           std::optional<QString> address, int button = IDOK) {
+    PushModalDriver([=](CDialog& dialog) {
+        auto& dlg = dynamic_cast<CSiteDlg&>(dialog);
+        if (seen)
+            *seen = {true, dlg.windowTitle(), dlg.m_nMode, dlg.m_editName->text(),
+                     dlg.m_editAddress->text()};
+        if (name) dlg.m_editName->setText(*name);
+        if (address) dlg.m_editAddress->setText(*address);
+        dlg.PressButton(button);
+    });
+}
+
+// The sites of the catalogue as "channel|section|name|address|clicks", in insertion order.
+inline QStringList Sites(const TempCatalogue& catalogue) {
+    return catalogue.Rows(
+        R"(SELECT "一级ID", "二级ID", "网站名称", "网址", "点击率" FROM "网址大全" ORDER BY rowid)");
+}
+
+// The main frame on the fixture catalogue, with the site side of its view at hand. The list
+// starts with the sites of section ("1", "1"): Alpha, Beta, Twin, Twin.
+class SiteViewTest : public ::testing::Test {
+protected:
+    SiteViewTest() : m_catalogue(QString::fromUtf8(kSitesSql)) {}
+
+    void SetUp() override {
+        ClearModalDrivers();
+        m_frame = std::make_unique<CMainFrame>(m_catalogue.AppDir());
+        ASSERT_TRUE(m_frame->LoadFrame());
+        m_view = m_frame->GetActiveView();
+        ASSERT_NE(m_view, nullptr);
+        m_frame->resize(900, 600);
+        m_frame->show();
+        m_messages.Clear();
+    }
+    void TearDown() override { ClearModalDrivers(); }
+
+    CCategoryTreeCtrl& Tree() { return *m_view->m_treePage->m_tree; }
+    // Section index of the channel at index channel; -1: the channel itself.
+    void SelectInTree(int channel, int section = -1) {
+        QTreeWidgetItem* item = Tree().topLevelItem(channel);
+        if (section >= 0) item = item->child(section);
+        Tree().SelectItem(item);
+    }
+    void SelectRows(std::initializer_list<int> rows) {
+        QItemSelectionModel* selection = m_view->m_list->selectionModel();
+        selection->clearSelection();
+        for (int row : rows)
+            selection->select(m_view->m_siteModel->index(row), QItemSelectionModel::Select);
+    }
+    // Every list row as "name|address|channel|section"; the arrays must keep in step.
+    QStringList ListRows() {
+        const int rows = m_view->m_siteModel->Count();
+        EXPECT_EQ(m_view->m_arrAddress.size(), rows);
+        EXPECT_EQ(m_view->m_arrChannelID.size(), rows);
+        EXPECT_EQ(m_view->m_arrSectionID.size(), rows);
+        QStringList all;
+        for (int i = 0; i < rows; ++i)
+            all.append(QStringList{m_view->m_siteModel->RowText(i), m_view->m_arrAddress.value(i),
+                                   m_view->m_arrChannelID.value(i),
+                                   m_view->m_arrSectionID.value(i)}
+                           .join(QLatin1Char('|')));
+        return all;
+    }
+    QStringList ListNames() {
+        QStringList names;
+        for (int i = 0; i < m_view->m_siteModel->Count(); ++i)
+            names.append(m_view->m_siteModel->RowText(i));
+        return names;
+    }
+    QString LinkText() { return m_view->m_linkLine->text(); }
+    QString Clicks(const QString& address) const {
+        return m_catalogue.Scalar(
+            QStringLiteral(R"(SELECT ifnull("点击率", '<null>') FROM "网址大全" WHERE "网址" = '%1')")
+                .arg(address));
+    }
+
+    TempCatalogue m_catalogue;
+    MessageRecorder m_messages;
+    LaunchRecorder m_launcher;
+    std::unique_ptr<CMainFrame> m_frame;
+    CLinvexView* m_view = nullptr;
+};
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
