@@ -8,5 +8,7 @@ static StoreReporter& Reporter() {
 void SetStoreReporter(StoreReporter reporter) { Reporter() = std::move(reporter); }
 
 void ReportStoreFailure(const QString& title, const QString& text) {
-    if (Reporter()) Reporter()(title, text);
+    // A copy: the message may run code that installs another reporter meanwhile.
+    const StoreReporter reporter = Reporter();
+    if (reporter) reporter(title, text);
 }
