@@ -17,7 +17,9 @@ PopupMenuDriver& Driver() {
 
 void SetPopupMenuDriver(PopupMenuDriver driver) { Driver() = std::move(driver); }
 
-BCMenu::BCMenu(QWidget* parent) : QMenu(parent) { MenuKit::StyleMenu(this); }
+BCMenu::BCMenu(QWidget* parent) : QMenu(parent) {
+    if (g_drawMode == BCMENU_DRAWMODE_XP) MenuKit::StyleMenu(this);
+}
 
 void BCMenu::SetMenuDrawMode(DrawMode mode) { g_drawMode = mode; }
 

@@ -114,6 +114,7 @@ void BuildTemplateControls(QWidget* host, const DialogTemplate& tmpl,
                 auto* label = new QLabel(host);
                 const int size = host->style()->pixelMetric(QStyle::PM_LargeIconSize);
                 label->setPixmap(QApplication::windowIcon().pixmap(size, size));
+                label->resize(size, size);
                 widget = label;
                 break;
             }

@@ -6,18 +6,25 @@ class QWidget;
 
 // The flat menu style of the program. Installs are counted; a frame that is marked (the
 // dynamic property "XPWndProp_MenuXP" = 1) gets its menu bar and pull-down menus drawn in
-// the kit's style. Mnemonics keep working: the kit only draws.
+// the kit's style while the kit is installed. Mnemonics keep working: the kit only draws.
 namespace MenuKit {
 
 void InstallHook();
+// Counts down; at zero the kit forgets the frames it styled.
 void UninstallHook();
 int InstallCount();
 
 void MarkFrame(QMainWindow* frame);
 bool IsMarked(const QWidget* frame);
-// Turns a frame's menu bar and its pull-downs into kit-drawn menus (only for a marked frame).
+// Turns a marked frame's menu bar and its pull-downs into kit-drawn menus; every pull-down
+// is styled again each time it opens (the kit's handling of a popup about to show). Does
+// nothing for an unmarked frame or while the kit is not installed.
 void UpdateMenuBar(QMainWindow* frame);
 // Gives one popup the kit's look.
 void StyleMenu(QMenu* menu);
+// True when the menu carries the kit's look.
+bool IsKitMenu(const QWidget* menu);
+// Frames whose menu bars the kit has styled since it was installed.
+int StyledFrameCount();
 
 }  // namespace MenuKit

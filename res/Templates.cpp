@@ -16,9 +16,9 @@ std::map<int, DialogTemplate> MakeTemplates() {
     t[IDD_ABOUTBOX] = {IDD_ABOUTBOX, "关于 Velqora V5.0", 211, 71, {
         {IDC_STATIC, C::Icon, "", 14, 26, 21, 20},
         {IDC_STATIC, C::Label, "欢迎使用!", 51, 12, 119, 8},
-        {IDC_STATIC, C::Label, "Velqora 网址收藏 · 林维克斯工作室", 51, 26, 100, 8},
-        {IDC_STATIC, C::Label, "在线服务: velqora.example.org", 51, 40, 100, 8},
-        {IDC_STATIC, C::Label, "技术支持: support@velqora.example.org", 51, 54, 100, 8},
+        {IDC_STATIC, C::Label, "维科拉软件工作室 出品", 51, 26, 100, 8},
+        {IDC_STATIC, C::Label, "在线服务: velqora.example", 51, 40, 100, 8},
+        {IDC_STATIC, C::Label, "技术支持: help@velqora.example", 51, 54, 100, 8},
         {IDOK, C::DefPushButton, "确定", 152, 28, 50, 14, kTabStop},
         {IDC_STATIC, C::BlackFrame, "", 0, 0, 211, 71},
     }};

@@ -1,25 +1,103 @@
 #include "shell/LinvexApp.h"
 
+#include <QApplication>
+#include <QFont>
+
+#include "platform/DialogTemplate.h"
 #include "platform/MenuKit.h"
+#include "platform/MessageBox.h"
+#include "platform/TerminationSignals.h"
+#include "res/Resources.h"
+#include "res/Strings.h"
+#include "res/resource.h"
+#include "shell/AboutDlg.h"
+#include "shell/LinvexDoc.h"
 #include "shell/MainFrame.h"
 #include "shell/ProgramFolder.h"
+#include "store/AdoDatabase.h"
+#include "store/Settings.h"
+#include "store/StoreReporter.h"
 
-CLinvexApp::~CLinvexApp() { delete m_pMainWnd; }
+namespace {
+CLinvexApp* g_app = nullptr;
+}
+
+CLinvexApp* AfxGetApp() { return g_app; }
+
+CLinvexApp::CLinvexApp() {
+    if (!g_app) g_app = this;
+}
+
+CLinvexApp::~CLinvexApp() {
+    ExitInstance();
+    if (g_app == this) g_app = nullptr;
+}
 
 bool CLinvexApp::InitInstance() {
     MenuKit::InstallHook();
-    m_pMainWnd = new CMainFrame(ProgramFolder());
-    if (!m_pMainWnd->LoadFrame()) return false;
+    m_bHooked = true;
+
+    // The settings live under the old registry key's name.
+    QCoreApplication::setOrganizationName(QString::fromUtf8(settings::kOrganization));
+    QCoreApplication::setApplicationName(QString::fromUtf8(settings::kApplication));
+
+    QApplication::setWindowIcon(LoadResIcon(IDR_MAINFRAME));
+    QFont font = QApplication::font();
+    font.setFamilies(UiFontFamilies());
+    QApplication::setFont(font);
+
+    // The store tells of a failed access in a box of its own: no owner, OK only.
+    SetStoreReporter([](const QString& title, const QString& text) {
+        AfxMessageBox(nullptr, text, title, MB_OK);
+    });
+
+    if (!ProcessShellCommand()) return false;
+
     m_pMainWnd->showMaximized();
     m_pMainWnd->setWindowTitle(QStringLiteral("Velqora V5.0"));
+
+    // Without its catalogue the program still runs, empty; the user hears of it once.
+    if (!m_pMainWnd->m_pStore->IsConnected()) {
+        AfxMessageBox(nullptr,
+                      LoadResString(IDS_CATALOGUE_UNAVAILABLE).arg(m_pMainWnd->DatabasePath()),
+                      LoadResString(AFX_IDS_APP_TITLE), MB_OK);
+    }
     return true;
 }
 
+// The single-document start with no command-line options of its own: a new (empty)
+// document, the frame and its view.
+bool CLinvexApp::ProcessShellCommand() {
+    m_pDocument = std::make_unique<CLinvexDoc>();
+    if (!m_pDocument->OnNewDocument()) return false;
+    m_pMainWnd = new CMainFrame(ProgramFolder());
+    if (!m_pMainWnd->LoadFrame()) {
+        delete m_pMainWnd;
+        m_pMainWnd = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool CLinvexApp::ShouldRun() const {
+    return m_pMainWnd && m_pMainWnd->isVisible() && !TerminationRequested();
+}
+
 int CLinvexApp::ExitInstance() {
-    delete m_pMainWnd;
-    m_pMainWnd = nullptr;
-    MenuKit::UninstallHook();
+    if (m_pMainWnd) {
+        m_pMainWnd->close();
+        delete m_pMainWnd;
+        m_pMainWnd = nullptr;
+    }
+    m_pDocument.reset();
+    if (m_bHooked) {
+        MenuKit::UninstallHook();
+        m_bHooked = false;
+    }
     return 0;
 }
 
-void CLinvexApp::OnAppAbout() {}
+void CLinvexApp::OnAppAbout() {
+    CAboutDlg dlg;
+    dlg.DoModal();
+}

@@ -1,18 +1,40 @@
 #include "shell/MainFrame.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+
+#include "maintenance/Maintenance.h"
+#include "platform/MenuKit.h"
+#include "res/Resources.h"
+#include "res/Strings.h"
+#include "res/resource.h"
+#include "shell/GlossaryDlg.h"
+#include "shell/LinvexApp.h"
 #include "shell/LinvexView.h"
+#include "shell/MainToolBar.h"
 #include "shell/ProgramFolder.h"
 #include "store/AdoDatabase.h"
 #include "store/DataSource.h"
+#include "tree/CategoryTreeDlg.h"
 
 CMainFrame::CMainFrame(const QString& appDir) : m_strAppDir(appDir) {
     const StoreSettings settings = StoreSettings::Load();
     RegisterDataSource(DatabasePath(), settings);
     m_pStore = new CAdoDatabase(settings);
     m_pStore->Open();
+    // Lock keys are seen in every window of the program, dialogs included.
+    qApp->installEventFilter(this);
 }
 
 CMainFrame::~CMainFrame() {
+    qApp->removeEventFilter(this);
+    DestroyView();
     delete m_pStore;
     m_pStore = nullptr;
 }
@@ -20,32 +42,236 @@ CMainFrame::~CMainFrame() {
 QString CMainFrame::DatabasePath() const { return CataloguePath(m_strAppDir); }
 
 bool CMainFrame::LoadFrame() {
+    BuildMenu();
     if (!OnCreate()) return false;
     m_pView = new CLinvexView(this);
     setCentralWidget(m_pView);
+    MenuKit::UpdateMenuBar(this);
     m_pView->OnInitialUpdate();
     return true;
 }
 
-bool CMainFrame::OnCreate() { return true; }
-QAction* CMainFrame::CommandAction(int) const { return nullptr; }
-void CMainFrame::OnCommand(int) {}
-void CMainFrame::OnBackupDatabase() {}
-void CMainFrame::OnRestoreDatabase() {}
-void CMainFrame::OnAddChannel() {}
-void CMainFrame::OnModifyChannel() {}
-void CMainFrame::OnDeleteChannel() {}
-void CMainFrame::OnAddSection() {}
-void CMainFrame::OnModifySection() {}
-void CMainFrame::OnDeleteSection() {}
-void CMainFrame::OnAddSite() {}
-void CMainFrame::OnModifySite() {}
-void CMainFrame::OnDeleteSite() {}
-void CMainFrame::OnGlossary() {}
-void CMainFrame::BuildMenu() {}
-void CMainFrame::UpdateIndicators() {}
-void CMainFrame::paintEvent(QPaintEvent* event) { QMainWindow::paintEvent(event); }
-bool CMainFrame::event(QEvent* event) { return QMainWindow::event(event); }
+void CMainFrame::BuildMenu() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QString::number(IDR_MAINFRAME));
+    for (const PopupResource& popup : MainMenuResource()) {
+        QMenu* menu = bar->addMenu(QString::fromUtf8(popup.text));
+        for (const MenuItemResource& item : popup.items) {
+            if (item.id == 0) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = menu->addAction(QString::fromUtf8(item.text));
+            action->setObjectName(QString::number(item.id));
+            action->setData(item.id);
+            const int id = item.id;
+            connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+            m_actions.insert(id, action);
+        }
+    }
+}
+
+bool CMainFrame::OnCreate() {
+    MenuKit::MarkFrame(this);
+    CreateToolBar();
+    if (!CreateStatusBar()) return false;
+    // The tool bar may dock on every side; it starts at the top.
+    setDockOptions(dockOptions() | QMainWindow::AnimatedDocks);
+    addToolBar(Qt::TopToolBarArea, m_wndToolBar);
+    return true;
+}
+
+bool CMainFrame::CreateToolBar() {
+    m_wndToolBar = new CMainToolBar(this);
+    m_wndToolBar->setObjectName(QString::number(AFX_IDW_TOOLBAR));
+    m_wndToolBar->setWindowTitle(QStringLiteral("工具栏"));
+    const auto& buttons = MainToolBarResource();
+    m_wndToolBar->SetButtonCount(int(buttons.size()));
+    m_wndToolBar->SetImageSize(48, 48);
+    m_wndToolBar->SetButtonSize(120, 55);
+    for (int icon : MainToolBarIcons()) m_wndToolBar->AddIcon(LoadResIcon(icon));
+    m_wndToolBar->AttachImageList();
+    for (int i = 0; i < int(buttons.size()); ++i) {
+        const ToolBarButtonResource& button = buttons[i];
+        if (button.id == 0) {
+            m_wndToolBar->SetSeparator(i);
+            continue;
+        }
+        m_wndToolBar->SetButton(i, button.id, button.image, QString::fromUtf8(button.caption));
+        QAction* action = m_wndToolBar->ButtonAction(i);
+        const int id = button.id;
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        m_actions.insert(id, action);
+    }
+    return true;
+}
+
+bool CMainFrame::CreateStatusBar() {
+    m_wndStatusBar = new QStatusBar(this);
+    m_wndStatusBar->setObjectName(QString::number(AFX_IDW_STATUS_BAR));
+    m_messagePane = new QLabel(LoadResString(AFX_IDS_IDLEMESSAGE), m_wndStatusBar);
+    m_messagePane->setObjectName(QStringLiteral("ID_SEPARATOR"));
+    m_wndStatusBar->addWidget(m_messagePane, 1);
+
+    // Each indicator is as wide as its text and shows it only while its lock is on.
+    auto indicator = [this](const char* name, const QString& text) {
+        auto* label = new QLabel(m_wndStatusBar);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setAlignment(Qt::AlignCenter);
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(text) + 12);
+        label->setProperty("indicatorText", text);
+        m_wndStatusBar->addPermanentWidget(label);
+        return label;
+    };
+    m_indicatorCaps = indicator("ID_INDICATOR_CAPS", QStringLiteral("CAP"));
+    m_indicatorNum = indicator("ID_INDICATOR_NUM", QStringLiteral("NUM"));
+    m_indicatorScrl = indicator("ID_INDICATOR_SCRL", QStringLiteral("SCRL"));
+    setStatusBar(m_wndStatusBar);
+    QueryLockKeys(m_locks);
+    UpdateIndicators();
+    return true;
+}
+
+void CMainFrame::UpdateIndicators() {
+    if (!m_indicatorCaps) return;
+    auto show = [](QLabel* label, bool on) {
+        label->setText(on ? label->property("indicatorText").toString() : QString());
+    };
+    show(m_indicatorCaps, m_locks.caps);
+    show(m_indicatorNum, m_locks.num);
+    show(m_indicatorScrl, m_locks.scroll);
+}
+
+QAction* CMainFrame::CommandAction(int id) const { return m_actions.value(id); }
+
+void CMainFrame::OnCommand(int id) {
+    switch (id) {
+        case ID_BACKUP_DATABASE: OnBackupDatabase(); break;
+        case ID_RESTORE_DATABASE: OnRestoreDatabase(); break;
+        case ID_APP_EXIT: close(); break;
+        case ID_ADD_CHANNEL:
+        case ID_TB_ADD_CHANNEL: OnAddChannel(); break;
+        case ID_MODIFY_CHANNEL:
+        case ID_TB_MODIFY_CHANNEL: OnModifyChannel(); break;
+        case ID_DELETE_CHANNEL:
+        case ID_TB_DELETE_CHANNEL: OnDeleteChannel(); break;
+        case ID_ADD_SECTION:
+        case ID_TB_ADD_SECTION: OnAddSection(); break;
+        case ID_MODIFY_SECTION:
+        case ID_TB_MODIFY_SECTION: OnModifySection(); break;
+        case ID_DELETE_SECTION:
+        case ID_TB_DELETE_SECTION: OnDeleteSection(); break;
+        case ID_ADD_SITE:
+        case ID_TB_ADD_SITE: OnAddSite(); break;
+        case ID_MODIFY_SITE:
+        case ID_TB_MODIFY_SITE: OnModifySite(); break;
+        case ID_DELETE_SITE:
+        case ID_TB_DELETE_SITE: OnDeleteSite(); break;
+        case ID_GLOSSARY: OnGlossary(); break;
+        // About belongs to the application, the last stop of a command's route.
+        case ID_APP_ABOUT:
+            if (CLinvexApp* app = AfxGetApp()) app->OnAppAbout();
+            break;
+        default: break;
+    }
+}
+
+namespace {
+
+CCategoryTreeDlg* TreePageOf(CLinvexView* view) { return view ? view->m_treePage : nullptr; }
+
+}  // namespace
+
+void CMainFrame::OnBackupDatabase() { BackupDatabase(this, m_strAppDir, m_pStore); }
+
+void CMainFrame::OnRestoreDatabase() { RestoreDatabase(this, m_strAppDir, m_pStore); }
+
+void CMainFrame::OnAddChannel() {
+    if (CCategoryTreeDlg* page = TreePageOf(GetActiveView())) page->AddChannel();
+}
+
+void CMainFrame::OnModifyChannel() {
+    if (CCategoryTreeDlg* page = TreePageOf(GetActiveView())) page->ModifyChannel();
+}
+
+void CMainFrame::OnDeleteChannel() {
+    if (CCategoryTreeDlg* page = TreePageOf(GetActiveView())) page->DeleteChannel();
+}
+
+void CMainFrame::OnAddSection() {
+    if (CCategoryTreeDlg* page = TreePageOf(GetActiveView())) page->AddSection();
+}
+
+void CMainFrame::OnModifySection() {
+    if (CCategoryTreeDlg* page = TreePageOf(GetActiveView())) page->ModifySection();
+}
+
+void CMainFrame::OnDeleteSection() {
+    if (CCategoryTreeDlg* page = TreePageOf(GetActiveView())) page->DeleteSection();
+}
+
+void CMainFrame::OnAddSite() {
+    if (CCategoryTreeDlg* page = TreePageOf(GetActiveView())) page->AddSite();
+}
+
+void CMainFrame::OnModifySite() {
+    if (CCategoryTreeDlg* page = TreePageOf(GetActiveView())) page->ModifySite();
+}
+
+void CMainFrame::OnDeleteSite() {
+    if (CCategoryTreeDlg* page = TreePageOf(GetActiveView())) page->DeleteSite();
+}
+
+void CMainFrame::OnGlossary() {
+    CGlossaryDlg dlg;
+    dlg.DoModal();
+}
+
+void CMainFrame::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    if (m_pView) m_pView->InvalidatePages();
+}
+
+bool CMainFrame::event(QEvent* event) {
+    // The lock keys may have changed while another program had the keyboard.
+    if (event->type() == QEvent::WindowActivate && QueryLockKeys(m_locks)) UpdateIndicators();
+    return QMainWindow::event(event);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    // A key reaches its window once before it goes to the widget with the focus; only
+    // that first delivery counts, so a lock key toggles once.
+    if (event->type() == QEvent::KeyPress && watched->isWindowType()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int code = key->key();
+        if ((code == Qt::Key_CapsLock || code == Qt::Key_NumLock ||
+             code == Qt::Key_ScrollLock) &&
+            !key->isAutoRepeat()) {
+            if (!QueryLockKeys(m_locks)) {
+                if (code == Qt::Key_CapsLock) m_locks.caps = !m_locks.caps;
+                if (code == Qt::Key_NumLock) m_locks.num = !m_locks.num;
+                if (code == Qt::Key_ScrollLock) m_locks.scroll = !m_locks.scroll;
+            }
+            UpdateIndicators();
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    // The view and its pages go with the window; the store stays until the destructor.
+    if (event->isAccepted()) DestroyView();
+}
+
+void CMainFrame::DestroyView() {
+    if (!m_pView) return;
+    CLinvexView* view = m_pView;
+    m_pView = nullptr;
+    takeCentralWidget();
+    delete view;
+}
 
 CMainFrame* GetParentFrame(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget())

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
 #include <QString>
+
+#include "platform/KeyboardLocks.h"
 
 class CAdoDatabase;
 class CLinvexView;
@@ -21,7 +24,8 @@ public:
     explicit CMainFrame(const QString& appDir);
     ~CMainFrame() override;
 
-    // Builds menu, tool bar, status bar and the view (the old frame's window creation).
+    // Builds menu, tool bar, status bar and the view, and gives the view its initial
+    // update (the old frame's window creation and the document template's first update).
     bool LoadFrame();
 
     CLinvexView* GetActiveView() const { return m_pView; }
@@ -32,18 +36,23 @@ public:
     // Every menu and tool-bar command arrives here.
     void OnCommand(int id);
 
-    void OnBackupDatabase();
-    void OnRestoreDatabase();
-    void OnAddChannel();
-    void OnModifyChannel();
-    void OnDeleteChannel();
-    void OnAddSection();
-    void OnModifySection();
-    void OnDeleteSection();
-    void OnAddSite();
-    void OnModifySite();
-    void OnDeleteSite();
-    void OnGlossary();
+    // The handlers of the commands; each takes the active view and calls the operation on
+    // its tree page (backup and restore: the maintenance functions).
+    virtual void OnBackupDatabase();
+    virtual void OnRestoreDatabase();
+    virtual void OnAddChannel();
+    virtual void OnModifyChannel();
+    virtual void OnDeleteChannel();
+    virtual void OnAddSection();
+    virtual void OnModifySection();
+    virtual void OnDeleteSection();
+    virtual void OnAddSite();
+    virtual void OnModifySite();
+    virtual void OnDeleteSite();
+    virtual void OnGlossary();
+
+    // The three lock indicators of the status bar as they are shown.
+    LockKeys ShownLockKeys() const { return m_locks; }
 
     CAdoDatabase* m_pStore = nullptr;
     QString m_strAppDir;
@@ -54,15 +63,23 @@ protected:
     bool OnCreate();
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildMenu();
+    bool CreateToolBar();
+    bool CreateStatusBar();
     void UpdateIndicators();
+    void DestroyView();
 
     CLinvexView* m_pView = nullptr;
+    QHash<int, QAction*> m_actions;
+    QLabel* m_messagePane = nullptr;
     QLabel* m_indicatorCaps = nullptr;
     QLabel* m_indicatorNum = nullptr;
     QLabel* m_indicatorScrl = nullptr;
+    LockKeys m_locks;
 };
 
 // The frame that holds a widget, or null.

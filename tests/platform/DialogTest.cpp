@@ -1,0 +1,101 @@
+// Dialogs from templates: dialog units, controls by id, the modal run and its keys.
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "platform/Dialog.h"
+#include "platform/DialogTemplate.h"
+#include "platform/MessageBox.h"
+#include "res/resource.h"
+
+TEST(DialogTemplate, DialogUnitsFollowTheFont) {
+    const QFont font = DialogFont();
+    EXPECT_EQ(font.pointSize(), 9);
+    EXPECT_EQ(font.families().value(0), "SimSun");
+    const QSize base = DialogBaseUnits(font);
+    ASSERT_GT(base.width(), 0);
+    EXPECT_EQ(base.height(), QFontMetrics(font).height());
+    // x px = x * width / 4, y px = y * height / 8, edges rounded down independently.
+    EXPECT_EQ(MapDialogRect(QRect(8, 16, 4, 8), font),
+              QRect(2 * base.width(), 2 * base.height(), base.width(), base.height()));
+    EXPECT_EQ(MapDialogSize(211, 71, font),
+              QSize(211 * base.width() / 4, 71 * base.height() / 8));
+}
+
+TEST(Dialog, ModalRunWithDriverButtonsAndKeys) {
+    // The glossary template: labels, a default IDCANCEL button, a frame.
+    struct Case {
+        const char* how;
+        int result;
+    };
+    const Case cases[] = {{"button", IDCANCEL}, {"esc", IDCANCEL}, {"enter", IDCANCEL},
+                          {"close", IDCANCEL}, {"end", 42}, {"nothing", IDCANCEL}};
+    ClearModalDrivers();
+    for (const Case& c : cases) {
+        CDialog dialog(IDD_GLOSSARY);
+        const std::string how = c.how;
+        PushModalDriver([&](CDialog& d) {
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(d.windowTitle(), "名词介绍");
+            EXPECT_EQ(d.size(), MapDialogSize(211, 71, d.font()));
+            auto* button = d.Item<QPushButton>(IDCANCEL);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->geometry(), MapDialogRect(QRect(153, 27, 50, 14), d.font()));
+            if (how == "button") QTest::mouseClick(button, Qt::LeftButton);
+            if (how == "esc") QTest::keyClick(&d, Qt::Key_Escape);
+            if (how == "enter") QTest::keyClick(&d, Qt::Key_Return);  // the default button
+            if (how == "close") d.close();
+            if (how == "end") d.EndDialog(42);
+            if (how != "nothing") EXPECT_TRUE(d.IsEnded()) << how;
+        });
+        EXPECT_EQ(dialog.DoModal(), c.result) << how;
+        EXPECT_FALSE(dialog.isVisible());
+    }
+    EXPECT_EQ(PendingModalDrivers(), 0);
+
+    // No driver: the test main has DoModal end at once.
+    const int before = ModalRunsWithoutDriver();
+    CDialog dialog(IDD_ABOUTBOX);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(ModalRunsWithoutDriver(), before + 1);
+}
+
+TEST(Dialog, PageDialogStaysOpenAndFindsItsControls) {
+    QWidget host;
+    CDialog page(IDD_CATEGORY_NAME);
+    ASSERT_TRUE(page.Create(&host));
+    EXPECT_EQ(page.parentWidget(), &host);
+    EXPECT_NE(page.Item<QLineEdit>(IDC_CATEGORY_NAME), nullptr);
+    EXPECT_EQ(page.GetDlgItem(12345), nullptr);
+    // A page is not ended by its buttons.
+    page.PressButton(IDOK);
+    page.EndDialog(IDOK);
+    EXPECT_FALSE(page.IsEnded());
+    // Static items without an id are there but nameless.
+    int labels = 0;
+    for (QLabel* label : page.findChildren<QLabel*>())
+        if (label->text() == "名称:") ++labels;
+    EXPECT_EQ(labels, 1);
+}
+
+TEST(MessageBox, HandlerSeesOwnerTitleTextAndButtons) {
+    QWidget owner;
+    std::vector<MessageRecord> seen;
+    SetMessageHandler([&](const MessageRecord& record) {
+        seen.push_back(record);
+        return record.buttons == MB_YESNO ? IDNO : IDOK;
+    });
+    EXPECT_EQ(AfxMessageBox(&owner, "请选择栏目", "删除栏目", MB_OK), IDOK);
+    EXPECT_EQ(AfxMessageBox(nullptr, "确定?", "删除", MB_YESNO), IDNO);
+    SetMessageHandler({});
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].owner, &owner);
+    EXPECT_EQ(seen[0].title, "删除栏目");
+    EXPECT_EQ(seen[0].text, "请选择栏目");
+    EXPECT_EQ(seen[1].owner, nullptr);
+    EXPECT_EQ(seen[1].buttons, MB_YESNO);
+}
