@@ -48,14 +48,27 @@ CResizableDialog::CResizableDialog(int templateId, QWidget* parent)
 
 bool CResizableDialog::OnInitDialog() {
     CDialog::OnInitDialog();
-    setMinimumSize(size());
+    m_minTrackSize = size();
+    // Only a window is sized by the user; a page is placed by its form, which may make it
+    // smaller than its template.
+    if (isWindow()) setMinimumSize(m_minTrackSize);
     const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     m_grip = new QSizeGrip(this);
     m_grip->resize(extent, extent);
-    m_grip->move(width() - extent, height() - extent);
-    m_grip->show();
+    PlaceGrip();
     m_layoutOn = true;
     return true;
+}
+
+void CResizableDialog::PlaceGrip() {
+    if (!m_grip) return;
+    m_grip->move(width() - m_grip->width(), height() - m_grip->height());
+    m_grip->setVisible(!isMaximized());
+    // The grip belongs to the host's own client area: on a page the controls lie over it.
+    if (isWindow())
+        m_grip->raise();
+    else
+        m_grip->lower();
 }
 
 void CResizableDialog::AddAnchor(int id, Anchor topLeft, Anchor bottomRight) {
@@ -73,11 +86,7 @@ void CResizableDialog::resizeEvent(QResizeEvent* event) {
     CDialog::resizeEvent(event);
     if (!m_layoutOn) return;
     ArrangeLayout();
-    if (m_grip) {
-        m_grip->move(width() - m_grip->width(), height() - m_grip->height());
-        m_grip->setVisible(!isMaximized());
-        m_grip->raise();
-    }
+    PlaceGrip();
 }
 
 CResizableFormView::CResizableFormView(int templateId, QWidget* parent)
@@ -89,7 +98,9 @@ void CResizableFormView::BuildForm() {
     BuildTemplateControls(this, tmpl, [this](const DialogItem& item, QWidget* host) {
         return CreateControl(item, host);
     });
-    resize(MapDialogSize(tmpl.cx, tmpl.cy, font()));
+    m_designSize = MapDialogSize(tmpl.cx, tmpl.cy, font());
+    m_arrangedSize = m_designSize;
+    resize(m_designSize);
 }
 
 QWidget* CResizableFormView::CreateControl(const DialogItem&, QWidget*) { return nullptr; }
@@ -108,12 +119,26 @@ void CResizableFormView::AddAnchor(int id, Anchor topLeft, Anchor bottomRight) {
 }
 
 void CResizableFormView::AddAnchor(QWidget* widget, Anchor topLeft, Anchor bottomRight) {
-    m_layout.SetHostSize(size());
+    if (!widget) return;
+    if (!m_designSize.isValid()) m_designSize = m_arrangedSize = size();
+    m_layout.SetHostSize(m_designSize);
     m_layout.AddAnchor(widget, topLeft, bottomRight);
+    // Keep every anchored control placed for the same size.
+    if (m_arrangedSize != m_designSize) {
+        const QRect target = CResizableLayout::Place(m_layout.Anchors().back(), m_arrangedSize);
+        if (widget->geometry() != target) widget->setGeometry(target);
+    }
+}
+
+void CResizableFormView::ReAnchor(QWidget* widget) {
+    m_layout.SetHostSize(m_arrangedSize.isValid() ? m_arrangedSize : size());
+    m_layout.ReAnchor(widget);
 }
 
 void CResizableFormView::ArrangeLayout() {
-    if (m_layoutOn) m_layout.ArrangeLayout(size());
+    if (!m_layoutOn) return;
+    m_arrangedSize = size();
+    m_layout.ArrangeLayout(m_arrangedSize);
 }
 
 void CResizableFormView::resizeEvent(QResizeEvent* event) {

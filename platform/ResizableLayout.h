@@ -38,7 +38,8 @@ public:
     };
 
     void AddAnchor(QWidget* widget, Anchor topLeft, Anchor bottomRight = NOANCHOR);
-    // Takes the control's margins again from where it stands now (in the host size set).
+    // Takes the control's margins again from where it stands now (in the host size set):
+    // a control moved by other means then stays where it was put.
     void ReAnchor(QWidget* widget);
     void RemoveAllAnchors() { m_anchors.clear(); }
     // Places every anchored control for the client size, in the order anchored.
@@ -71,14 +72,19 @@ public:
     void ArrangeLayout();
     CResizableLayout& Layout() { return m_layout; }
     QSizeGrip* SizeGrip() const { return m_grip; }
+    // The smallest size the user can drag the window to: its size when initialised.
+    QSize MinTrackSize() const { return m_minTrackSize; }
 
 protected:
     bool OnInitDialog() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void PlaceGrip();
+
     CResizableLayout m_layout;
     QSizeGrip* m_grip = nullptr;
+    QSize m_minTrackSize;
     bool m_layoutOn = false;
 };
 
@@ -91,12 +97,18 @@ public:
     explicit CResizableFormView(int templateId, QWidget* parent = nullptr);
 
     virtual void OnInitialUpdate();
+    // Anchors a control where the template put it: margins are measured against the form's
+    // designed size, the size its controls were placed for.
     void AddAnchor(int id, Anchor topLeft, Anchor bottomRight = NOANCHOR);
     void AddAnchor(QWidget* widget, Anchor topLeft, Anchor bottomRight = NOANCHOR);
+    // Takes an anchored control's margins again from where it stands in the form now.
+    void ReAnchor(QWidget* widget);
     void ArrangeLayout();
     CResizableLayout& Layout() { return m_layout; }
     QWidget* GetDlgItem(int id) const;
     int TemplateId() const { return m_templateId; }
+    // The form's size in the template, in pixels (valid once the form is built).
+    QSize DesignSize() const { return m_designSize; }
 
 protected:
     // Builds the template's controls; custom ones come from CreateControl.
@@ -107,5 +119,7 @@ protected:
 private:
     int m_templateId;
     CResizableLayout m_layout;
+    QSize m_designSize;
+    QSize m_arrangedSize;  // the client size the anchored controls now stand for
     bool m_layoutOn = false;
 };

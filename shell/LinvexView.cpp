@@ -1,18 +1,152 @@
 #include "shell/LinvexView.h"
 
-#include "res/resource.h"
+#include <QColor>
+#include <QListView>
+#include <QResizeEvent>
 
-CLinvexView::CLinvexView(QWidget* parent) : CResizableFormView(IDD_LINVEX_FORM, parent) {}
-CLinvexView::~CLinvexView() = default;
-QWidget* CLinvexView::CreateControl(const DialogItem&, QWidget*) { return nullptr; }
-void CLinvexView::OnInitialUpdate() {
+#include "res/Resources.h"
+#include "res/resource.h"
+#include "shell/MainFrame.h"
+#include "shell/PaneSplitter.h"
+#include "shell/TabCtrl.h"
+#include "sites/LinkLine.h"
+#include "sites/SiteListModel.h"
+#include "sites/SiteSearchDlg.h"
+#include "tree/CategoryTreeDlg.h"
+
+CLinvexView::CLinvexView(QWidget* parent) : CResizableFormView(IDD_LINVEX_FORM, parent) {
+    m_arrAddress.clear();
+    m_arrChannelID.clear();
+    m_arrSectionID.clear();
     BuildForm();
+    m_placeholder = GetDlgItem(IDC_PLACEHOLDER);
+    // The pages exist from here on; their windows are made in OnInitialUpdate.
+    m_treePage = new CCategoryTreeDlg(this);
+    m_searchPage = new CSiteSearchDlg(this);
+}
+
+CLinvexView::~CLinvexView() = default;
+
+QWidget* CLinvexView::CreateControl(const DialogItem& item, QWidget* host) {
+    switch (item.id) {
+        case IDC_TAB:
+            m_tab = new CTabCtrl(host);
+            connect(m_tab, &CTabCtrl::selChanging, this, &CLinvexView::OnTabSelChanging);
+            connect(m_tab, &CTabCtrl::selChange, this, &CLinvexView::OnTabSelChange);
+            return m_tab;
+        case IDC_SITE_LIST:
+            m_list = CreateSiteList(host);
+            return m_list;
+        case IDC_LINK_LINE: {
+            m_linkLine = new CLinkLine(host);
+            m_linkLine->setText(QString::fromUtf8(item.text));
+            Qt::Alignment align = (item.style & kCenter) ? Qt::AlignHCenter : Qt::AlignLeft;
+            align |= (item.style & kCenterV) ? Qt::AlignVCenter : Qt::AlignTop;
+            m_linkLine->setAlignment(align);
+            return m_linkLine;
+        }
+        default: return nullptr;
+    }
+}
+
+QSize CLinvexView::sizeHint() const {
+    return DesignSize().isValid() ? DesignSize() : CResizableFormView::sizeHint();
+}
+
+void CLinvexView::OnInitialUpdate() {
     CResizableFormView::OnInitialUpdate();
+
+    CMainFrame* frame = GetParentFrame(this);
+    if (frame) {
+        // Fit the frame to the form, shrinking only.
+        const QSize fit = frame->sizeHint();
+        if (fit.isValid() && (frame->width() > fit.width() || frame->height() > fit.height()))
+            frame->resize(qMin(frame->width(), fit.width()), qMin(frame->height(), fit.height()));
+        m_pStore = frame->m_pStore;
+    }
+
+    const QRect tabRect = m_tab->geometry();
+    m_tab->InsertItem(0, QStringLiteral("网站浏览"));
+    m_tab->InsertItem(1, QStringLiteral("网站搜索"));
+
+    m_treePage->Create(this);
+    m_treePage->m_pStore = m_pStore;
+    m_treePage->LoadTree();
+    m_treePage->setGeometry(tabRect);
+    m_treePage->show();
+
+    m_searchPage->Create(this);
+    m_searchPage->setGeometry(tabRect);
+    m_searchPage->hide();
+
+    m_tab->SetCurSel(0);
+
+    m_splitter = new CPaneSplitter();
+    m_splitter->Create(m_placeholder ? m_placeholder->geometry() : QRect(), this,
+                       IDC_PANE_SPLITTER);
+    m_splitter->SetDragRange(1000, 1000, -1);
+    connect(m_splitter, &CPaneSplitter::moved, this,
+            [this](const PaneSplitterNotify& notify) { OnSplitterMoved(notify.delta); });
+
+    m_linkLine->SetLink(true);
+    m_linkLine->SetLinkTextColor(QColor(0, 0, 255));
+    m_linkLine->SetFontSize(16);
+    m_linkLine->SetLinkCursor(LoadResCursor(IDC_HAND));
+    m_linkLine->m_pStore = m_pStore;
+
+    m_siteModel->SetIcon(LoadResIcon(IDI_SITE));
+
+    AddAnchor(m_tab, TOP_LEFT, BOTTOM_LEFT);
+    AddAnchor(m_placeholder, TOP_LEFT, BOTTOM_LEFT);
+    AddAnchor(m_splitter, TOP_LEFT, BOTTOM_LEFT);
+    AddAnchor(m_list, TOP_LEFT, BOTTOM_RIGHT);
+    AddAnchor(m_linkLine, BOTTOM_LEFT, BOTTOM_RIGHT);
+
     m_bInitializing = false;
 }
-void CLinvexView::LayoutPages() {}
-void CLinvexView::InvalidatePages() {}
-void CLinvexView::OnTabSelChanging() {}
-void CLinvexView::OnTabSelChange() {}
-void CLinvexView::OnSplitterMoved(int) {}
-void CLinvexView::resizeEvent(QResizeEvent* event) { CResizableFormView::resizeEvent(event); }
+
+void CLinvexView::LayoutPages() {
+    if (m_bInitializing) return;
+    const QRect r = m_tab->geometry();
+    const int strip = m_tab->StripHeight();
+    const QRect pageRect(r.left(), r.top() + strip, r.width(), r.height() - strip);
+    m_treePage->setGeometry(pageRect);
+    m_searchPage->setGeometry(pageRect);
+}
+
+void CLinvexView::InvalidatePages() {
+    if (m_bInitializing) return;
+    m_treePage->update();
+    m_searchPage->update();
+}
+
+void CLinvexView::OnTabSelChanging() {
+    if (m_tab->GetCurSel() == 0)
+        m_treePage->hide();
+    else
+        m_searchPage->hide();
+}
+
+void CLinvexView::OnTabSelChange() {
+    if (m_tab->GetCurSel() == 0)
+        m_treePage->show();
+    else
+        m_searchPage->show();
+}
+
+void CLinvexView::OnSplitterMoved(int delta) {
+    CPaneSplitter::AdjustWidth(m_tab, delta, CPaneSplitter::KeepLeft);
+    CPaneSplitter::AdjustWidth(m_list, -delta, CPaneSplitter::KeepRight);
+    CPaneSplitter::AdjustWidth(m_linkLine, -delta, CPaneSplitter::KeepRight);
+    // The split the user chose is the one later resizes keep.
+    for (QWidget* moved : {static_cast<QWidget*>(m_tab), static_cast<QWidget*>(m_splitter),
+                           static_cast<QWidget*>(m_list), static_cast<QWidget*>(m_linkLine)})
+        ReAnchor(moved);
+    LayoutPages();
+    repaint();
+}
+
+void CLinvexView::resizeEvent(QResizeEvent* event) {
+    CResizableFormView::resizeEvent(event);
+    LayoutPages();
+}

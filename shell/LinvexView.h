@@ -11,8 +11,8 @@ class CLinkLine;
 class CPaneSplitter;
 class CSiteListModel;
 class CSiteSearchDlg;
+class CTabCtrl;
 class QListView;
-class QTabBar;
 
 // The main form: the tab control with the category tree page and the search page on the
 // left, the site list with the link line on the right, the splitter bar between them.
@@ -50,7 +50,7 @@ public:
     QStringList m_arrAddress;
     QStringList m_arrChannelID;
     QStringList m_arrSectionID;
-    QTabBar* m_tab = nullptr;
+    CTabCtrl* m_tab = nullptr;
     CLinkLine* m_linkLine = nullptr;
     QWidget* m_placeholder = nullptr;
     QListView* m_list = nullptr;
@@ -59,7 +59,14 @@ public:
     CCategoryTreeDlg* m_treePage = nullptr;
     CSiteSearchDlg* m_searchPage = nullptr;
 
+    // The form's designed size: the frame fits itself to it before it is shown.
+    QSize sizeHint() const override;
+
 protected:
     QWidget* CreateControl(const DialogItem& item, QWidget* host) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QListView* CreateSiteList(QWidget* host);
 };

@@ -1,10 +1,25 @@
 #include "tree/CategoryTreeCtrl.h"
 
 #include <QMouseEvent>
+#include <QSignalBlocker>
+
+#include "platform/BCMenu.h"
+#include "res/Resources.h"
+#include "res/resource.h"
+#include "tree/CategoryTreeDlg.h"
 
 CCategoryTreeCtrl::CCategoryTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
+    setColumnCount(1);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setRootIsDecorated(true);
+    setItemsExpandable(true);
+    setDragEnabled(false);
+    setIconSize(QSize(16, 16));
+    // Image 0 for an item, image 1 while it is the selected one.
+    m_itemIcon.addPixmap(LoadResImage(IDB_TREE_IMAGES, 0).pixmap(16, 16), QIcon::Normal);
+    m_itemIcon.addPixmap(LoadResImage(IDB_TREE_IMAGES, 1).pixmap(16, 16), QIcon::Selected);
 }
 
 CCategoryTreeCtrl::~CCategoryTreeCtrl() = default;
@@ -15,10 +30,12 @@ QTreeWidgetItem* CCategoryTreeCtrl::GetSelectedItem() const {
 }
 
 void CCategoryTreeCtrl::SelectItem(QTreeWidgetItem* item) {
-    if (item)
+    if (item) {
         setCurrentItem(item);
-    else
+    } else {
         clearSelection();
+        setCurrentItem(nullptr, 0, QItemSelectionModel::NoUpdate);
+    }
 }
 
 QTreeWidgetItem* CCategoryTreeCtrl::GetParentItem(const QTreeWidgetItem* item) {
@@ -48,11 +65,96 @@ void CCategoryTreeCtrl::SetItemData(QTreeWidgetItem* item, int data) {
 QTreeWidgetItem* CCategoryTreeCtrl::InsertItem(const QString& text, QTreeWidgetItem* parent) {
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
     item->setText(0, text);
+    item->setIcon(0, m_itemIcon);
     return item;
 }
 
-void CCategoryTreeCtrl::DeleteItem(QTreeWidgetItem* item) { delete item; }
+void CCategoryTreeCtrl::DeleteItem(QTreeWidgetItem* item) {
+    if (!item) return;
+    QTreeWidgetItem* selected = GetSelectedItem();
+    bool wasSelected = false;
+    for (QTreeWidgetItem* up = selected; up; up = up->parent())
+        if (up == item) wasSelected = true;
 
-void CCategoryTreeCtrl::mousePressEvent(QMouseEvent* event) { QTreeWidget::mousePressEvent(event); }
+    QTreeWidgetItem* next = nullptr;
+    if (wasSelected) {
+        QTreeWidgetItem* parent = item->parent();
+        const int index = parent ? parent->indexOfChild(item) : indexOfTopLevelItem(item);
+        const int count = parent ? parent->childCount() : topLevelItemCount();
+        auto sibling = [&](int i) { return parent ? parent->child(i) : topLevelItem(i); };
+        if (index + 1 < count)
+            next = sibling(index + 1);
+        else if (index > 0)
+            next = sibling(index - 1);
+        else
+            next = parent;
+    }
+    {
+        // One selection change for the whole removal, raised with the new selection.
+        const QSignalBlocker blocker(this);
+        delete item;
+        if (wasSelected) SelectItem(next);
+    }
+    if (wasSelected) emit itemSelectionChanged();
+}
 
-void CCategoryTreeCtrl::OnRButtonDown(const QPoint&) {}
+CCategoryTreeCtrl::HitFlags CCategoryTreeCtrl::HitTest(const QPoint& point,
+                                                       QTreeWidgetItem** hit) const {
+    *hit = nullptr;
+    const QModelIndex index = indexAt(point);
+    QTreeWidgetItem* item = itemFromIndex(index);
+    if (!item) return HitNowhere;
+    *hit = item;
+    const QRect label = visualRect(index);
+    // The expand button sits in the indentation column just left of the item.
+    if (item->childCount() > 0 && point.x() < label.left() &&
+        point.x() >= label.left() - indentation())
+        return HitButton;
+    return HitItem;
+}
+
+void CCategoryTreeCtrl::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        // The tree's own right-button handling would select and expand; the menu decides.
+        OnRButtonDown(event->position().toPoint());
+        event->accept();
+        return;
+    }
+    QTreeWidget::mousePressEvent(event);
+}
+
+void CCategoryTreeCtrl::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QTreeWidget::mouseReleaseEvent(event);
+}
+
+void CCategoryTreeCtrl::OnRButtonDown(const QPoint& point) {
+    QTreeWidgetItem* hit = nullptr;
+    const HitFlags flags = HitTest(point, &hit);
+    if (flags == HitItem) SelectItem(hit);
+    if (!hit) return;
+
+    int command = 0;
+    {
+        BCMenu menu(this);
+        BCMenu::SetMenuDrawMode(BCMenu::BCMENU_DRAWMODE_XP);
+        if (!hit->parent()) {
+            menu.AppendMenu(ID_TREE_ADD_SECTION, QStringLiteral("添加栏目"));
+            menu.AppendMenu(ID_TREE_MODIFY_CHANNEL, QStringLiteral("修改频道"));
+            menu.AppendMenu(ID_TREE_DELETE_CHANNEL, QStringLiteral("删除频道"));
+            menu.AppendSeparator();
+            menu.AppendMenu(ID_TREE_ADD_CHANNEL, QStringLiteral("添加频道"));
+        } else {
+            menu.AppendMenu(ID_TREE_ADD_SITE, QStringLiteral("添加网站"));
+            menu.AppendMenu(ID_TREE_MODIFY_SECTION, QStringLiteral("修改栏目"));
+            menu.AppendMenu(ID_TREE_DELETE_SECTION, QStringLiteral("删除栏目"));
+        }
+        command = menu.TrackPopupMenu(viewport()->mapToGlobal(point));
+    }
+    // The chosen command reaches the page once the menu is gone.
+    if (command != 0)
+        if (auto* page = qobject_cast<CCategoryTreeDlg*>(parentWidget())) page->OnCommand(command);
+}

@@ -26,7 +26,18 @@ public:
     // item by itself (the next sibling, else the previous one, else the parent).
     void DeleteItem(QTreeWidgetItem* item);
 
+    // Where a point of the viewport lies: on an item's row (its icon, label, indentation or
+    // the space right of it), on an item's expand button, or on no item.
+    enum HitFlags { HitNowhere, HitItem, HitButton };
+    HitFlags HitTest(const QPoint& point, QTreeWidgetItem** hit) const;
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    // The context menu: selects the item under the point (not for its expand button), then
+    // offers the operations that fit that item; nothing on empty space.
     void OnRButtonDown(const QPoint& point);
+
+private:
+    QIcon m_itemIcon;
 };

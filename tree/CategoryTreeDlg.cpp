@@ -1,8 +1,27 @@
 #include "tree/CategoryTreeDlg.h"
 
+#include <QWidget>
+
 #include "res/resource.h"
+#include "shell/LinvexView.h"
+#include "shell/MainFrame.h"
+#include "store/AdoDatabase.h"
 #include "store/Query.h"
 #include "tree/CategoryTreeCtrl.h"
+
+namespace {
+
+// A flat ID, name, ID, name ... result as two lists; a value left over is dropped.
+void SplitPairs(const QStringList& values, QStringList& ids, QStringList& names) {
+    ids.clear();
+    names.clear();
+    for (qsizetype i = 0; i + 1 < values.size(); i += 2) {
+        ids.append(values.at(i));
+        names.append(values.at(i + 1));
+    }
+}
+
+}  // namespace
 
 CCategoryTreeDlg::CCategoryTreeDlg(QWidget* parent) : CResizableDialog(IDD_CATEGORY_TREE, parent) {}
 
@@ -11,18 +30,88 @@ CCategoryTreeDlg::~CCategoryTreeDlg() = default;
 QWidget* CCategoryTreeDlg::CreateControl(const DialogItem& item, QWidget* host) {
     if (item.id != IDC_CATEGORY_TREE) return nullptr;
     m_tree = new CCategoryTreeCtrl(host);
+    connect(m_tree, &QTreeWidget::itemSelectionChanged, this,
+            [this] { OnSelchangedTree(m_tree->GetSelectedItem()); });
     return m_tree;
 }
 
-bool CCategoryTreeDlg::OnInitDialog() { return CResizableDialog::OnInitDialog(); }
+bool CCategoryTreeDlg::OnInitDialog() {
+    CResizableDialog::OnInitDialog();
+    AddAnchor(m_tree, TOP_LEFT, BOTTOM_RIGHT);
+    return true;
+}
 
-void CCategoryTreeDlg::LoadTree() {}
-void CCategoryTreeDlg::LoadChannels(QList<int>&, QStringList&) {}
-void CCategoryTreeDlg::LoadSections(const QString&, QList<int>&, QStringList&) {}
-void CCategoryTreeDlg::OnSelchangedTree(QTreeWidgetItem*) {}
-bool CCategoryTreeDlg::OnCommand(int id) { return CResizableDialog::OnCommand(id); }
-void CCategoryTreeDlg::ModifySite() {}
-void CCategoryTreeDlg::DeleteSite() {}
+void CCategoryTreeDlg::LoadChannels(QStringList& ids, QStringList& names) {
+    QStringList values;
+    m_pStore->GetRecords(Query("一级类"), {QStringLiteral("ID"), QStringLiteral("类名")}, values);
+    SplitPairs(values, ids, names);
+}
+
+void CCategoryTreeDlg::LoadSections(const QString& channelId, QStringList& ids,
+                                    QStringList& names) {
+    QStringList values;
+    m_pStore->GetRecords(Query("二级类", "\"一级ID\" = ?", "", {channelId}),
+                         {QStringLiteral("ID"), QStringLiteral("类名")}, values);
+    SplitPairs(values, ids, names);
+}
+
+void CCategoryTreeDlg::LoadTree() {
+    if (!m_pStore || !m_tree) return;
+    QStringList channelIds, channelNames;
+    LoadChannels(channelIds, channelNames);
+    for (qsizetype c = 0; c < channelIds.size(); ++c) {
+        QTreeWidgetItem* channel = m_tree->InsertItem(channelNames.at(c));
+        CCategoryTreeCtrl::SetItemData(channel, TextToInt(channelIds.at(c)));
+        QStringList sectionIds, sectionNames;
+        LoadSections(channelIds.at(c), sectionIds, sectionNames);
+        for (qsizetype s = 0; s < sectionIds.size(); ++s) {
+            QTreeWidgetItem* section = m_tree->InsertItem(sectionNames.at(s), channel);
+            CCategoryTreeCtrl::SetItemData(section, TextToInt(sectionIds.at(s)));
+        }
+        channel->setExpanded(true);
+    }
+    QTreeWidgetItem* first = m_tree->topLevelItem(0);
+    if (!first) return;
+    m_tree->scrollToItem(first);
+    if (QTreeWidgetItem* section = first->child(0)) {
+        if (CLinvexView* view = GetActiveViewOf(this))
+            view->FillSiteList(SectionSitesQuery(CCategoryTreeCtrl::GetItemData(first),
+                                                 CCategoryTreeCtrl::GetItemData(section)));
+    }
+}
+
+void CCategoryTreeDlg::OnSelchangedTree(QTreeWidgetItem* item) {
+    QTreeWidgetItem* channel = CCategoryTreeCtrl::GetParentItem(item);
+    if (!item || !channel) return;
+    if (CLinvexView* view = GetActiveViewOf(this))
+        view->FillSiteList(SectionSitesQuery(CCategoryTreeCtrl::GetItemData(channel),
+                                             CCategoryTreeCtrl::GetItemData(item)));
+}
+
+bool CCategoryTreeDlg::OnCommand(int id) {
+    bool handled = true;
+    if (id >= ID_TREE_ADD_SECTION && id <= ID_TREE_DELETE_SECTION)
+        if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+    switch (id) {
+        case ID_TREE_ADD_SECTION: AddSection(); break;
+        case ID_TREE_MODIFY_CHANNEL: ModifyChannel(); break;
+        case ID_TREE_DELETE_CHANNEL: DeleteChannel(); break;
+        case ID_TREE_ADD_CHANNEL: AddChannel(); break;
+        case ID_TREE_ADD_SITE: AddSite(); break;
+        case ID_TREE_MODIFY_SECTION: ModifySection(); break;
+        case ID_TREE_DELETE_SECTION: DeleteSection(); break;
+        default: handled = false; break;
+    }
+    return CResizableDialog::OnCommand(id) || handled;
+}
+
+void CCategoryTreeDlg::ModifySite() {
+    if (CLinvexView* view = GetActiveViewOf(this)) view->ModifySite();
+}
+
+void CCategoryTreeDlg::DeleteSite() {
+    if (CLinvexView* view = GetActiveViewOf(this)) view->DeleteSite();
+}
 
 Query SectionSitesQuery(int channelId, int sectionId) {
     return Query("网址大全", "\"一级ID\" = ? AND \"二级ID\" = ?", "\"点击率\" DESC",

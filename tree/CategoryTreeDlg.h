@@ -42,8 +42,9 @@ protected:
     QWidget* CreateControl(const DialogItem& item, QWidget* host) override;
 
 private:
-    void LoadChannels(QList<int>& ids, QStringList& names);
-    void LoadSections(const QString& channelId, QList<int>& ids, QStringList& names);
+    // ID and name of each record, as the store returned them (texts, in its order).
+    void LoadChannels(QStringList& ids, QStringList& names);
+    void LoadSections(const QString& channelId, QStringList& ids, QStringList& names);
 };
 
 // The query of a section's sites, most-clicked first.
