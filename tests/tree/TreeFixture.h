@@ -65,25 +65,7 @@ protected:
 
     CCategoryTreeCtrl& Tree() { return *m_page.m_tree; }
 
-    // Channels and sections as the page shows them after loading, in ID order.
-    void Load() {
-        const QStringList channels =
-            m_catalogue.Rows(R"(SELECT "ID", "类名" FROM "一级类" ORDER BY "ID")");
-        for (const QString& row : channels) {
-            const QString id = row.section('|', 0, 0);
-            QTreeWidgetItem* channel = Tree().InsertItem(row.section('|', 1));
-            CCategoryTreeCtrl::SetItemData(channel, id.toInt());
-            const QStringList sections = m_catalogue.Rows(
-                QStringLiteral(R"(SELECT "ID", "类名" FROM "二级类" WHERE "一级ID" = '%1' )"
-                               R"(ORDER BY "ID")")
-                    .arg(id));
-            for (const QString& s : sections) {
-                QTreeWidgetItem* section = Tree().InsertItem(s.section('|', 1), channel);
-                CCategoryTreeCtrl::SetItemData(section, s.section('|', 0, 0).toInt());
-            }
-            channel->setExpanded(true);
-        }
-    }
+    void Load() { m_page.LoadTree(); }
 
     QTreeWidgetItem* Channel(const QString& name) {
         for (int i = 0; i < Tree().topLevelItemCount(); ++i)
