@@ -52,6 +52,8 @@ void CLinkLine::mousePressEvent(QMouseEvent* event) {
     QLabel::mousePressEvent(event);
 }
 
+void CLinkLine::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+
 namespace {
 
 // Characters that can hide or disguise what an address really is: control characters,

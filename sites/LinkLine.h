@@ -30,6 +30,8 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    // The second click of a double click opens nothing more.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void ApplyLook();

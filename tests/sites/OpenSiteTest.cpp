@@ -157,10 +157,14 @@ TEST_F(OpenSite, LinkLineClickOpensItsTextOnlyWhenItTakesClicks) {
     QTest::mouseClick(&line, Qt::LeftButton);
     EXPECT_EQ(Clicks("Beta"), "8");
     EXPECT_EQ(m_launcher.Launches(), QStringList{"xdg-open https://beta.example/"});
+    QTest::mouseClick(&line, Qt::LeftButton);  // a double click: a click, then the second one
+    QTest::mouseDClick(&line, Qt::LeftButton);
+    EXPECT_EQ(Clicks("Beta"), "9");  // one opening for a double click
+    EXPECT_EQ(m_launcher.Raw().size(), 2);
 
     line.setText("javascript:alert(1)");
     QTest::mouseClick(&line, Qt::LeftButton);
-    EXPECT_EQ(m_launcher.Raw().size(), 1);
+    EXPECT_EQ(m_launcher.Raw().size(), 2);
     ASSERT_EQ(m_messages.Count(), 1);
     EXPECT_EQ(m_messages.Messages()[0].owner, &line);
 }
