@@ -12,7 +12,9 @@
 #include "res/Resources.h"
 #include "res/resource.h"
 
-CRestoreDlg::CRestoreDlg(QWidget* parent) : CDialog(IDD_RESTORE, parent) {}
+CRestoreDlg::CRestoreDlg(QWidget* parent) : CDialog(IDD_RESTORE, parent) {
+    setWindowFlag(Qt::WindowMinimizeButtonHint, true);
+}
 
 void CRestoreDlg::DoDataExchange() {
     m_btnOK = Item<QPushButton>(IDOK);

@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLabel>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <deque>
 
@@ -57,8 +57,9 @@ void FolderBrowserWindow::ChangeFolder(const QString& path) {
     m_current = path;
     if (m_dialog && !path.isEmpty()) {
         // The dialog's own signal would report the move a second time.
-        const QSignalBlocker blocker(m_dialog.data());
+        m_moving = true;
         m_dialog->setDirectory(path);
+        m_moving = false;
     }
     Notify(BFFM_SELCHANGED, path);
 }
@@ -108,11 +109,13 @@ void FolderBrowserWindow::RunDialog() {
     m_statusLabel = status;
 
     auto userMoved = [this](const QString& path) {
-        if (m_ended) return;
+        if (m_ended || m_moving) return;
         m_current = path;
         Notify(BFFM_SELCHANGED, path);
     };
-    QObject::connect(files, &QFileDialog::directoryEntered, &frame, userMoved);
+    // The folder shown follows the dialog's model, whichever way the user moved there.
+    if (auto* model = files->findChild<QFileSystemModel*>())
+        QObject::connect(model, &QFileSystemModel::rootPathChanged, &frame, userMoved);
     QObject::connect(files, &QFileDialog::currentChanged, &frame,
                      [files, userMoved](const QString& path) {
                          userMoved(path.isEmpty() ? files->directory().absolutePath() : path);

@@ -76,6 +76,7 @@ private:
     QString m_current;
     QString m_status;
     bool m_ended = false;
+    bool m_moving = false;  // the program moves the real dialog
     std::optional<QString> m_result;
     QPointer<QFileDialog> m_dialog;
     QPointer<QLabel> m_statusLabel;
