@@ -85,8 +85,7 @@ QString LinkRefusal(const QString& address) {
     const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
                      scheme == QLatin1String("ftp");
     if (!url.isValid() || !web || url.host().isEmpty())
-        return QStringLiteral("只能打开网页地址(http、https 或 ftp),这个网址不予打开:\n") +
-               address;
+        return QStringLiteral("只能打开网页地址(http、https 或 ftp),这个网址不予打开:\n") + address;
     return QString();
 }
 

@@ -40,8 +40,11 @@ bool CSiteSearchDlg::OnCommand(int id) {
             m_nMatch = id == IDC_MATCH_CONTAINS ? 1 : 0;
             ShowMatchChoice(m_nMatch);
             return true;
-        case IDC_SEARCH: OnSearch(); return true;
-        default: return CResizableDialog::OnCommand(id);
+        case IDC_SEARCH:
+            OnSearch();
+            return true;
+        default:
+            return CResizableDialog::OnCommand(id);
     }
 }
 
@@ -63,7 +66,8 @@ void CSiteSearchDlg::OnSearch() {
         m_editText->setFocus();
         return;
     }
-    if (CLinvexView* view = GetActiveViewOf(this)) view->FillSiteList(SiteSearchQuery(m_nField, m_nMatch, text));
+    if (CLinvexView* view = GetActiveViewOf(this))
+        view->FillSiteList(SiteSearchQuery(m_nField, m_nMatch, text));
 }
 
 Query SiteSearchQuery(int field, int match, const QString& text) {

@@ -18,7 +18,8 @@ protected:
     }
     QString Clicks(const QString& name) const {
         return m_catalogue.Scalar(
-            QStringLiteral(R"(SELECT ifnull("点击率", '<null>') FROM "网址大全" WHERE "网站名称" = '%1')")
+            QStringLiteral(
+                R"(SELECT ifnull("点击率", '<null>') FROM "网址大全" WHERE "网站名称" = '%1')")
                 .arg(name));
     }
 
@@ -79,7 +80,8 @@ TEST_F(OpenSite, OnlyWebAddressesAreCountedAndHandedOnAsOneArgument) {
     m_catalogue.Exec(R"(INSERT INTO "网址大全" VALUES ('2', '3', 'x', 'file:///etc/passwd', 3),
                         ('2', '3', 'y', 'javascript:alert(1)', 3), ('2', '3', 'z', '-h', 3))");
     const QString refusedWeb = "打开网站|只能打开网页地址(http、https 或 ftp),这个网址不予打开:\n";
-    const QString refusedChars = "打开网站|网址中含有控制字符或改变文字方向的字符,为安全起见不予打开。";
+    const QString refusedChars =
+        "打开网站|网址中含有控制字符或改变文字方向的字符,为安全起见不予打开。";
     const struct {
         QString address;
         QString launched;  // the browser's one argument; empty: not started
@@ -115,15 +117,17 @@ TEST_F(OpenSite, OnlyWebAddressesAreCountedAndHandedOnAsOneArgument) {
         if (!c.launched.isEmpty()) {
             EXPECT_EQ(m_launcher.Raw()[0].size(), 2);
         }
-        const QStringList expectedMessage = c.message.isEmpty() ? QStringList() : QStringList{c.message};
+        const QStringList expectedMessage =
+            c.message.isEmpty() ? QStringList() : QStringList{c.message};
         EXPECT_EQ(m_messages.Texts(), expectedMessage) << c.address.toStdString();
         if (!c.message.isEmpty()) {
             EXPECT_EQ(m_messages.Messages()[0].owner, &m_owner);
         }
     }
     // Refused addresses are not counted either.
-    EXPECT_EQ(m_catalogue.Rows(R"(SELECT "点击率" FROM "网址大全" WHERE "网站名称" IN ('x', 'y', 'z'))"),
-              (QStringList{"3", "3", "3"}));
+    EXPECT_EQ(
+        m_catalogue.Rows(R"(SELECT "点击率" FROM "网址大全" WHERE "网站名称" IN ('x', 'y', 'z'))"),
+        (QStringList{"3", "3", "3"}));
 }
 
 TEST_F(OpenSite, BrowserCommandFromTheSettingsGetsTheAddressAsItsLastArgument) {

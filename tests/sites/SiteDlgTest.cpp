@@ -14,7 +14,7 @@ struct DlgRun {
 };
 
 DlgRun RunSiteDlg(int mode, const QString& name, const QString& address,
-               std::function<void(CSiteDlg&)> drive) {
+                  std::function<void(CSiteDlg&)> drive) {
     DlgRun run;
     PushModalDriver([&](CDialog& dialog) {
         auto& dlg = dynamic_cast<CSiteDlg&>(dialog);

@@ -5,9 +5,8 @@ namespace {
 
 using SiteOps = SiteViewTest;
 
-const QStringList kFirstSection{
-    "Alpha|http://alpha.example/|1|1", "Beta|https://beta.example/|1|1",
-    "Twin|http://twin.example/|1|1", "Twin|http://twin.example/|1|1"};
+const QStringList kFirstSection{"Alpha|http://alpha.example/|1|1", "Beta|https://beta.example/|1|1",
+                                "Twin|http://twin.example/|1|1", "Twin|http://twin.example/|1|1"};
 
 TEST_F(SiteOps, EveryOperationRefusesWithoutItsSelection) {
     const QStringList before = Sites(m_catalogue);
@@ -69,8 +68,8 @@ TEST_F(SiteOps, AddWhileASearchResultIsShownAppendsToThatResult) {
     m_view->m_searchPage->OnSearch();
     PushSiteDriver(nullptr, "Delta", "http://delta.example/");
     m_view->m_treePage->AddSite();
-    EXPECT_EQ(ListRows(), (QStringList{"Beta|https://beta.example/|1|1",
-                                       "Delta|http://delta.example/|1|2"}));
+    EXPECT_EQ(ListRows(),
+              (QStringList{"Beta|https://beta.example/|1|1", "Delta|http://delta.example/|1|2"}));
 }
 
 TEST_F(SiteOps, ModifyChangesTheLowestSelectedRowsRecordAndRow) {
@@ -103,8 +102,8 @@ TEST_F(SiteOps, ModifyChangesTheLowestSelectedRowsRecordAndRow) {
 TEST_F(SiteOps, ModifyInASearchResultTouchesOnlyTheRowsOwnSection) {
     m_view->m_searchPage->m_editText->setText("Alpha");
     m_view->m_searchPage->OnSearch();
-    ASSERT_EQ(ListRows(), (QStringList{"Alpha|http://alpha.example/|1|1",
-                                       "Alpha|http://alpha.example/|1|2"}));
+    ASSERT_EQ(ListRows(),
+              (QStringList{"Alpha|http://alpha.example/|1|1", "Alpha|http://alpha.example/|1|2"}));
     SelectRows({1});
     PushSiteDriver(nullptr, "Alpha 2", "http://alpha.example/");
     m_view->ModifySite();
@@ -145,7 +144,8 @@ TEST_F(SiteOps, DeleteRemovesTheListedSiteWhateverWasTypedIntoTheConfirmation) {
     EXPECT_EQ(seen.mode, 2);
     EXPECT_EQ(seen.name, "Beta");
     EXPECT_EQ(seen.address, "https://beta.example/");
-    EXPECT_EQ(m_catalogue.Scalar(R"(SELECT count(*) FROM "网址大全" WHERE "网站名称" = 'Beta')"), "0");
+    EXPECT_EQ(m_catalogue.Scalar(R"(SELECT count(*) FROM "网址大全" WHERE "网站名称" = 'Beta')"),
+              "0");
     EXPECT_EQ(Sites(m_catalogue).size(), 11);
     EXPECT_EQ(ListRows(), (QStringList{kFirstSection[0], kFirstSection[2], kFirstSection[3]}));
     EXPECT_EQ(LinkText(), link);
@@ -162,7 +162,8 @@ TEST_F(SiteOps, DeletingACopiedSiteRemovesEveryRowOfItsRecordsButNoOtherSection)
     SelectRows({3});
     PushSiteDriver(nullptr, std::nullopt, std::nullopt);
     m_view->DeleteSite();
-    EXPECT_EQ(m_catalogue.Scalar(R"(SELECT count(*) FROM "网址大全" WHERE "网站名称" = 'Twin')"), "0");
+    EXPECT_EQ(m_catalogue.Scalar(R"(SELECT count(*) FROM "网址大全" WHERE "网站名称" = 'Twin')"),
+              "0");
     EXPECT_EQ(ListRows(), kFirstSection.mid(0, 2));
 
     // The same name and address in another section's row stays listed and stored.
@@ -178,7 +179,8 @@ TEST_F(SiteOps, DeletingACopiedSiteRemovesEveryRowOfItsRecordsButNoOtherSection)
 
 TEST_F(SiteOps, StoreFailureIsReportedAndLeavesTheList) {
     SelectRows({1});
-    m_catalogue.Exec(R"(CREATE TRIGGER no_change BEFORE UPDATE ON "网址大全" BEGIN SELECT RAISE(ABORT, 'no'); END;
+    m_catalogue.Exec(
+        R"(CREATE TRIGGER no_change BEFORE UPDATE ON "网址大全" BEGIN SELECT RAISE(ABORT, 'no'); END;
                         CREATE TRIGGER no_delete BEFORE DELETE ON "网址大全" BEGIN SELECT RAISE(ABORT, 'no'); END;
                         CREATE TRIGGER no_insert BEFORE INSERT ON "网址大全" BEGIN SELECT RAISE(ABORT, 'no'); END;)");
     PushSiteDriver(nullptr, "Beta 2", "https://beta2.example/");

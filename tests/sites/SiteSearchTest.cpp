@@ -4,7 +4,6 @@
 #include <QTest>
 
 #include "shell/TabCtrl.h"
-
 #include "tests/sites/SitesFixture.h"
 
 namespace {
@@ -23,7 +22,8 @@ protected:
     // The checked one of each pair, as their ids.
     QList<int> Checked() {
         QList<int> ids;
-        for (int id : {IDC_SEARCH_BY_NAME, IDC_SEARCH_BY_ADDRESS, IDC_MATCH_EXACT, IDC_MATCH_CONTAINS})
+        for (int id :
+             {IDC_SEARCH_BY_NAME, IDC_SEARCH_BY_ADDRESS, IDC_MATCH_EXACT, IDC_MATCH_CONTAINS})
             if (Radio(id)->isChecked()) ids.append(id);
         return ids;
     }
@@ -68,7 +68,9 @@ TEST_F(SiteSearch, FindsByNameOrAddressExactlyOrByAPartMostClickedFirst) {
         QString text;
         QStringList names;
     } cases[] = {
-        {IDC_SEARCH_BY_NAME, IDC_MATCH_CONTAINS, "a",
+        {IDC_SEARCH_BY_NAME,
+         IDC_MATCH_CONTAINS,
+         "a",
          {"Alpha", "Beta", "Gamma", "Shared", "Shared2", "Alpha"}},
         {IDC_SEARCH_BY_NAME, IDC_MATCH_CONTAINS, "ALPHA", {"Alpha", "Alpha"}},
         {IDC_SEARCH_BY_NAME, IDC_MATCH_EXACT, "  Alpha\t", {"Alpha", "Alpha"}},
@@ -100,7 +102,7 @@ TEST_F(SiteSearch, FindsByNameOrAddressExactlyOrByAPartMostClickedFirst) {
 TEST_F(SiteSearch, ResultRowsKeepTheirSitesSectionsAndNothingFoundKeepsTheLinkLine) {
     Search(IDC_SEARCH_BY_NAME, IDC_MATCH_CONTAINS, "%");
     EXPECT_EQ(ListNames(), (QStringList{"Odd", "Alpha", R"(it's "q")", "Beta", "Gamma", "Shared",
-                                       "100%_off", "Shared2", "Twin", "Twin", "Alpha", "Nul"}));
+                                        "100%_off", "Shared2", "Twin", "Twin", "Alpha", "Nul"}));
     EXPECT_EQ(ListRows()[1], "Alpha|http://alpha.example/|1|1");
     EXPECT_EQ(ListRows()[10], "Alpha|http://alpha.example/|1|2");
     const QString link = LinkText();

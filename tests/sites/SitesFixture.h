@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QLineEdit>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QList>
 #include <QListView>
 #include <QStringList>
@@ -140,8 +140,7 @@ protected:
         QStringList all;
         for (int i = 0; i < rows; ++i)
             all.append(QStringList{m_view->m_siteModel->RowText(i), m_view->m_arrAddress.value(i),
-                                   m_view->m_arrChannelID.value(i),
-                                   m_view->m_arrSectionID.value(i)}
+                                   m_view->m_arrChannelID.value(i), m_view->m_arrSectionID.value(i)}
                            .join(QLatin1Char('|')));
         return all;
     }
@@ -154,7 +153,8 @@ protected:
     QString LinkText() { return m_view->m_linkLine->text(); }
     QString Clicks(const QString& address) const {
         return m_catalogue.Scalar(
-            QStringLiteral(R"(SELECT ifnull("点击率", '<null>') FROM "网址大全" WHERE "网址" = '%1')")
+            QStringLiteral(
+                R"(SELECT ifnull("点击率", '<null>') FROM "网址大全" WHERE "网址" = '%1')")
                 .arg(address));
     }
 
@@ -166,4 +166,6 @@ protected:
 };
 
 // Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
