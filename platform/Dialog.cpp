@@ -62,6 +62,10 @@ int CDialog::DoModal() {
     m_modalResult = IDCANCEL;
     const DialogTemplate& tmpl = FindDialogTemplate(m_templateId);
     setFixedSize(MapDialogSize(tmpl.cx, tmpl.cy, font()));
+    // A modal frame: caption, system menu and close box, neither minimised nor maximised.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     OnInitDialog();
 
     ModalSeam& seam = Seam();
