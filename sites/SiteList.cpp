@@ -28,7 +28,7 @@ public:
     static QSize CellSize(const QFont& font) {
         const QFontMetrics metrics(font);
         // About six Chinese characters a line, as wide as the old icon spacing.
-        const int width = qMax(kIconSize + 44, metrics.horizontalAdvance(QStringLiteral("网")) * 6);
+        const int width = qMax(kIconSize + 48, metrics.horizontalAdvance(QStringLiteral("网")) * 6);
         return QSize(width, kIconGap + kIconSize + kIconGap + 2 * metrics.lineSpacing() + 4);
     }
 

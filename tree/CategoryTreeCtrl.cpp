@@ -17,6 +17,8 @@ CCategoryTreeCtrl::CCategoryTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
     setItemsExpandable(true);
     setDragEnabled(false);
     setIconSize(QSize(16, 16));
+    // The right button's own menu is the only one; no context-menu event goes further up.
+    setContextMenuPolicy(Qt::PreventContextMenu);
     // Image 0 for an item, image 1 while it is the selected one.
     m_itemIcon.addPixmap(LoadResImage(IDB_TREE_IMAGES, 0).pixmap(16, 16), QIcon::Normal);
     m_itemIcon.addPixmap(LoadResImage(IDB_TREE_IMAGES, 1).pixmap(16, 16), QIcon::Selected);

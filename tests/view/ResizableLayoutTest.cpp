@@ -16,6 +16,7 @@ struct AnchorCase {
     QSize client;
     QRect expected;
 };
+void PrintTo(const AnchorCase& c, std::ostream* os) { *os << c.name; }
 
 // A control at (10, 20) sized 50 x 30 in a 200 x 100 host.
 class AnchorArithmetic : public testing::TestWithParam<AnchorCase> {};

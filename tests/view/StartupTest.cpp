@@ -82,6 +82,7 @@ struct EmptyStartCase {
     const char* sql;
     QStringList channels;
 };
+void PrintTo(const EmptyStartCase& c, std::ostream* os) { *os << c.name; }
 
 class StartupWithoutFirstSection : public testing::TestWithParam<EmptyStartCase> {};
 

@@ -23,6 +23,7 @@ struct SelectCase {
     QStringList list;        // names in the list afterwards
     const char* link;        // link line afterwards
 };
+void PrintTo(const SelectCase& c, std::ostream* os) { *os << c.name; }
 
 class TreeSelection : public testing::TestWithParam<SelectCase> {};
 
@@ -73,6 +74,7 @@ struct MenuCase {
     const char* selectedAfter;  // nullptr: nothing selected
     QStringList listWhileMenuOpen;
 };
+void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.name; }
 
 const QList<int> kChannelIds{ID_TREE_ADD_SECTION, ID_TREE_MODIFY_CHANNEL, ID_TREE_DELETE_CHANNEL,
                              0, ID_TREE_ADD_CHANNEL};
@@ -185,6 +187,7 @@ struct DeleteCase {
     const char* selectedAfter;  // nullptr: nothing
     QStringList list;
 };
+void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
 
 class TreeDeleteItem : public testing::TestWithParam<DeleteCase> {};
 
