@@ -37,8 +37,7 @@ void CCategoryTreeDlg::AddSection() {
     const QString name = dlg.m_strName;
     if (!m_pStore) return;
 
-    if (!m_pStore->AddRecord(store::kSectionTable,
-                             {store::kFieldChannelId, store::kFieldClassName},
+    if (!m_pStore->AddRecord(store::kSectionTable, {store::kFieldChannelId, store::kFieldClassName},
                              {IdText(channelId), name}))
         return;
     QTreeWidgetItem* item = m_tree->InsertItem(name, channel);

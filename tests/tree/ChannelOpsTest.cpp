@@ -57,7 +57,14 @@ TEST_F(ChannelOps, AddChannelRefusesATakenNameSilently) {
 TEST_F(ChannelOps, AddChannelStoresAndFindsAwkwardNamesExactly) {
     m_catalogue.Exec(R"(INSERT INTO "一级类" ("类名") VALUES ('axb'), ('新闻联播'), ('A');)");
     const QString names[] = {
-        "a_b", "新%", "%", "_", "a", "it's", "\"引号\"", "'; DROP TABLE \"一级类\"; --",
+        "a_b",
+        "新%",
+        "%",
+        "_",
+        "a",
+        "it's",
+        "\"引号\"",
+        "'; DROP TABLE \"一级类\"; --",
         QString(1000, QChar(u'长')),
     };
     for (const QString& name : names) {
@@ -65,8 +72,9 @@ TEST_F(ChannelOps, AddChannelStoresAndFindsAwkwardNamesExactly) {
         m_page.AddChannel();
         QTreeWidgetItem* item = Tree().topLevelItem(Tree().topLevelItemCount() - 1);
         ASSERT_EQ(CCategoryTreeCtrl::GetItemText(item), name);
-        EXPECT_EQ(m_catalogue.Rows(R"(SELECT "ID", "类名" FROM "一级类" ORDER BY "ID" DESC LIMIT 1)"),
-                  QStringList{QString::number(CCategoryTreeCtrl::GetItemData(item)) + '|' + name});
+        EXPECT_EQ(
+            m_catalogue.Rows(R"(SELECT "ID", "类名" FROM "一级类" ORDER BY "ID" DESC LIMIT 1)"),
+            QStringList{QString::number(CCategoryTreeCtrl::GetItemData(item)) + '|' + name});
     }
     EXPECT_EQ(Tree().topLevelItemCount(), 3 + int(std::size(names)));
     EXPECT_EQ(m_messages.Count(), 0);
@@ -139,8 +147,8 @@ TEST_F(ChannelOps, DeleteChannelRemovesAnEmptyChannelAfterTheConfirmation) {
     EXPECT_EQ(seen.mode, 2);
     EXPECT_EQ(seen.shown, "空频道");
     EXPECT_EQ(Channels(), (QStringList{"1|新闻", "2|工具"}));
-    EXPECT_EQ(TreeItems(), (QStringList{"新闻=1", "  国内=1", "  国内=2", "  国际=3", "工具=2",
-                                        "  编程=4"}));
+    EXPECT_EQ(TreeItems(),
+              (QStringList{"新闻=1", "  国内=1", "  国内=2", "  国际=3", "工具=2", "  编程=4"}));
     EXPECT_EQ(m_messages.Count(), 0);
 }
 

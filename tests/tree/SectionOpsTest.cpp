@@ -16,7 +16,8 @@ TEST_F(SectionOps, AddSectionAppendsToTheChannelOfTheSelection) {
     };
     for (const auto& c : cases) {
         QTreeWidgetItem* channel = Channel(c.channel);
-        QTreeWidgetItem* selected = c.selectedSection < 0 ? channel : channel->child(c.selectedSection);
+        QTreeWidgetItem* selected =
+            c.selectedSection < 0 ? channel : channel->child(c.selectedSection);
         Select(selected);
         const bool expanded = channel->isExpanded();
         NameDlgSeen seen;
@@ -29,7 +30,8 @@ TEST_F(SectionOps, AddSectionAppendsToTheChannelOfTheSelection) {
         EXPECT_EQ("  " + Describe(added), c.expected);
         EXPECT_EQ(Tree().GetSelectedItem(), selected);
         EXPECT_EQ(channel->isExpanded(), expanded);
-        EXPECT_EQ(m_catalogue.Rows(R"(SELECT "ID", "类名", "一级ID" FROM "二级类" ORDER BY "ID" DESC LIMIT 1)"),
+        EXPECT_EQ(m_catalogue.Rows(
+                      R"(SELECT "ID", "类名", "一级ID" FROM "二级类" ORDER BY "ID" DESC LIMIT 1)"),
                   QStringList{QString::number(CCategoryTreeCtrl::GetItemData(added)) + "|网页|" +
                               QString::number(CCategoryTreeCtrl::GetItemData(channel))});
     }
@@ -58,8 +60,9 @@ TEST_F(SectionOps, AddSectionStoresAwkwardNamesExactly) {
         m_page.AddSection();
         QTreeWidgetItem* item = Channel("空频道")->child(Channel("空频道")->childCount() - 1);
         ASSERT_EQ(CCategoryTreeCtrl::GetItemText(item), name);
-        EXPECT_EQ(m_catalogue.Rows(R"(SELECT "ID", "类名" FROM "二级类" ORDER BY "ID" DESC LIMIT 1)"),
-                  QStringList{QString::number(CCategoryTreeCtrl::GetItemData(item)) + '|' + name});
+        EXPECT_EQ(
+            m_catalogue.Rows(R"(SELECT "ID", "类名" FROM "二级类" ORDER BY "ID" DESC LIMIT 1)"),
+            QStringList{QString::number(CCategoryTreeCtrl::GetItemData(item)) + '|' + name});
     }
 }
 
@@ -97,8 +100,8 @@ TEST_F(SectionOps, DeleteSectionRemovesOnlyTheChosenOneOfTwoNamesakes) {
     EXPECT_EQ(seen.mode, 2);
     EXPECT_EQ(seen.shown, "国内");
     EXPECT_EQ(Sections(), (QStringList{"2|国内|1", "3|国际|1", "4|编程|2"}));
-    EXPECT_EQ(TreeItems(), (QStringList{"新闻=1", "  国内=2", "  国际=3", "工具=2", "  编程=4",
-                                        "空频道=3"}));
+    EXPECT_EQ(TreeItems(),
+              (QStringList{"新闻=1", "  国内=2", "  国际=3", "工具=2", "  编程=4", "空频道=3"}));
     EXPECT_EQ(m_catalogue.Rows(R"(SELECT count(*) FROM "网址大全")"), QStringList{"2"});
     EXPECT_EQ(m_messages.Count(), 0);
 }
