@@ -21,7 +21,9 @@ int AfxMessageBox(QWidget* owner, const QString& text, const QString& title, uns
         QAbstractButton* no = box.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
         box.setEscapeButton(no);
         box.exec();
-        return box.clickedButton() == no ? IDNO : IDYES;
+        // Only a press of "是" says yes: a box ended any other way (the program told to
+        // quit while it waits) must not confirm anything.
+        return box.clickedButton() && box.clickedButton() != no ? IDYES : IDNO;
     }
     box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
     box.exec();

@@ -1,11 +1,14 @@
 // Dialogs from templates: dialog units, controls by id, the modal run and its keys.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "platform/Dialog.h"
 #include "platform/DialogTemplate.h"
@@ -98,4 +101,35 @@ TEST(MessageBox, HandlerSeesOwnerTitleTextAndButtons) {
     EXPECT_EQ(seen[0].text, "请选择栏目");
     EXPECT_EQ(seen[1].owner, nullptr);
     EXPECT_EQ(seen[1].buttons, MB_YESNO);
+}
+
+TEST(MessageBox, OnlyPressingYesConfirms) {
+    // The real box, answered from the event loop: by its buttons, by Esc, or ended without
+    // any button (as when the program is told to quit while it waits).
+    struct Case {
+        const char* how;
+        int result;
+    };
+    const Case cases[] = {{"yes", IDYES}, {"no", IDNO}, {"esc", IDNO}, {"ended", IDNO}};
+    SetMessageHandler({});
+    for (const Case& c : cases) {
+        const std::string how = c.how;
+        QTimer answer;
+        answer.setInterval(10);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            answer.stop();
+            EXPECT_TRUE(box->icon() == QMessageBox::NoIcon);
+            for (QAbstractButton* button : box->buttons()) {
+                if ((how == "yes" && button->text() == "是(&Y)") ||
+                    (how == "no" && button->text() == "否(&N)"))
+                    button->click();
+            }
+            if (how == "esc") QTest::keyClick(box, Qt::Key_Escape);
+            if (how == "ended") box->done(0);
+        });
+        answer.start();
+        EXPECT_EQ(AfxMessageBox(nullptr, "确定删除?", "删除频道", MB_YESNO), c.result) << how;
+    }
 }
