@@ -24,7 +24,8 @@ public:
 
     // A condition that compares "ID" with a record number: the number stands in the
     // statement as decimal digits in place of the condition's one "%d".
-    static Query WithId(SqlText table, SqlText condition, int id, SqlText order = "");
+    static Query WithId(SqlText table, SqlText condition, int id, SqlText order = "",
+                        QStringList values = {});
 
     const QString& Table() const { return m_table; }
     const QString& Condition() const { return m_condition; }

@@ -18,6 +18,13 @@ Query ChannelByName(const QString& name) {
     return Query(store::kChannelTable, "\"类名\" = ?", "", {name});
 }
 
+// The record of a channel item: its name, and its ID where the item knows it, so that a
+// catalogue that already holds two channels of one name never loses the other one.
+Query ChannelOfItem(const QString& name, int id) {
+    if (id <= 0) return ChannelByName(name);
+    return Query::WithId(store::kChannelTable, "\"类名\" = ? AND \"ID\" = %d", id, "", {name});
+}
+
 Query ChannelByNameNewestFirst(const QString& name) {
     return Query(store::kChannelTable, "\"类名\" = ?", "\"ID\" DESC", {name});
 }
@@ -71,7 +78,8 @@ void CCategoryTreeDlg::ModifyChannel() {
         if (count != 0) return;
     }
 
-    if (m_pStore->SetFieldValue(ChannelByName(oldName), store::kFieldClassName, newName))
+    if (m_pStore->SetFieldValue(ChannelOfItem(oldName, CCategoryTreeCtrl::GetItemData(item)),
+                                store::kFieldClassName, newName))
         CCategoryTreeCtrl::SetItemText(item, newName);
 }
 
@@ -98,5 +106,6 @@ void CCategoryTreeDlg::DeleteChannel() {
     if (dlg.DoModal() != IDOK) return;
     if (!m_pStore) return;
 
-    if (m_pStore->DeleteRecords(ChannelByName(name))) m_tree->DeleteItem(item);
+    if (m_pStore->DeleteRecords(ChannelOfItem(name, CCategoryTreeCtrl::GetItemData(item))))
+        m_tree->DeleteItem(item);
 }

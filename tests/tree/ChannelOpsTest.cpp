@@ -166,3 +166,26 @@ TEST_F(ChannelOps, DeleteChannelWorksOnceItsLastSectionIsGone) {
 }
 
 }  // namespace
+
+// A catalogue written by an older version may hold two channels of one name: renaming or
+// deleting one of them touches that record only.
+class NamesakeChannels : public TreePageTest {
+protected:
+    NamesakeChannels()
+        : TreePageTest(R"sql(
+            INSERT INTO "一级类" ("ID", "类名") VALUES (1, '重名'), (2, '重名');
+            INSERT INTO "二级类" ("ID", "类名", "一级ID") VALUES (1, '栏目', '2');)sql") {}
+};
+
+TEST_F(NamesakeChannels, RenameAndDeleteActOnTheChosenRecordOnly) {
+    Select(Tree().topLevelItem(0));
+    PushNameDriver(nullptr, "改名");
+    m_page.ModifyChannel();
+    EXPECT_EQ(Channels(), (QStringList{"1|改名", "2|重名"}));
+
+    PushNameDriver(nullptr, "改名");
+    Select(Tree().topLevelItem(0));
+    m_page.DeleteChannel();
+    EXPECT_EQ(Channels(), QStringList{"2|重名"});
+    EXPECT_EQ(TreeItems(), (QStringList{"重名=2", "  栏目=1"}));
+}
