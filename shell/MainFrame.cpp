@@ -75,8 +75,7 @@ bool CMainFrame::OnCreate() {
     MenuKit::MarkFrame(this);
     CreateToolBar();
     if (!CreateStatusBar()) return false;
-    // The tool bar may dock on every side; it starts at the top.
-    setDockOptions(dockOptions() | QMainWindow::AnimatedDocks);
+    // The tool bar may dock on every side (its allowed areas); it starts at the top.
     addToolBar(Qt::TopToolBarArea, m_wndToolBar);
     return true;
 }
