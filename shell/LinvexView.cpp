@@ -85,6 +85,7 @@ void CLinvexView::OnInitialUpdate() {
     m_splitter->Create(m_placeholder ? m_placeholder->geometry() : QRect(), this,
                        IDC_PANE_SPLITTER);
     m_splitter->SetDragRange(1000, 1000, -1);
+    KeepDragRangeInside();
     connect(m_splitter, &CPaneSplitter::moved, this,
             [this](const PaneSplitterNotify& notify) { OnSplitterMoved(notify.delta); });
 
@@ -142,11 +143,25 @@ void CLinvexView::OnSplitterMoved(int delta) {
     for (QWidget* moved : {static_cast<QWidget*>(m_tab), static_cast<QWidget*>(m_splitter),
                            static_cast<QWidget*>(m_list), static_cast<QWidget*>(m_linkLine)})
         ReAnchor(moved);
+    KeepDragRangeInside();
     LayoutPages();
     repaint();
 }
 
+void CLinvexView::KeepDragRangeInside() {
+    // 1000 pixels either way, but never so far that a pane vanishes: a bar dragged out of the
+    // window could not be dragged back.
+    if (!m_splitter) return;
+    const int kMinPane = 40;
+    const QRect bar = m_splitter->geometry();
+    const int centre = (bar.left() + bar.left() + bar.width()) / 2;
+    const int below = qBound(0, centre - kMinPane, 1000);
+    const int above = qBound(0, width() - kMinPane - centre, 1000);
+    m_splitter->SetDragRange(below, above, centre);
+}
+
 void CLinvexView::resizeEvent(QResizeEvent* event) {
     CResizableFormView::resizeEvent(event);
+    KeepDragRangeInside();
     LayoutPages();
 }

@@ -29,6 +29,8 @@ public:
     void OnTabSelChanging();
     void OnTabSelChange();
     void OnSplitterMoved(int delta);
+    // Narrows the splitter's drag range so that both panes keep some width.
+    void KeepDragRangeInside();
 
     // The site list.
     void FillSiteList(const Query& query);

@@ -140,4 +140,22 @@ TEST(FormSplitter, DraggingTheBarMovesTheSplitAndTheBarStays) {
     EXPECT_EQ(view->m_tab->geometry(), tab0.adjusted(0, 0, 40, grow.height()));
 }
 
+// The bar cannot be dragged out of the window, where it could never be grabbed again: both
+// panes keep some width, however far the pointer goes.
+TEST(FormSplitter, ADragPastEitherEdgeStopsShortOfIt) {
+    ShownFrame f;
+    CLinvexView* view = f.view;
+    CPaneSplitter* bar = view->m_splitter;
+    for (int far : {-5000, 5000}) {
+        const QPoint grip = bar->rect().center();
+        QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(bar, grip + QPoint(far, 0));
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, grip + QPoint(far, 0));
+        EXPECT_GE(bar->geometry().left(), 30) << far;
+        EXPECT_LE(bar->geometry().right(), view->width() - 30) << far;
+        EXPECT_GT(view->m_tab->width(), 20) << far;
+        EXPECT_GT(view->m_list->width(), 20) << far;
+    }
+}
+
 }  // namespace
