@@ -15,18 +15,28 @@ namespace {
 
 const char kConnectFormat[] = "Provider=MSDASQL.1;Persist Security Info=False;Data Source=%1";
 
-// Finalizes the operation's statement when the operation leaves, whichever way.
+// Closes the cursor: a kept statement is reset for its next use, any other one finalized.
+void FinishStatement(sqlite3_stmt*& slot, bool& kept) {
+    if (slot && kept) {
+        sqlite3_reset(slot);
+        sqlite3_clear_bindings(slot);
+    } else if (slot) {
+        sqlite3_finalize(slot);
+    }
+    slot = nullptr;
+    kept = false;
+}
+
+// Closes the operation's cursor when the operation leaves, whichever way.
 class Cursor {
 public:
-    explicit Cursor(sqlite3_stmt*& slot) : m_slot(slot) {}
+    Cursor(sqlite3_stmt*& slot, bool& kept) : m_slot(slot), m_kept(kept) {}
     ~Cursor() { Finish(); }
-    void Finish() {
-        if (m_slot) sqlite3_finalize(m_slot);
-        m_slot = nullptr;
-    }
+    void Finish() { FinishStatement(m_slot, m_kept); }
 
 private:
     sqlite3_stmt*& m_slot;
+    bool& m_kept;
 };
 
 bool Prepare(sqlite3* db, const QString& sql, sqlite3_stmt*& stmt) {
@@ -55,24 +65,29 @@ QString ColumnText(sqlite3_stmt* stmt, int column) {
     return QString::fromUtf8(text, sqlite3_column_bytes(stmt, column));
 }
 
-// Maps the result's column names (after the leading row number) to their positions; field
-// names match them without regard to letter case, as the old data-access layer did.
+// Finds the result's columns (after the leading row number) by name; field names match
+// them without regard to letter case, as the old data-access layer did, and of two names
+// that match alike the later one counts. The names are read from the statement when asked
+// for: a lookup table would cost more to build than the few lookups an operation makes.
 class Columns {
 public:
-    Columns(sqlite3_stmt* stmt, int first) {
-        const int count = sqlite3_column_count(stmt);
-        for (int i = first; i < count; ++i) {
-            const QString name = QString::fromUtf8(sqlite3_column_name(stmt, i));
-            m_names.append(name);
-            m_index.insert(name.toCaseFolded(), i);
+    Columns(sqlite3_stmt* stmt, int first) : m_stmt(stmt), m_first(first) {}
+    int Find(const QString& field) const {
+        for (int i = sqlite3_column_count(m_stmt) - 1; i >= m_first; --i) {
+            const QUtf8StringView name(sqlite3_column_name(m_stmt, i));
+            if (QAnyStringView::compare(field, name, Qt::CaseInsensitive) == 0) return i;
         }
+        return -1;
     }
-    int Find(const QString& field) const { return m_index.value(field.toCaseFolded(), -1); }
-    QString Name(int column, int first) const { return m_names.value(column - first); }
+    QString Name(int column, int first) const {
+        return column >= first && column < sqlite3_column_count(m_stmt)
+                   ? QString::fromUtf8(sqlite3_column_name(m_stmt, column))
+                   : QString();
+    }
 
 private:
-    QStringList m_names;
-    QHash<QString, int> m_index;
+    sqlite3_stmt* m_stmt;
+    int m_first;
 };
 
 // Spaces, tabs and line breaks off both ends, as the C library's isspace knows them.
@@ -124,10 +139,8 @@ bool CAdoDatabase::Open() {
 
 bool CAdoDatabase::OpenConnection(const QString& connect) {
     m_bConnected = false;
-    if (m_pRecordset) {
-        sqlite3_finalize(m_pRecordset);
-        m_pRecordset = nullptr;
-    }
+    FinishStatement(m_pRecordset, m_bRecordsetKept);
+    ForgetStatements();
     if (m_pConnection) {
         sqlite3_close_v2(m_pConnection);
         m_pConnection = nullptr;
@@ -177,10 +190,8 @@ bool CAdoDatabase::OpenConnection(const QString& connect) {
 }
 
 void CAdoDatabase::Close() {
-    if (m_pRecordset) {
-        sqlite3_finalize(m_pRecordset);
-        m_pRecordset = nullptr;
-    }
+    FinishStatement(m_pRecordset, m_bRecordsetKept);
+    ForgetStatements();
     if (m_pConnection) {
         sqlite3_close_v2(m_pConnection);
         m_pConnection = nullptr;
@@ -191,10 +202,40 @@ void CAdoDatabase::Close() {
 
 void CAdoDatabase::DropConnection() {
     // m_bConnected stays set: the store still believes in its connection.
+    ForgetStatements();
     if (m_pConnection) {
         sqlite3_close_v2(m_pConnection);
         m_pConnection = nullptr;
     }
+}
+
+bool CAdoDatabase::PrepareKept(const QString& sql) {
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* kept = m_keptStatements.value(text);
+    // A statement that is still stepping (an operation run inside another) is not shared.
+    if (kept && !sqlite3_stmt_busy(kept)) {
+        m_pRecordset = kept;
+        m_bRecordsetKept = true;
+        return true;
+    }
+    if (kept) return Prepare(m_pConnection, sql, m_pRecordset);
+    if (m_keptStatements.size() >= kKeptStatements) ForgetStatements();
+    if (sqlite3_prepare_v3(m_pConnection, text.constData(), int(text.size()),
+                           SQLITE_PREPARE_PERSISTENT, &m_pRecordset, nullptr) != SQLITE_OK)
+        return false;
+    m_keptStatements.insert(text, m_pRecordset);
+    m_bRecordsetKept = true;
+    return true;
+}
+
+void CAdoDatabase::ForgetStatements() {
+    if (m_bRecordsetKept) {
+        // The running operation's statement stays valid until that operation closes it.
+        m_keptStatements.remove(m_keptStatements.key(m_pRecordset));
+        m_bRecordsetKept = false;
+    }
+    for (sqlite3_stmt* stmt : std::as_const(m_keptStatements)) sqlite3_finalize(stmt);
+    m_keptStatements.clear();
 }
 
 bool CAdoDatabase::EnsureOpen(Access access) {
@@ -207,10 +248,7 @@ bool CAdoDatabase::EnsureOpen(Access access) {
 bool CAdoDatabase::Fail(Access access) {
     // The cursor is finished before the user sees the message, so that another operation
     // started meanwhile works normally.
-    if (m_pRecordset) {
-        sqlite3_finalize(m_pRecordset);
-        m_pRecordset = nullptr;
-    }
+    FinishStatement(m_pRecordset, m_bRecordsetKept);
     if (m_pConnection && !sqlite3_get_autocommit(m_pConnection)) Exec(m_pConnection, "ROLLBACK");
     switch (access) {
         case Access::Read:
@@ -234,7 +272,7 @@ bool CAdoDatabase::GetFieldValue(const Query& query, const QString& fieldName, Q
     if (!m_bConnected) return false;
     if (!EnsureOpen(Access::Read)) return false;
 
-    Cursor cursor(m_pRecordset);
+    Cursor cursor(m_pRecordset, m_bRecordsetKept);
     if (!Prepare(m_pConnection, query.SelectStatement() + " LIMIT 1", m_pRecordset) ||
         !BindValues(m_pRecordset, query.Values()))
         return Fail(Access::Read);
@@ -256,9 +294,8 @@ bool CAdoDatabase::GetRecords(const Query& query, const QStringList& fieldNames,
     if (!m_bConnected) return false;
     if (!EnsureOpen(Access::Read)) return false;
 
-    Cursor cursor(m_pRecordset);
-    if (!Prepare(m_pConnection, query.SelectStatement(), m_pRecordset) ||
-        !BindValues(m_pRecordset, query.Values()))
+    Cursor cursor(m_pRecordset, m_bRecordsetKept);
+    if (!PrepareKept(query.SelectStatement()) || !BindValues(m_pRecordset, query.Values()))
         return Fail(Access::Read);
     const Columns columns(m_pRecordset, 1);
     // A column that does not exist fails where it is read: on the first row, after the
@@ -290,7 +327,7 @@ bool CAdoDatabase::GetRecordCount(const Query& query, int& count) {
     if (!m_bConnected) return false;
     if (!EnsureOpen(Access::Read)) return false;
 
-    Cursor cursor(m_pRecordset);
+    Cursor cursor(m_pRecordset, m_bRecordsetKept);
     const QString sql = "SELECT count(*) FROM " + QuoteIdentifier(query.Table()) +
                         (query.Condition().isEmpty() ? QString() : " WHERE " + query.Condition());
     if (!Prepare(m_pConnection, sql, m_pRecordset) || !BindValues(m_pRecordset, query.Values()))
@@ -312,7 +349,7 @@ bool CAdoDatabase::SetFieldValues(const Query& query, const QStringList& fieldNa
     if (!EnsureOpen(Access::Write)) return false;
 
     // Find the first row in the query's order.
-    Cursor cursor(m_pRecordset);
+    Cursor cursor(m_pRecordset, m_bRecordsetKept);
     if (!Prepare(m_pConnection, query.SelectStatement() + " LIMIT 1", m_pRecordset) ||
         !BindValues(m_pRecordset, query.Values()))
         return Fail(Access::Write);
@@ -358,7 +395,7 @@ bool CAdoDatabase::AddRecord(const QString& table, const QStringList& fieldNames
     if (table.isEmpty()) return false;
     if (!EnsureOpen(Access::Insert)) return false;
 
-    Cursor cursor(m_pRecordset);
+    Cursor cursor(m_pRecordset, m_bRecordsetKept);
     if (!Prepare(m_pConnection, "SELECT rowid, * FROM " + QuoteIdentifier(table) + " LIMIT 0",
                  m_pRecordset))
         return Fail(Access::Insert);
@@ -404,7 +441,7 @@ bool CAdoDatabase::DeleteRecords(const Query& query) {
     if (!m_bConnected) return false;
     if (!EnsureOpen(Access::Delete)) return false;
 
-    Cursor cursor(m_pRecordset);
+    Cursor cursor(m_pRecordset, m_bRecordsetKept);
     // Every selected row goes, in one statement: a failure leaves all of them in place.
     const QString sql = "DELETE FROM " + QuoteIdentifier(query.Table()) +
                         (query.Condition().isEmpty() ? QString() : " WHERE " + query.Condition());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -49,10 +51,19 @@ public:
 private:
     enum class Access { Read, Write, Insert, Delete };
     bool EnsureOpen(Access access);
+    // Selections are kept prepared while the connection is open, by their text: the program
+    // runs the same few again and again (a channel's sections, a section's sites), and
+    // preparing one costs more than reading a section. Closing the cursor resets a kept
+    // statement, so nothing stays open between operations.
+    bool PrepareKept(const QString& sql);
+    void ForgetStatements();
+    static constexpr int kKeptStatements = 32;
     bool Fail(Access access);
 
     sqlite3* m_pConnection = nullptr;
     sqlite3_stmt* m_pRecordset = nullptr;  // the cursor of the running operation
+    bool m_bRecordsetKept = false;         // the cursor is one of m_keptStatements
+    QHash<QByteArray, sqlite3_stmt*> m_keptStatements;
     QString m_strConnect;
     QString m_strDataSource;
     QString m_strUserID;
