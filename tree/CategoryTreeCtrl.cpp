@@ -71,6 +71,13 @@ QTreeWidgetItem* CCategoryTreeCtrl::InsertItem(const QString& text, QTreeWidgetI
     return item;
 }
 
+QTreeWidgetItem* CCategoryTreeCtrl::NewItem(const QString& text, int data) const {
+    auto* item = new QTreeWidgetItem(QStringList(text));
+    item->setIcon(0, m_itemIcon);
+    SetItemData(item, data);
+    return item;
+}
+
 void CCategoryTreeCtrl::DeleteItem(QTreeWidgetItem* item) {
     if (!item) return;
     QTreeWidgetItem* selected = GetSelectedItem();

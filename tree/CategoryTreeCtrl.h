@@ -22,6 +22,10 @@ public:
     static void SetItemData(QTreeWidgetItem* item, int data);
     // Appends an item as the last child of parent (null: the root), image 0, selected image 1.
     QTreeWidgetItem* InsertItem(const QString& text, QTreeWidgetItem* parent = nullptr);
+    // An item that is not in the tree yet, with its text, images and data: a channel gets
+    // its sections before it joins the tree, so that the view takes in one change, not one
+    // for every item and every value set on it.
+    QTreeWidgetItem* NewItem(const QString& text, int data) const;
     // Removes an item with its children. When it was selected, the tree selects another
     // item by itself (the next sibling, else the previous one, else the parent).
     void DeleteItem(QTreeWidgetItem* item);

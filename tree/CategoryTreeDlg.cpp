@@ -59,17 +59,23 @@ void CCategoryTreeDlg::LoadTree() {
     if (!m_pStore || !m_tree) return;
     QStringList channelIds, channelNames;
     LoadChannels(channelIds, channelNames);
+    // The items are made first and join the tree in one change: item by item, the view
+    // would take in every insertion and every value set on an item.
+    QList<QTreeWidgetItem*> channels;
+    channels.reserve(channelIds.size());
     for (qsizetype c = 0; c < channelIds.size(); ++c) {
-        QTreeWidgetItem* channel = m_tree->InsertItem(channelNames.at(c));
-        CCategoryTreeCtrl::SetItemData(channel, TextToInt(channelIds.at(c)));
+        QTreeWidgetItem* channel = m_tree->NewItem(channelNames.at(c), TextToInt(channelIds.at(c)));
         QStringList sectionIds, sectionNames;
         LoadSections(channelIds.at(c), sectionIds, sectionNames);
-        for (qsizetype s = 0; s < sectionIds.size(); ++s) {
-            QTreeWidgetItem* section = m_tree->InsertItem(sectionNames.at(s), channel);
-            CCategoryTreeCtrl::SetItemData(section, TextToInt(sectionIds.at(s)));
-        }
-        channel->setExpanded(true);
+        QList<QTreeWidgetItem*> sections;
+        sections.reserve(sectionIds.size());
+        for (qsizetype s = 0; s < sectionIds.size(); ++s)
+            sections.append(m_tree->NewItem(sectionNames.at(s), TextToInt(sectionIds.at(s))));
+        channel->addChildren(sections);
+        channels.append(channel);
     }
+    m_tree->addTopLevelItems(channels);
+    for (QTreeWidgetItem* channel : std::as_const(channels)) channel->setExpanded(true);
     QTreeWidgetItem* first = m_tree->topLevelItem(0);
     if (!first) return;
     m_tree->scrollToItem(first);
