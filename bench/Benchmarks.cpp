@@ -163,15 +163,46 @@ void BM_FillSiteListSearch(benchmark::State& state) {
         list->viewport()->repaint();
         QCoreApplication::processEvents();
     }
-    if (!watch.Quiet(state)) return;
-    if (!CheckRows(state, view->m_siteModel->Count(), 1, cat->searchRows)) return;
-    if (view->m_arrAddress.size() != cat->searchRows)
-        state.SkipWithError("the address array is out of step with the rows");
+    const bool quiet = watch.Quiet(state);
+    const int rows = view->m_siteModel->Count();
+    const bool inStep = view->m_arrAddress.size() == rows;
+    // Back to the section the window shows at start.
+    view->FillSiteList(SectionSitesQuery(cat->channelId, cat->sectionId));
+    QCoreApplication::processEvents();
+    if (!quiet || !CheckRows(state, rows, 1, cat->searchRows)) return;
+    if (!inStep) state.SkipWithError("the address array is out of step with the rows");
 }
 
 // --- the category tree: 100 channels x 10 sections ------------------------------------
 
+// The two tables read as the tree reads them: the channels, then each channel's sections,
+// one statement each (the tree makes one store call per channel).
 void BM_RawLoadTree(benchmark::State& state) {
+    Catalogue* cat = CatalogueOrSkip(state, kLarge);
+    if (!cat) return;
+    const CatalogueShape shape = ShapeFor(kLarge);
+    long long channelValues = 0;
+    long long sectionValues = 0;
+    for (auto _ : state) {
+        CStrings channels;
+        CStrings sections;
+        if (!RawLoadTree(cat->raw, channels, sections)) {
+            state.SkipWithError(sqlite3_errmsg(cat->raw));
+            return;
+        }
+        channelValues = static_cast<long long>(channels.Size());
+        sectionValues = static_cast<long long>(sections.Size());
+        benchmark::DoNotOptimize(sections.Size());
+    }
+    state.counters["channels"] = double(channelValues / 2);
+    state.counters["sections"] = double(sectionValues / 2);
+    if (channelValues != 2LL * shape.channels || sectionValues != 2LL * shape.sections)
+        state.SkipWithError("the two tables do not hold every channel and section");
+}
+
+// For reference: the two tables in two statements, all sections at once, as no reading that
+// keeps to one store call per channel can do.
+void BM_RawLoadTreeScan(benchmark::State& state) {
     Catalogue* cat = CatalogueOrSkip(state, kLarge);
     if (!cat) return;
     const CatalogueShape shape = ShapeFor(kLarge);
@@ -297,6 +328,7 @@ BENCHMARK(BM_RawSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StoreSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FillSiteListSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawLoadTree)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_RawLoadTreeScan)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_LoadTree)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_RawOpenAndCount)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenAndCount)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -50,6 +50,27 @@ bool RawRead(sqlite3* db, const char* sql, std::initializer_list<const char*> va
     return rc == SQLITE_DONE;
 }
 
+bool RawLoadTree(sqlite3* db, CStrings& channels, CStrings& sections) {
+    if (!RawRead(db, "SELECT \"ID\", \"类名\" FROM \"一级类\"", {}, channels)) return false;
+    Stmt stmt;
+    if (!Prepare(db, "SELECT \"ID\", \"类名\" FROM \"二级类\" WHERE \"一级ID\" = ?", stmt))
+        return false;
+    for (std::size_t i = 0; i + 1 < channels.Size(); i += 2) {
+        if (sqlite3_bind_text(stmt.handle, 1, channels.At(i), -1, SQLITE_STATIC) != SQLITE_OK)
+            return false;
+        int rc;
+        while ((rc = sqlite3_step(stmt.handle)) == SQLITE_ROW) {
+            for (int c = 0; c < 2; ++c) {
+                const unsigned char* text = sqlite3_column_text(stmt.handle, c);
+                sections.Add(text, text ? sqlite3_column_bytes(stmt.handle, c) : 0);
+            }
+        }
+        sqlite3_reset(stmt.handle);
+        if (rc != SQLITE_DONE) return false;
+    }
+    return true;
+}
+
 bool RawOpenAndCount(sqlite3* db, const char* address, bool* counted) {
     *counted = false;
     sqlite3_int64 sites = 0;

@@ -30,6 +30,11 @@ private:
 bool RawRead(sqlite3* db, const char* sql, std::initializer_list<const char*> values,
              CStrings& out);
 
+// The category tree's reading: every channel ("ID", "类名"), then the sections of each
+// channel ("ID", "类名" where "一级ID" is the channel's ID), each read its own statement run
+// as the store runs it, but with the section statement prepared once and bound anew.
+bool RawLoadTree(sqlite3* db, CStrings& channels, CStrings& sections);
+
 // The click counting of opening a site: count the sites with the address; when there is
 // exactly one, read its click count, add one and write it back as decimal text.
 // Returns false on an SQLite error; *counted tells whether a count was raised.

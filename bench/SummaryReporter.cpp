@@ -27,6 +27,7 @@ constexpr Figure kFigures[] = {
     {"search, store / raw", "BM_StoreSearch", "BM_RawSearch", 1.3},
     {"search shown in the window / raw search", "BM_FillSiteListSearch", "BM_RawSearch", 2.0},
     {"category tree, LoadTree / raw read", "BM_LoadTree", "BM_RawLoadTree", 3.0},
+    {"category tree, LoadTree / two-statement scan", "BM_LoadTree", "BM_RawLoadTreeScan", 0.0},
     {"open and count, store / raw", "BM_OpenAndCount", "BM_RawOpenAndCount", 0.0},
 };
 
