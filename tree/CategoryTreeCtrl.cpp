@@ -8,6 +8,37 @@
 #include "res/resource.h"
 #include "tree/CategoryTreeDlg.h"
 
+namespace {
+
+// An item of the loaded tree. Its images are the tree's own and its record ID a member, so
+// that a load of a thousand items stores one text for each and nothing else; values set
+// later are kept as on any item.
+class LoadedItem : public QTreeWidgetItem {
+public:
+    LoadedItem(const QString& text, int id, const QIcon& icon) : m_id(id), m_icon(icon) {
+        setText(0, text);
+    }
+
+    QVariant data(int column, int role) const override {
+        if (column == 0 && role == Qt::UserRole) return m_id;
+        if (column == 0 && role == Qt::DecorationRole && !m_bOwnIcon) return m_icon;
+        return QTreeWidgetItem::data(column, role);
+    }
+
+    void setData(int column, int role, const QVariant& value) override {
+        if (column == 0 && role == Qt::UserRole) m_id = value.toInt();
+        if (column == 0 && role == Qt::DecorationRole) m_bOwnIcon = true;
+        QTreeWidgetItem::setData(column, role, value);
+    }
+
+private:
+    int m_id;
+    QIcon m_icon;
+    bool m_bOwnIcon = false;
+};
+
+}  // namespace
+
 CCategoryTreeCtrl::CCategoryTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
     setColumnCount(1);
@@ -72,10 +103,7 @@ QTreeWidgetItem* CCategoryTreeCtrl::InsertItem(const QString& text, QTreeWidgetI
 }
 
 QTreeWidgetItem* CCategoryTreeCtrl::NewItem(const QString& text, int data) const {
-    auto* item = new QTreeWidgetItem(QStringList(text));
-    item->setIcon(0, m_itemIcon);
-    SetItemData(item, data);
-    return item;
+    return new LoadedItem(text, data, m_itemIcon);
 }
 
 void CCategoryTreeCtrl::DeleteItem(QTreeWidgetItem* item) {
