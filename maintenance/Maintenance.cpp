@@ -99,16 +99,16 @@ void BackupDatabase(QWidget* frame, const QString& appDir, CAdoDatabase* store) 
                       QString::fromUtf8(kBackupCaption), MB_OK);
 }
 
-void RestoreDatabase(QWidget* frame, const QString& appDir, CAdoDatabase* store) {
+bool RestoreDatabase(QWidget* frame, const QString& appDir, CAdoDatabase* store) {
     const QString databasePath = DatabasePathOf(appDir);
 
     // Owned by the main window, as a dialog without a parent of its own is.
     CRestoreDlg dialog(frame ? frame->window() : nullptr);
     dialog.m_strTitle = QString::fromUtf8(kRestoreCaption);
-    if (dialog.DoModal() != IDOK) return;
+    if (dialog.DoModal() != IDOK) return false;
 
     const QString source = dialog.m_strPath;
-    if (source == databasePath) return;
+    if (source == databasePath) return false;
 
     const CatalogueStatus status = RestoreCatalogue(store, databasePath, source);
     if (status != CatalogueStatus::Ok)
@@ -118,4 +118,5 @@ void RestoreDatabase(QWidget* frame, const QString& appDir, CAdoDatabase* store)
     if (!store || !store->Open())
         AfxMessageBox(frame, QStringLiteral("请退出重新登录!"), QString::fromUtf8(kRestoreCaption),
                       MB_OK);
+    return status == CatalogueStatus::Ok;
 }

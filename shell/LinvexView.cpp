@@ -12,6 +12,7 @@
 #include "sites/LinkLine.h"
 #include "sites/SiteListModel.h"
 #include "sites/SiteSearchDlg.h"
+#include "tree/CategoryTreeCtrl.h"
 #include "tree/CategoryTreeDlg.h"
 
 CLinvexView::CLinvexView(QWidget* parent) : CResizableFormView(IDD_LINVEX_FORM, parent) {
@@ -146,6 +147,16 @@ void CLinvexView::OnSplitterMoved(int delta) {
     KeepDragRangeInside();
     LayoutPages();
     repaint();
+}
+
+void CLinvexView::ReloadCatalogue() {
+    m_arrAddress.clear();
+    m_arrChannelID.clear();
+    m_arrSectionID.clear();
+    if (m_siteModel) m_siteModel->Clear();
+    if (!m_treePage) return;
+    m_treePage->m_tree->clear();
+    m_treePage->LoadTree();
 }
 
 void CLinvexView::KeepDragRangeInside() {

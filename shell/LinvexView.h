@@ -29,6 +29,9 @@ public:
     void OnTabSelChanging();
     void OnTabSelChange();
     void OnSplitterMoved(int delta);
+    // Shows the catalogue afresh (after a restore replaced it): the tree read again, the
+    // list emptied and filled with the first section's sites.
+    void ReloadCatalogue();
     // Narrows the splitter's drag range so that both panes keep some width.
     void KeepDragRangeInside();
 

@@ -184,7 +184,11 @@ CCategoryTreeDlg* TreePageOf(CLinvexView* view) { return view ? view->m_treePage
 
 void CMainFrame::OnBackupDatabase() { BackupDatabase(this, m_strAppDir, m_pStore); }
 
-void CMainFrame::OnRestoreDatabase() { RestoreDatabase(this, m_strAppDir, m_pStore); }
+void CMainFrame::OnRestoreDatabase() {
+    // The tree's items carry the record IDs of the catalogue they were read from; kept over a
+    // restored catalogue they would rename or delete its records by IDs that mean others.
+    if (RestoreDatabase(this, m_strAppDir, m_pStore) && m_pView) m_pView->ReloadCatalogue();
+}
 
 void CMainFrame::OnAddChannel() {
     if (CCategoryTreeDlg* page = TreePageOf(GetActiveView())) page->AddChannel();

@@ -20,9 +20,6 @@
 #include "store/StoreNames.h"
 #include "tests/support/Fixtures.h"
 
-// Readable texts in failure output.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-
 namespace maint {
 
 inline QByteArray FileBytes(const QString& path) {

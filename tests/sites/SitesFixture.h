@@ -164,8 +164,3 @@ protected:
     std::unique_ptr<CMainFrame> m_frame;
     CLinvexView* m_view = nullptr;
 };
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}

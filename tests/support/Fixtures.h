@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
+#include <ostream>
 
 #include "platform/MessageBox.h"
 
@@ -57,3 +58,6 @@ private:
     QList<MessageRecord> m_messages;
     QList<int> m_answers;
 };
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }

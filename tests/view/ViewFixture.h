@@ -52,6 +52,3 @@ struct ShownFrame {
     bool loaded = false;
     CLinvexView* view = nullptr;
 };
-
-// Readable QString values in test failures.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
