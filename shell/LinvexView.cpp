@@ -16,6 +16,9 @@
 #include "tree/CategoryTreeDlg.h"
 
 CLinvexView::CLinvexView(QWidget* parent) : CResizableFormView(IDD_LINVEX_FORM, parent) {
+    // The form paints its own background, so that a page's repaint stops here: reaching the
+    // frame, it would run the frame's paint, which invalidates the pages again, without end.
+    setAutoFillBackground(true);
     m_arrAddress.clear();
     m_arrChannelID.clear();
     m_arrSectionID.clear();
