@@ -15,6 +15,7 @@
 #include "platform/MessageBox.h"
 #include "res/resource.h"
 #include "shell/MainFrame.h"
+#include "sites/SiteSearchDlg.h"
 #include "store/AdoDatabase.h"
 #include "store/CatalogueFile.h"
 #include "store/DataSource.h"
@@ -150,8 +151,13 @@ CMainFrame* Fixture::Frame() {
 }
 
 Query SearchByNameQuery(const QString& text) {
-    return Query("网址大全", "\"网站名称\" LIKE ?", "\"点击率\" DESC",
-                 {QLatin1Char('%') + text + QLatin1Char('%')});
+    return SiteSearchQuery(0, 1, text);  // site names, contains
+}
+
+QByteArray RawSiteSelect(const Query& query) {
+    return ("SELECT \"网站名称\", \"网址\", \"一级ID\", \"二级ID\" FROM " +
+            QuoteIdentifier(query.Table()) + query.Clauses())
+        .toUtf8();
 }
 
 }  // namespace bench

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 #include <map>
@@ -64,7 +65,11 @@ private:
     int m_launches = 0;
 };
 
-// The contains-search by name for text, most-clicked first, as the search page asks it.
+// The contains-search by name for text, most-clicked first: the search page's own query.
 Query SearchByNameQuery(const QString& text);
+
+// The raw statement of a site query: the four columns the site list shows, under the
+// query's own condition and order, so that the baseline reads the same rows the same way.
+QByteArray RawSiteSelect(const Query& query);
 
 }  // namespace bench

@@ -29,12 +29,6 @@ namespace {
 constexpr int kSmall = 10'000;
 constexpr int kLarge = 100'000;
 
-const char kRawSectionSql[] =
-    "SELECT \"网站名称\", \"网址\", \"一级ID\", \"二级ID\" FROM \"网址大全\" "
-    "WHERE \"一级ID\" = ? AND \"二级ID\" = ? ORDER BY \"点击率\" DESC";
-const char kRawSearchSql[] =
-    "SELECT \"网站名称\", \"网址\", \"一级ID\", \"二级ID\" FROM \"网址大全\" "
-    "WHERE \"网站名称\" LIKE ? ORDER BY \"点击率\" DESC";
 const char kRawChannelsSql[] = "SELECT \"ID\", \"类名\" FROM \"一级类\"";
 const char kRawSectionsSql[] = "SELECT \"ID\", \"类名\", \"一级ID\" FROM \"二级类\"";
 
@@ -79,10 +73,11 @@ bool CheckRows(benchmark::State& state, long long values, int columns, int expec
 void BM_RawSection(benchmark::State& state) {
     Catalogue* cat = CatalogueOrSkip(state, int(state.range(0)));
     if (!cat) return;
+    const QByteArray sql = RawSiteSelect(SectionSitesQuery(cat->channelId, cat->sectionId));
     long long values = 0;
     for (auto _ : state) {
         CStrings rows;
-        if (!RawRead(cat->raw, kRawSectionSql,
+        if (!RawRead(cat->raw, sql.constData(),
                      {cat->channelIdText.constData(), cat->sectionIdText.constData()}, rows)) {
             state.SkipWithError(sqlite3_errmsg(cat->raw));
             return;
@@ -114,10 +109,11 @@ void BM_RawSearch(benchmark::State& state) {
     Catalogue* cat = CatalogueOrSkip(state, kLarge);
     if (!cat) return;
     const QByteArray pattern = SearchPattern();
+    const QByteArray sql = RawSiteSelect(SearchByNameQuery(QString::fromUtf8(kSearchText)));
     long long values = 0;
     for (auto _ : state) {
         CStrings rows;
-        if (!RawRead(cat->raw, kRawSearchSql, {pattern.constData()}, rows)) {
+        if (!RawRead(cat->raw, sql.constData(), {pattern.constData()}, rows)) {
             state.SkipWithError(sqlite3_errmsg(cat->raw));
             return;
         }

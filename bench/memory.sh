@@ -56,14 +56,16 @@ done
 # Then wait until it is idle in its event loop (no CPU time used for a whole second), so that
 # the first paint and everything the start-up posted are done.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+idle_deadline=$((SECONDS + 30))
 last=$(cpu_ticks)
 quiet=0
-while [ "$quiet" -lt 10 ] && [ "$SECONDS" -lt "$deadline" ]; do
+while [ "$quiet" -lt 10 ] && [ "$SECONDS" -lt "$idle_deadline" ]; do
   sleep 0.1
   now=$(cpu_ticks)
   if [ "$now" = "$last" ]; then quiet=$((quiet + 1)); else quiet=0; fi
   last=$now
 done
+[ "$quiet" -ge 10 ] || echo "note: linvex was still using CPU 30 s after its window came up" >&2
 
 hwm_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
 rss_kb=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status")
