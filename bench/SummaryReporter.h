@@ -14,6 +14,8 @@ class Fixture;
 // this one run, each beside the limit it must stay within.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
+    explicit SummaryReporter(OutputOptions options) : ConsoleReporter(options) {}
+
     void ReportRuns(const std::vector<Run>& runs) override;
     void PrintSummary(const Fixture& fixture) const;
 

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,17 @@ int main(int argc, char** argv) {
 
     std::vector<char*> args(argv, argv + argc);
     bool repetitionsGiven = false;
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0) repetitionsGiven = true;
+    // Colours only on a terminal, unless asked for otherwise.
+    bool color = isatty(STDOUT_FILENO);
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--benchmark_repetitions", 0) == 0) repetitionsGiven = true;
+        if (arg.rfind("--benchmark_color=", 0) == 0) {
+            const std::string value = arg.substr(18);
+            color = value == "true" || value == "yes" || value == "1" ||
+                    (value == "auto" && isatty(STDOUT_FILENO));
+        }
+    }
     static char repetitions[] = "--benchmark_repetitions=5";
     static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
     if (!repetitionsGiven) {
@@ -68,7 +78,8 @@ int main(int argc, char** argv) {
     {
         bench::Fixture fixture;
         if (!fixture.Prepare({10'000, 100'000})) return 1;
-        bench::SummaryReporter reporter;
+        bench::SummaryReporter reporter(color ? benchmark::ConsoleReporter::OO_ColorTabular
+                                              : benchmark::ConsoleReporter::OO_Tabular);
         benchmark::RunSpecifiedBenchmarks(&reporter);
         reporter.PrintSummary(fixture);
     }
