@@ -53,7 +53,9 @@ TEST(Dialog, ModalRunWithDriverButtonsAndKeys) {
             if (how == "enter") QTest::keyClick(&d, Qt::Key_Return);  // the default button
             if (how == "close") d.close();
             if (how == "end") d.EndDialog(42);
-            if (how != "nothing") EXPECT_TRUE(d.IsEnded()) << how;
+            if (how != "nothing") {
+                EXPECT_TRUE(d.IsEnded()) << how;
+            }
         });
         EXPECT_EQ(dialog.DoModal(), c.result) << how;
         EXPECT_FALSE(dialog.isVisible());

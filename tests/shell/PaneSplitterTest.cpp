@@ -28,7 +28,9 @@ struct BarOn {
         EXPECT_TRUE(bar.DragLinesShown());
         for (int step = 1; step <= 4; ++step) {
             QTest::mouseMove(&bar, start + QPoint(dx * step / 4, dy * step / 4));
-            if (checkLinesOnTheWay) EXPECT_TRUE(bar.DragLinesShown());
+            if (checkLinesOnTheWay) {
+                EXPECT_TRUE(bar.DragLinesShown());
+            }
         }
         QTest::mouseRelease(&bar, Qt::LeftButton, {}, start + QPoint(dx, dy));
         EXPECT_FALSE(bar.IsDragging());

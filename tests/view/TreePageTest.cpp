@@ -126,7 +126,9 @@ TEST_P(TreeContextMenu, OffersTheItemsOfTheHitItem) {
     EXPECT_EQ(texts, c.menuTexts);
     QTreeWidgetItem* selected = tree->GetSelectedItem();
     EXPECT_EQ(selected ? selected->text(0) : QString(), QString::fromUtf8(c.selectedAfter));
-    if (shown) EXPECT_EQ(listWhileOpen, c.listWhileMenuOpen);
+    if (shown) {
+        EXPECT_EQ(listWhileOpen, c.listWhileMenuOpen);
+    }
     // Nothing collapsed or expanded by the right button.
     EXPECT_TRUE(FindItem(tree, "综合门户")->isExpanded());
 }
