@@ -38,6 +38,9 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // The user moves the selection but never takes it away (no Ctrl+click deselection).
+    QItemSelectionModel::SelectionFlags selectionCommand(
+        const QModelIndex& index, const QEvent* event = nullptr) const override;
     // The context menu: selects the item under the point (not for its expand button), then
     // offers the operations that fit that item; nothing on empty space.
     void OnRButtonDown(const QPoint& point);

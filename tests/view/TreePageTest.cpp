@@ -61,6 +61,19 @@ TEST(TreeSelection, KeyboardMovesFillTheList) {
     EXPECT_EQ(f.ListNames(), QStringList({"百度", "必应"}));
 }
 
+TEST(TreeSelection, CtrlClickOrCtrlSpaceKeepsTheSelectedItem) {
+    ShownFrame f;
+    QTreeWidgetItem* section = FindItem(f.Tree(), "搜索引擎");
+    f.Tree()->SelectItem(section);
+    f.Tree()->setFocus();
+    const QPoint label = f.Tree()->visualItemRect(section).center();
+    QTest::mouseClick(f.Tree()->viewport(), Qt::LeftButton, Qt::ControlModifier, label);
+    EXPECT_EQ(f.Tree()->GetSelectedItem(), section);
+    QTest::keyClick(f.Tree(), Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(f.Tree()->GetSelectedItem(), section);
+    EXPECT_EQ(f.ListNames(), QStringList({"百度", "必应"}));
+}
+
 // Right clicks: where the click lands decides the menu and the selection.
 enum class Where { Label, RightOfLabel, Button, Below };
 
