@@ -19,7 +19,9 @@ bool CCategoryNameDlg::OnInitDialog() {
     setWindowIcon(LoadResIcon(IDR_MAINFRAME));
     setWindowTitle(m_strTitle);
     m_editName->setText(m_strName);
+    // The name shown is selected, so that typing replaces it.
     m_editName->setFocus();
+    m_editName->selectAll();
     return true;
 }
 

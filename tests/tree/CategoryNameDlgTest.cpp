@@ -29,6 +29,7 @@ TEST(CategoryNameDlg, ShowsTitleNameAndIconWithFocusInTheEdit) {
         EXPECT_EQ(dlg.m_editName, dlg.Item<QLineEdit>(IDC_CATEGORY_NAME));
         EXPECT_FALSE(dlg.windowIcon().isNull());
         EXPECT_EQ(dlg.focusWidget(), dlg.m_editName);
+        EXPECT_EQ(dlg.m_editName->selectedText(), "国内");  // typing replaces it
         dlg.PressButton(IDCANCEL);
     });
     CCategoryNameDlg dlg;
