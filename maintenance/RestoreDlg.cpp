@@ -12,9 +12,7 @@
 #include "res/Resources.h"
 #include "res/resource.h"
 
-CRestoreDlg::CRestoreDlg(QWidget* parent) : CDialog(IDD_RESTORE, parent) {
-    setWindowFlag(Qt::WindowMinimizeButtonHint, true);
-}
+CRestoreDlg::CRestoreDlg(QWidget* parent) : CDialog(IDD_RESTORE, parent) {}
 
 void CRestoreDlg::DoDataExchange() {
     m_btnOK = Item<QPushButton>(IDOK);
@@ -25,6 +23,8 @@ void CRestoreDlg::DoDataExchange() {
 
 bool CRestoreDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    // The modal frame is set up just before this runs; this dialog adds a minimize box.
+    setWindowFlag(Qt::WindowMinimizeButtonHint, true);
     setWindowIcon(LoadResIcon(IDR_MAINFRAME));
     setWindowTitle(m_strTitle);
     // Centred on the desktop, not on the owner.

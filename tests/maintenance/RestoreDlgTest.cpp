@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -58,6 +60,13 @@ TEST_F(RestoreDlgTest, ShowsItsTitleAndTheBrowseButtonFillsTheEdit) {
     PushModalDriver([&](CDialog& shown) {
         EXPECT_EQ(shown.windowTitle(), QStringLiteral("数据库恢复"));
         EXPECT_FALSE(shown.windowIcon().isNull());
+        EXPECT_TRUE(shown.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        EXPECT_TRUE(shown.windowFlags().testFlag(Qt::WindowSystemMenuHint));
+        // Centred on the desktop, whoever owns it (give or take the frame drawn at showing).
+        const QPoint off =
+            shown.frameGeometry().center() - QGuiApplication::primaryScreen()->geometry().center();
+        EXPECT_LE(qAbs(off.x()), 4);
+        EXPECT_LE(qAbs(off.y()), 4);
         PathEdit(shown)->setText(QStringLiteral("/old/typed.mdb"));
 
         PushFileDialogDriver([&](CFileDialog& files) {
