@@ -137,7 +137,12 @@ void CDialog::keyPressEvent(QKeyEvent* event) {
             return;
         }
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            // Enter presses the default button, or OK where there is none.
+            // Enter presses the button that has the focus, else the default button, else OK.
+            if (auto* focused = qobject_cast<QPushButton*>(focusWidget());
+                focused && focused->isVisible() && focused->isEnabled()) {
+                focused->click();
+                return;
+            }
             for (QPushButton* button : findChildren<QPushButton*>()) {
                 if (button->isDefault() && button->isVisible() && button->isEnabled()) {
                     button->click();

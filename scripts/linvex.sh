@@ -10,7 +10,8 @@ build=${LINVEX_BUILD_DIR:-$here/build}
 mode=${1:-run}
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libsqlite3-dev sqlite3
-          libgtest-dev libgmock-dev libbenchmark-dev fonts-noto-cjk fonts-wqy-zenhei)
+          libgtest-dev libgmock-dev libbenchmark-dev fonts-noto-cjk fonts-wqy-zenhei
+          qt6-translations-l10n)
 # Opening a site hands its address to the desktop's opener.
 [ "$mode" = run ] && packages+=(xdg-utils)
 missing=()

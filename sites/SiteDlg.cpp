@@ -25,6 +25,11 @@ bool CSiteDlg::OnInitDialog() {
     setWindowTitle(m_strTitle);
     if (m_editName) m_editName->setText(m_strName);
     if (m_editAddress) m_editAddress->setText(m_strAddress);
+    // The name shown is selected, so that typing replaces it.
+    if (m_editName) {
+        m_editName->setFocus();
+        m_editName->selectAll();
+    }
     return true;
 }
 

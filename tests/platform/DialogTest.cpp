@@ -69,6 +69,23 @@ TEST(Dialog, ModalRunWithDriverButtonsAndKeys) {
     EXPECT_EQ(ModalRunsWithoutDriver(), before + 1);
 }
 
+// Enter presses the focused button, and the default button when the focus is elsewhere.
+TEST(Dialog, EnterPressesTheFocusedButtonElseTheDefault) {
+    const struct {
+        int focused;
+        int result;
+    } cases[] = {{IDCANCEL, IDCANCEL}, {IDC_CATEGORY_NAME, IDOK}, {IDOK, IDOK}};
+    for (const auto& c : cases) {
+        CDialog dialog(IDD_CATEGORY_NAME);
+        PushModalDriver([&](CDialog& d) {
+            QWidget* focus = d.GetDlgItem(c.focused);
+            focus->setFocus();
+            QTest::keyClick(focus, Qt::Key_Return);
+        });
+        EXPECT_EQ(dialog.DoModal(), c.result) << c.focused;
+    }
+}
+
 TEST(Dialog, PageDialogStaysOpenAndFindsItsControls) {
     QWidget host;
     CDialog page(IDD_CATEGORY_NAME);

@@ -44,6 +44,8 @@ TEST(SiteDlg, ShowsCaptionFieldsAndIconFromTheTemplate) {
         EXPECT_EQ(dlg.m_editAddress->text(), "https://www.sina.com.cn/");
         EXPECT_FALSE(dlg.windowIcon().isNull());
         EXPECT_TRUE(dlg.Item<QPushButton>(IDOK)->isDefault());
+        EXPECT_EQ(dlg.focusWidget(), dlg.m_editName);
+        EXPECT_EQ(dlg.m_editName->selectedText(), "新浪");  // typing replaces it
         dlg.PressButton(IDCANCEL);
     });
     CSiteDlg dlg;
