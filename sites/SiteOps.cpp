@@ -1,5 +1,6 @@
 // Adding, modifying and deleting sites.
 #include <QListView>
+#include <optional>
 
 #include "platform/MessageBox.h"
 #include "res/resource.h"
@@ -27,6 +28,45 @@ Query SiteLookupQuery(const QString& name, const QString& address, const QString
                      "\"点击率\" DESC", {channelId, sectionId, name, address});
     return Query("网址大全", "\"网站名称\" = ? AND \"网址\" = ?", "\"点击率\" DESC",
                  {name, address});
+}
+
+// The first selected row of the list, as its text and arrays hold it, and the site dialog
+// the user confirmed for it.
+struct SiteChoice {
+    int row;
+    QString name;
+    QString address;
+    QString channelId;
+    QString sectionId;
+    QString newName;  // as confirmed in the dialog
+    QString newAddress;
+};
+
+// Shows the site dialog for the first selected row; nothing when no row is selected (refused
+// with noSelection, owned by the view) or the dialog was not confirmed.
+std::optional<SiteChoice> ChooseSelectedSite(CLinvexView& view, const QString& title, int mode,
+                                             const QString& noSelection) {
+    const int row = view.FirstSelectedRow();
+    if (row < 0) {
+        AfxMessageBox(&view, noSelection, title, MB_OK);
+        return std::nullopt;
+    }
+    SiteChoice choice{row,
+                      view.m_siteModel ? view.m_siteModel->RowText(row) : QString(),
+                      view.m_arrAddress.value(row),
+                      view.m_arrChannelID.value(row),
+                      view.m_arrSectionID.value(row),
+                      QString(),
+                      QString()};
+    CSiteDlg dlg;
+    dlg.m_strTitle = title;
+    dlg.m_nMode = mode;
+    dlg.m_strName = choice.name;
+    dlg.m_strAddress = choice.address;
+    if (dlg.DoModal() != IDOK) return std::nullopt;
+    choice.newName = dlg.m_strName;
+    choice.newAddress = dlg.m_strAddress;
+    return choice;
 }
 
 }  // namespace
@@ -65,55 +105,33 @@ void CCategoryTreeDlg::AddSite() {
 }
 
 void CLinvexView::ModifySite() {
-    const QString title = QStringLiteral("修改网站");
-    const int row = FirstSelectedRow();
-    if (row < 0) {
-        AfxMessageBox(this, QStringLiteral("请选择一个需要修改的网站!"), title, MB_OK);
-        return;
-    }
-    const QString oldName = m_siteModel ? m_siteModel->RowText(row) : QString();
-    const QString oldAddress = m_arrAddress.value(row);
-    const QString channelId = m_arrChannelID.value(row);
-    const QString sectionId = m_arrSectionID.value(row);
-
-    CSiteDlg dlg;
-    dlg.m_strTitle = title;
-    dlg.m_nMode = 1;
-    dlg.m_strName = oldName;
-    dlg.m_strAddress = oldAddress;
-    if (dlg.DoModal() != IDOK) return;
-    if (!m_pStore) return;
-
-    const Query query = SiteLookupQuery(oldName, oldAddress, channelId, sectionId);
+    const std::optional<SiteChoice> choice =
+        ChooseSelectedSite(*this, QStringLiteral("修改网站"), 1,
+                           QStringLiteral("请选择一个需要修改的网站!"));
+    if (!choice || !m_pStore) return;
+    const int row = choice->row;
+    const Query query =
+        SiteLookupQuery(choice->name, choice->address, choice->channelId, choice->sectionId);
     if (!m_pStore->SetFieldValues(query, {QStringLiteral("网站名称"), QStringLiteral("网址")},
-                                  {dlg.m_strName, dlg.m_strAddress}))
+                                  {choice->newName, choice->newAddress}))
         return;
-    if (m_siteModel) m_siteModel->SetRowText(row, dlg.m_strName);
+    if (m_siteModel) m_siteModel->SetRowText(row, choice->newName);
     if (row < m_arrAddress.size()) {
-        m_arrAddress[row] = dlg.m_strAddress;
-        SetLinkText(dlg.m_strAddress);
+        m_arrAddress[row] = choice->newAddress;
+        SetLinkText(choice->newAddress);
     }
 }
 
 void CLinvexView::DeleteSite() {
-    const QString title = QStringLiteral("删除网站");
-    const int row = FirstSelectedRow();
-    if (row < 0) {
-        AfxMessageBox(this, QStringLiteral("请选择一个需要删除的网站!"), title, MB_OK);
-        return;
-    }
-    const QString oldName = m_siteModel ? m_siteModel->RowText(row) : QString();
-    const QString oldAddress = m_arrAddress.value(row);
-    const QString channelId = m_arrChannelID.value(row);
-    const QString sectionId = m_arrSectionID.value(row);
-
-    CSiteDlg dlg;
-    dlg.m_strTitle = title;
-    dlg.m_nMode = 2;
-    dlg.m_strName = oldName;
-    dlg.m_strAddress = oldAddress;
-    if (dlg.DoModal() != IDOK) return;
-    if (!m_pStore) return;
+    const std::optional<SiteChoice> choice =
+        ChooseSelectedSite(*this, QStringLiteral("删除网站"), 2,
+                           QStringLiteral("请选择一个需要删除的网站!"));
+    if (!choice || !m_pStore) return;
+    const int row = choice->row;
+    const QString& oldName = choice->name;
+    const QString& oldAddress = choice->address;
+    const QString& channelId = choice->channelId;
+    const QString& sectionId = choice->sectionId;
 
     if (!m_pStore->DeleteRecords(SiteLookupQuery(oldName, oldAddress, channelId, sectionId)))
         return;
