@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <deque>
@@ -113,6 +114,18 @@ void CDialog::PressButton(int id) {
 }
 
 bool CDialog::OnInitDialog() { return true; }
+
+bool CDialog::TakeTrimmed(QLineEdit* edit, QString& value) {
+    value = edit->text().trimmed();
+    if (!value.isEmpty()) return true;
+    edit->setFocus();
+    return false;
+}
+
+void CDialog::FocusAndSelect(QLineEdit* edit) {
+    edit->setFocus();
+    edit->selectAll();
+}
 
 void CDialog::OnOK() { EndDialog(IDOK); }
 

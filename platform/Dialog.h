@@ -6,6 +6,7 @@
 #include "platform/DialogTemplate.h"
 
 class QAbstractButton;
+class QLineEdit;
 
 // A dialog built from a template, with the old platform's virtuals: OnInitDialog when it
 // is set up, OnOK / OnCancel for its buttons, OnCommand for every button click, and
@@ -42,6 +43,11 @@ protected:
     // A click on a control of the dialog (button, radio); default: IDOK and IDCANCEL.
     virtual bool OnCommand(int id);
     virtual void DoDataExchange() {}
+    // Reads an edit's text without white space at its ends into value; an empty result puts
+    // the focus back on the edit and gives false (the field is refused without a message).
+    static bool TakeTrimmed(QLineEdit* edit, QString& value);
+    // Gives an edit the focus with its text selected, so that typing replaces it.
+    static void FocusAndSelect(QLineEdit* edit);
     // Makes the template's custom controls.
     virtual QWidget* CreateControl(const DialogItem& item, QWidget* host);
 

@@ -25,11 +25,7 @@ bool CSiteDlg::OnInitDialog() {
     setWindowTitle(m_strTitle);
     if (m_editName) m_editName->setText(m_strName);
     if (m_editAddress) m_editAddress->setText(m_strAddress);
-    // The name shown is selected, so that typing replaces it.
-    if (m_editName) {
-        m_editName->setFocus();
-        m_editName->selectAll();
-    }
+    if (m_editName) FocusAndSelect(m_editName);
     return true;
 }
 
@@ -39,15 +35,7 @@ void CSiteDlg::OnOK() {
         EndDialog(IDOK);
         return;
     }
-    m_strName = m_editName->text().trimmed();
-    if (m_strName.isEmpty()) {
-        m_editName->setFocus();
-        return;
-    }
-    m_strAddress = m_editAddress->text().trimmed();
-    if (m_strAddress.isEmpty()) {
-        m_editAddress->setFocus();
-        return;
-    }
+    // The name is checked first; an empty field keeps the dialog open with the focus on it.
+    if (!TakeTrimmed(m_editName, m_strName) || !TakeTrimmed(m_editAddress, m_strAddress)) return;
     EndDialog(IDOK);
 }

@@ -19,9 +19,7 @@ bool CCategoryNameDlg::OnInitDialog() {
     setWindowIcon(LoadResIcon(IDR_MAINFRAME));
     setWindowTitle(m_strTitle);
     m_editName->setText(m_strName);
-    // The name shown is selected, so that typing replaces it.
-    m_editName->setFocus();
-    m_editName->selectAll();
+    FocusAndSelect(m_editName);
     return true;
 }
 
@@ -31,10 +29,5 @@ void CCategoryNameDlg::OnOK() {
         EndDialog(IDOK);
         return;
     }
-    m_strName = m_editName->text().trimmed();
-    if (m_strName.isEmpty()) {
-        m_editName->setFocus();
-        return;
-    }
-    EndDialog(IDOK);
+    if (TakeTrimmed(m_editName, m_strName)) EndDialog(IDOK);
 }
