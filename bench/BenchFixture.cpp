@@ -29,8 +29,7 @@ int RawCount(sqlite3* db, const char* sql, std::initializer_list<const char*> va
     int count = -1;
     if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
         int index = 1;
-        for (const char* value : values)
-            sqlite3_bind_text(stmt, index++, value, -1, SQLITE_STATIC);
+        for (const char* value : values) sqlite3_bind_text(stmt, index++, value, -1, SQLITE_STATIC);
         if (sqlite3_step(stmt) == SQLITE_ROW) count = sqlite3_column_int(stmt, 0);
     }
     sqlite3_finalize(stmt);
@@ -117,10 +116,10 @@ bool Fixture::Prepare(std::initializer_list<int> siteCounts) {
             RawCount(catalogue->raw, "SELECT min(\"ID\") FROM \"二级类\" WHERE \"一级ID\" = ?",
                      {catalogue->channelIdText.constData()});
         catalogue->sectionIdText = QByteArray::number(catalogue->sectionId);
-        catalogue->sectionRows = RawCount(
-            catalogue->raw,
-            "SELECT count(*) FROM \"网址大全\" WHERE \"一级ID\" = ? AND \"二级ID\" = ?",
-            {catalogue->channelIdText.constData(), catalogue->sectionIdText.constData()});
+        catalogue->sectionRows =
+            RawCount(catalogue->raw,
+                     "SELECT count(*) FROM \"网址大全\" WHERE \"一级ID\" = ? AND \"二级ID\" = ?",
+                     {catalogue->channelIdText.constData(), catalogue->sectionIdText.constData()});
         const QByteArray pattern = QByteArray("%") + kSearchText + "%";
         catalogue->searchRows =
             RawCount(catalogue->raw, "SELECT count(*) FROM \"网址大全\" WHERE \"网站名称\" LIKE ?",

@@ -62,8 +62,8 @@ Catalogue* CatalogueOrSkip(benchmark::State& state, int sites) {
 bool CheckRows(benchmark::State& state, long long values, int columns, int expected) {
     state.counters["rows"] = double(values / columns);
     if (values == static_cast<long long>(expected) * columns) return true;
-    const std::string why = "read " + std::to_string(values / columns) + " rows, expected " +
-                            std::to_string(expected);
+    const std::string why =
+        "read " + std::to_string(values / columns) + " rows, expected " + std::to_string(expected);
     state.SkipWithError(why.c_str());
     return false;
 }

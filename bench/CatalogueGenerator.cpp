@@ -37,29 +37,29 @@ constexpr std::array<const char*, 20> kTopics = {
     "影视", "教育", "旅游", "健康", "购物", "软件", "编程", "设计", "摄影", "读书"};
 constexpr std::array<const char*, 5> kChannelKinds = {"资讯", "门户", "社区", "导航", "大全"};
 constexpr std::array<const char*, kSectionsPerChannel> kSectionNames = {
-    "综合", "官方站点", "论坛社区", "个人博客", "地方频道",
+    "综合",     "官方站点", "论坛社区", "个人博客", "地方频道",
     "国际视野", "实用工具", "专题报道", "视频直播", "其他"};
-constexpr std::array<const char*, 16> kPlaces = {
-    "北京", "上海", "广州", "深圳", "杭州", "成都", "武汉", "南京",
-    "西安", "重庆", "天津", "苏州", "长沙", "青岛", "厦门", "大连"};
-constexpr std::array<const char*, 16> kWords = {
-    "天空", "星辰", "蓝海", "飞鸟", "云端", "极客", "阳光", "未来",
-    "东方", "长城", "金融", "数码", "时尚", "生活", "美食", "家居"};
+constexpr std::array<const char*, 16> kPlaces = {"北京", "上海", "广州", "深圳", "杭州", "成都",
+                                                 "武汉", "南京", "西安", "重庆", "天津", "苏州",
+                                                 "长沙", "青岛", "厦门", "大连"};
+constexpr std::array<const char*, 16> kWords = {"天空", "星辰", "蓝海", "飞鸟", "云端", "极客",
+                                                "阳光", "未来", "东方", "长城", "金融", "数码",
+                                                "时尚", "生活", "美食", "家居"};
 constexpr std::array<const char*, 16> kBrands = {
     "GitHub", "Mozilla", "Python", "Ubuntu", "Debian", "Rust",  "Golang", "Apache",
-    "Docker", "Kotlin", "Wiki",   "Stack",  "Open",   "Linux", "Qt",     "Node"};
-constexpr std::array<const char*, 10> kLatinWords = {
-    "Docs", "Hub", "News", "Forum", "Blog", "Mirror", "Labs", "Weekly", "Store", "Online"};
+    "Docker", "Kotlin",  "Wiki",   "Stack",  "Open",   "Linux", "Qt",     "Node"};
+constexpr std::array<const char*, 10> kLatinWords = {"Docs",   "Hub",  "News",   "Forum", "Blog",
+                                                     "Mirror", "Labs", "Weekly", "Store", "Online"};
 constexpr std::array<const char*, 20> kDomains = {
-    "sina",  "sohu",   "qq",      "baidu", "taobao", "jd",     "douban", "zhihu",  "bilibili",
-    "youku", "ifeng",  "xinhua",  "cctv",  "csdn",   "cnblogs", "oschina", "gitee", "hupu",
-    "autohome", "ctrip"};
-constexpr std::array<const char*, 8> kSubdomains = {"news", "bbs", "blog", "m",
+    "sina",    "sohu",     "qq",    "baidu", "taobao",   "jd",   "douban",
+    "zhihu",   "bilibili", "youku", "ifeng", "xinhua",   "cctv", "csdn",
+    "cnblogs", "oschina",  "gitee", "hupu",  "autohome", "ctrip"};
+constexpr std::array<const char*, 8> kSubdomains = {"news", "bbs",   "blog", "m",
                                                     "tech", "music", "game", "shop"};
-constexpr std::array<const char*, 8> kPaths = {"index.html", "news/", "forum/", "list.php",
+constexpr std::array<const char*, 8> kPaths = {"index.html", "news/",  "forum/",   "list.php",
                                                "about/",     "zh-cn/", "home.htm", "portal/"};
 // Sites of a channel per 1,000, by section: uneven, as real sections are.
-constexpr std::array<int, kSectionsPerChannel> kSectionWeights = {160, 40,  120, 80, 150,
+constexpr std::array<int, kSectionsPerChannel> kSectionWeights = {160, 40,  120, 80,  150,
                                                                   60,  110, 90,  130, 60};
 static_assert(std::accumulate(kSectionWeights.begin(), kSectionWeights.end(), 0) == 1000);
 
@@ -75,21 +75,33 @@ QString SiteName(int serial) {
     const QString latin = s(Pick(kLatinWords, serial, 6));
     if (hit) {
         switch (pattern) {
-            case 0: return place + topic + "网";
-            case 1: return word + "网";
-            case 2: return word + topic + "网络";
-            case 3: return "中国" + topic + "网";
-            case 4: return brand + "中文网";
-            default: return topic + "之家网";
+            case 0:
+                return place + topic + "网";
+            case 1:
+                return word + "网";
+            case 2:
+                return word + topic + "网络";
+            case 3:
+                return "中国" + topic + "网";
+            case 4:
+                return brand + "中文网";
+            default:
+                return topic + "之家网";
         }
     }
     switch (pattern) {
-        case 0: return place + topic + "在线";
-        case 1: return word + topic;
-        case 2: return topic + word + "论坛";
-        case 3: return brand + " " + latin;
-        case 4: return brand + "中文社区";
-        default: return place + word + "频道";
+        case 0:
+            return place + topic + "在线";
+        case 1:
+            return word + topic;
+        case 2:
+            return topic + word + "论坛";
+        case 3:
+            return brand + " " + latin;
+        case 4:
+            return brand + "中文社区";
+        default:
+            return place + word + "频道";
     }
 }
 
@@ -97,7 +109,7 @@ int Clicks(int serial) {
     const std::uint64_t h = Hash(serial, 7);
     if (h % 4 == 0) return 0;  // never opened
     const int u = int((h >> 8) % 1000);
-    int clicks = u * u / 1000 * u / 1000;  // mostly low, a long tail
+    int clicks = u * u / 1000 * u / 1000;               // mostly low, a long tail
     if ((h >> 20) % 100 == 0) clicks += 5000 + u * 10;  // a favourite
     return clicks;
 }
@@ -167,15 +179,20 @@ int FirstSectionSites(int sites) {
 }
 
 QString SiteAddress(int serial) {
-    const QString domain = QString::fromUtf8(Pick(kDomains, serial, 8)) +
-                           QString::number(serial, 36);
+    const QString domain =
+        QString::fromUtf8(Pick(kDomains, serial, 8)) + QString::number(serial, 36);
     switch (Hash(serial, 9) % 5) {
-        case 0: return "http://www." + domain + ".com/";
-        case 1: return "https://" + domain + ".cn/" + Pick(kPaths, serial, 10);
-        case 2: return "http://" + QString::fromUtf8(Pick(kSubdomains, serial, 11)) + "." +
-                       domain + ".com.cn/";
-        case 3: return "https://www." + domain + ".net/" + Pick(kPaths, serial, 10);
-        default: return "www." + domain + ".org";  // typed without a scheme
+        case 0:
+            return "http://www." + domain + ".com/";
+        case 1:
+            return "https://" + domain + ".cn/" + Pick(kPaths, serial, 10);
+        case 2:
+            return "http://" + QString::fromUtf8(Pick(kSubdomains, serial, 11)) + "." + domain +
+                   ".com.cn/";
+        case 3:
+            return "https://www." + domain + ".net/" + Pick(kPaths, serial, 10);
+        default:
+            return "www." + domain + ".org";  // typed without a scheme
     }
 }
 
@@ -198,8 +215,7 @@ bool MakeCatalogue(const QString& path, const QString& schemaSql, int sites, QSt
             for (int k = 0; k < perSection[s]; ++k) rows.push_back({c, s, serial++});
     }
     // Fisher-Yates with the fixed mixer: the same order on every run.
-    for (std::size_t i = rows.size(); i > 1; --i)
-        std::swap(rows[i - 1], rows[Mix(i) % i]);
+    for (std::size_t i = rows.size(); i > 1; --i) std::swap(rows[i - 1], rows[Mix(i) % i]);
 
     Db db;
     if (sqlite3_open_v2(path.toUtf8().constData(), &db.handle, SQLITE_OPEN_READWRITE, nullptr) !=
@@ -220,8 +236,9 @@ bool MakeCatalogue(const QString& path, const QString& schemaSql, int sites, QSt
     std::vector<QString> channelIds(shape.channels);
     std::vector<QString> sectionIds(shape.sections);
     for (int c = 0; c < shape.channels; ++c) {
-        QString name = QString::fromUtf8(kTopics[c % kTopics.size()]) +
-                       QString::fromUtf8(kChannelKinds[(c / kTopics.size()) % kChannelKinds.size()]);
+        QString name =
+            QString::fromUtf8(kTopics[c % kTopics.size()]) +
+            QString::fromUtf8(kChannelKinds[(c / kTopics.size()) % kChannelKinds.size()]);
         if (c >= int(kTopics.size() * kChannelKinds.size()))
             name += QString::number(c / (kTopics.size() * kChannelKinds.size()) + 1);
         BindText(channel.handle, 1, name);

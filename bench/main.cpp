@@ -4,12 +4,12 @@
 // Without --benchmark_repetitions every benchmark runs five times and only the aggregates
 // are shown; the figures at the end are ratios of the medians of this one run.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 #include <string>
 #include <vector>
 

@@ -23,28 +23,35 @@ QString DatabasePathOf(const QString& appDir) {
 // Why a file is no catalogue of this program, for the user.
 QString DescribeFile(CatalogueStatus status, const QString& path) {
     switch (status) {
-        case CatalogueStatus::Missing: return QStringLiteral("找不到文件“%1”。").arg(path);
-        case CatalogueStatus::NotAFile: return QStringLiteral("“%1”不是一个文件。").arg(path);
-        case CatalogueStatus::Unreadable: return QStringLiteral("无法读取文件“%1”。").arg(path);
+        case CatalogueStatus::Missing:
+            return QStringLiteral("找不到文件“%1”。").arg(path);
+        case CatalogueStatus::NotAFile:
+            return QStringLiteral("“%1”不是一个文件。").arg(path);
+        case CatalogueStatus::Unreadable:
+            return QStringLiteral("无法读取文件“%1”。").arg(path);
         case CatalogueStatus::InUse:
             return QStringLiteral("文件“%1”正被其他程序修改，或上次修改未正常结束。").arg(path);
         case CatalogueStatus::NotDatabase:
             return QStringLiteral("“%1”不是数据库文件，或文件不完整。").arg(path);
-        case CatalogueStatus::Damaged: return QStringLiteral("数据库文件“%1”已损坏。").arg(path);
+        case CatalogueStatus::Damaged:
+            return QStringLiteral("数据库文件“%1”已损坏。").arg(path);
         case CatalogueStatus::Foreign:
             return QStringLiteral("“%1”是其他程序的数据库，不是本程序的数据库。").arg(path);
         case CatalogueStatus::TooNew:
             return QStringLiteral("“%1”由更新版本的程序创建，本程序无法读取。").arg(path);
         case CatalogueStatus::NoCatalogue:
             return QStringLiteral("“%1”缺少本程序数据库的表或字段。").arg(path);
-        default: return QString();
+        default:
+            return QString();
     }
 }
 
 QString BackupFailure(CatalogueStatus status, const QString& databasePath, const QString& target) {
     QString reason;
     switch (status) {
-        case CatalogueStatus::SameFile: reason = QStringLiteral("目标文件就是数据库文件本身。"); break;
+        case CatalogueStatus::SameFile:
+            reason = QStringLiteral("目标文件就是数据库文件本身。");
+            break;
         case CatalogueStatus::SourceFailed:
             reason = QStringLiteral("无法读取数据库文件“%1”。").arg(databasePath);
             break;
@@ -62,10 +69,18 @@ QString BackupFailure(CatalogueStatus status, const QString& databasePath, const
 QString RestoreFailure(CatalogueStatus status, const QString& source) {
     QString reason;
     switch (status) {
-        case CatalogueStatus::SameFile: reason = QStringLiteral("所选文件就是当前的数据库文件。"); break;
-        case CatalogueStatus::WriteFailed: reason = QStringLiteral("无法替换数据库文件。"); break;
-        case CatalogueStatus::SourceFailed: reason = QStringLiteral("无法读取数据库文件。"); break;
-        default: reason = DescribeFile(status, source); break;
+        case CatalogueStatus::SameFile:
+            reason = QStringLiteral("所选文件就是当前的数据库文件。");
+            break;
+        case CatalogueStatus::WriteFailed:
+            reason = QStringLiteral("无法替换数据库文件。");
+            break;
+        case CatalogueStatus::SourceFailed:
+            reason = QStringLiteral("无法读取数据库文件。");
+            break;
+        default:
+            reason = DescribeFile(status, source);
+            break;
     }
     return QStringLiteral("恢复失败：") + reason + QStringLiteral("\n当前数据库未被改动。");
 }

@@ -35,13 +35,15 @@ void BCMenu::AppendSeparator() { addSeparator(); }
 
 QList<int> BCMenu::ItemIds() const {
     QList<int> ids;
-    for (QAction* action : actions()) ids.append(action->isSeparator() ? 0 : action->data().toInt());
+    for (QAction* action : actions())
+        ids.append(action->isSeparator() ? 0 : action->data().toInt());
     return ids;
 }
 
 QStringList BCMenu::ItemTexts() const {
     QStringList texts;
-    for (QAction* action : actions()) texts.append(action->isSeparator() ? QString() : action->text());
+    for (QAction* action : actions())
+        texts.append(action->isSeparator() ? QString() : action->text());
     return texts;
 }
 

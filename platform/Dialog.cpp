@@ -102,9 +102,7 @@ void CDialog::EndDialog(int result) {
     done(result);
 }
 
-QWidget* CDialog::GetDlgItem(int id) const {
-    return findChild<QWidget*>(QString::number(id));
-}
+QWidget* CDialog::GetDlgItem(int id) const { return findChild<QWidget*>(QString::number(id)); }
 
 void CDialog::PressButton(int id) {
     if (auto* button = Item<QAbstractButton>(id))

@@ -78,7 +78,9 @@ void BuildTemplateControls(QWidget* host, const DialogTemplate& tmpl,
                 widget = button;
                 break;
             }
-            case DlgClass::Edit: widget = new QLineEdit(host); break;
+            case DlgClass::Edit:
+                widget = new QLineEdit(host);
+                break;
             case DlgClass::Label: {
                 auto* label = new QLabel(text, host);
                 Qt::Alignment align = (item.style & kCenter) ? Qt::AlignHCenter : Qt::AlignLeft;

@@ -16,21 +16,21 @@ enum class DlgClass {
     PushButton,     // "确定" and friends
     DefPushButton,  // the default button
     Edit,
-    Label,          // static text
-    BlackFrame,     // a black frame rectangle
+    Label,       // static text
+    BlackFrame,  // a black frame rectangle
     GroupBox,
-    Radio,          // an automatic radio button that starts a group of its own
-    Icon,           // the application icon
-    Custom,         // made by the host (tab control, list, tree, link line, ...)
+    Radio,   // an automatic radio button that starts a group of its own
+    Icon,    // the application icon
+    Custom,  // made by the host (tab control, list, tree, link line, ...)
 };
 
 // Style flags of a template item.
 enum DlgStyle : unsigned {
     kNone = 0,
-    kHidden = 1u << 0,        // not visible when created
-    kCenter = 1u << 1,        // text centred horizontally
-    kCenterV = 1u << 2,       // text centred vertically
-    kWordWrap = 1u << 3,      // text wraps
+    kHidden = 1u << 0,    // not visible when created
+    kCenter = 1u << 1,    // text centred horizontally
+    kCenterV = 1u << 2,   // text centred vertically
+    kWordWrap = 1u << 3,  // text wraps
     kTabStop = 1u << 4,
     kBorder = 1u << 5,
 };

@@ -28,7 +28,8 @@ QString QtFileFilter(const QString& filter) {
         if (description.isEmpty()) break;  // the "||" at the end
         QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
         for (QString& pattern : patterns) pattern = pattern.trimmed();
-        const QString wanted = QLatin1Char('(') + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+        const QString wanted =
+            QLatin1Char('(') + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
         entries.append(description.endsWith(wanted) ? description
                                                     : description + QLatin1Char(' ') + wanted);
     }

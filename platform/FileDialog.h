@@ -5,7 +5,6 @@
 #include <QWidget>
 #include <functional>
 
-
 // The platform's open- and save-file dialog over QFileDialog, built the way the old
 // CFileDialog was: open or save, default extension, initial file name, flags, a filter in
 // the "description|patterns|...||" form, and a parent.

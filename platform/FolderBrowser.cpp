@@ -20,9 +20,7 @@ std::deque<FolderBrowserDriver>& Drivers() {
 
 }  // namespace
 
-void PushFolderBrowserDriver(FolderBrowserDriver driver) {
-    Drivers().push_back(std::move(driver));
-}
+void PushFolderBrowserDriver(FolderBrowserDriver driver) { Drivers().push_back(std::move(driver)); }
 int PendingFolderBrowserDrivers() { return int(Drivers().size()); }
 void ClearFolderBrowserDrivers() { Drivers().clear(); }
 

@@ -1,17 +1,17 @@
 #include "platform/KeyboardLocks.h"
 
+#include <QtGui/qguiapplication_platform.h>
 #include <dlfcn.h>
 
 #include <QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
 
 namespace {
 
 // Xlib is loaded at run time: the program needs no X11 headers to build, and on any other
 // windowing system nothing of it is touched.
 using XInternAtomFn = unsigned long (*)(void* display, const char* name, int onlyIfExists);
-using XkbGetNamedIndicatorFn = int (*)(void* display, unsigned long name, int* index,
-                                       int* state, void* map, int* real);
+using XkbGetNamedIndicatorFn = int (*)(void* display, unsigned long name, int* index, int* state,
+                                       void* map, int* real);
 
 struct Xkb {
     bool loaded = false;

@@ -43,8 +43,7 @@ void CResizableLayout::ArrangeLayout(const QSize& client) const {
     }
 }
 
-CResizableDialog::CResizableDialog(int templateId, QWidget* parent)
-    : CDialog(templateId, parent) {}
+CResizableDialog::CResizableDialog(int templateId, QWidget* parent) : CDialog(templateId, parent) {}
 
 bool CResizableDialog::OnInitDialog() {
     CDialog::OnInitDialog();

@@ -2,24 +2,34 @@
 
 #include "res/resource.h"
 
-static QString ArtPath(const QString& name) {
-    return QStringLiteral(":/res/icons/") + name;
-}
+static QString ArtPath(const QString& name) { return QStringLiteral(":/res/icons/") + name; }
 
 static QString IconFile(int id) {
     switch (id) {
-        case IDR_MAINFRAME: return QStringLiteral("app.svg");
-        case IDI_ADD_CHANNEL: return QStringLiteral("add_channel.svg");
-        case IDI_MODIFY_CHANNEL: return QStringLiteral("modify_channel.svg");
-        case IDI_DELETE_CHANNEL: return QStringLiteral("delete_channel.svg");
-        case IDI_ADD_SECTION: return QStringLiteral("add_section.svg");
-        case IDI_MODIFY_SECTION: return QStringLiteral("modify_section.svg");
-        case IDI_DELETE_SECTION: return QStringLiteral("delete_section.svg");
-        case IDI_ADD_SITE: return QStringLiteral("add_site.svg");
-        case IDI_MODIFY_SITE: return QStringLiteral("modify_site.svg");
-        case IDI_DELETE_SITE: return QStringLiteral("delete_site.svg");
-        case IDI_SITE: return QStringLiteral("site.svg");
-        default: return QString();
+        case IDR_MAINFRAME:
+            return QStringLiteral("app.svg");
+        case IDI_ADD_CHANNEL:
+            return QStringLiteral("add_channel.svg");
+        case IDI_MODIFY_CHANNEL:
+            return QStringLiteral("modify_channel.svg");
+        case IDI_DELETE_CHANNEL:
+            return QStringLiteral("delete_channel.svg");
+        case IDI_ADD_SECTION:
+            return QStringLiteral("add_section.svg");
+        case IDI_MODIFY_SECTION:
+            return QStringLiteral("modify_section.svg");
+        case IDI_DELETE_SECTION:
+            return QStringLiteral("delete_section.svg");
+        case IDI_ADD_SITE:
+            return QStringLiteral("add_site.svg");
+        case IDI_MODIFY_SITE:
+            return QStringLiteral("modify_site.svg");
+        case IDI_DELETE_SITE:
+            return QStringLiteral("delete_site.svg");
+        case IDI_SITE:
+            return QStringLiteral("site.svg");
+        default:
+            return QString();
     }
 }
 
@@ -64,24 +74,19 @@ const std::vector<PopupResource>& MainMenuResource() {
 
 const std::vector<ToolBarButtonResource>& MainToolBarResource() {
     static const std::vector<ToolBarButtonResource> buttons = {
-        {ID_TB_ADD_CHANNEL, 0, "添加频道"},
-        {ID_TB_MODIFY_CHANNEL, 1, "修改频道"},
-        {ID_TB_DELETE_CHANNEL, 2, "删除频道"},
-        {0, 0, nullptr},
-        {ID_TB_ADD_SECTION, 3, "添加栏目"},
-        {ID_TB_MODIFY_SECTION, 4, "修改栏目"},
-        {ID_TB_DELETE_SECTION, 5, "删除栏目"},
-        {0, 0, nullptr},
-        {ID_TB_ADD_SITE, 6, "添加网站"},
-        {ID_TB_MODIFY_SITE, 7, "修改网站"},
+        {ID_TB_ADD_CHANNEL, 0, "添加频道"},    {ID_TB_MODIFY_CHANNEL, 1, "修改频道"},
+        {ID_TB_DELETE_CHANNEL, 2, "删除频道"}, {0, 0, nullptr},
+        {ID_TB_ADD_SECTION, 3, "添加栏目"},    {ID_TB_MODIFY_SECTION, 4, "修改栏目"},
+        {ID_TB_DELETE_SECTION, 5, "删除栏目"}, {0, 0, nullptr},
+        {ID_TB_ADD_SITE, 6, "添加网站"},       {ID_TB_MODIFY_SITE, 7, "修改网站"},
         {ID_TB_DELETE_SITE, 8, "删除网站"},
     };
     return buttons;
 }
 
 const std::vector<int>& MainToolBarIcons() {
-    static const std::vector<int> icons = {
-        IDI_ADD_CHANNEL, IDI_MODIFY_CHANNEL, IDI_DELETE_CHANNEL, IDI_ADD_SECTION, IDI_MODIFY_SECTION,
-        IDI_DELETE_SECTION, IDI_ADD_SITE, IDI_MODIFY_SITE, IDI_DELETE_SITE};
+    static const std::vector<int> icons = {IDI_ADD_CHANNEL, IDI_MODIFY_CHANNEL, IDI_DELETE_CHANNEL,
+                                           IDI_ADD_SECTION, IDI_MODIFY_SECTION, IDI_DELETE_SECTION,
+                                           IDI_ADD_SITE,    IDI_MODIFY_SITE,    IDI_DELETE_SITE};
     return icons;
 }

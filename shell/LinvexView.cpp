@@ -49,7 +49,8 @@ QWidget* CLinvexView::CreateControl(const DialogItem& item, QWidget* host) {
             m_linkLine->setAlignment(align);
             return m_linkLine;
         }
-        default: return nullptr;
+        default:
+            return nullptr;
     }
 }
 

@@ -146,33 +146,60 @@ QAction* CMainFrame::CommandAction(int id) const { return m_actions.value(id); }
 
 void CMainFrame::OnCommand(int id) {
     switch (id) {
-        case ID_BACKUP_DATABASE: OnBackupDatabase(); break;
-        case ID_RESTORE_DATABASE: OnRestoreDatabase(); break;
-        case ID_APP_EXIT: close(); break;
+        case ID_BACKUP_DATABASE:
+            OnBackupDatabase();
+            break;
+        case ID_RESTORE_DATABASE:
+            OnRestoreDatabase();
+            break;
+        case ID_APP_EXIT:
+            close();
+            break;
         case ID_ADD_CHANNEL:
-        case ID_TB_ADD_CHANNEL: OnAddChannel(); break;
+        case ID_TB_ADD_CHANNEL:
+            OnAddChannel();
+            break;
         case ID_MODIFY_CHANNEL:
-        case ID_TB_MODIFY_CHANNEL: OnModifyChannel(); break;
+        case ID_TB_MODIFY_CHANNEL:
+            OnModifyChannel();
+            break;
         case ID_DELETE_CHANNEL:
-        case ID_TB_DELETE_CHANNEL: OnDeleteChannel(); break;
+        case ID_TB_DELETE_CHANNEL:
+            OnDeleteChannel();
+            break;
         case ID_ADD_SECTION:
-        case ID_TB_ADD_SECTION: OnAddSection(); break;
+        case ID_TB_ADD_SECTION:
+            OnAddSection();
+            break;
         case ID_MODIFY_SECTION:
-        case ID_TB_MODIFY_SECTION: OnModifySection(); break;
+        case ID_TB_MODIFY_SECTION:
+            OnModifySection();
+            break;
         case ID_DELETE_SECTION:
-        case ID_TB_DELETE_SECTION: OnDeleteSection(); break;
+        case ID_TB_DELETE_SECTION:
+            OnDeleteSection();
+            break;
         case ID_ADD_SITE:
-        case ID_TB_ADD_SITE: OnAddSite(); break;
+        case ID_TB_ADD_SITE:
+            OnAddSite();
+            break;
         case ID_MODIFY_SITE:
-        case ID_TB_MODIFY_SITE: OnModifySite(); break;
+        case ID_TB_MODIFY_SITE:
+            OnModifySite();
+            break;
         case ID_DELETE_SITE:
-        case ID_TB_DELETE_SITE: OnDeleteSite(); break;
-        case ID_GLOSSARY: OnGlossary(); break;
+        case ID_TB_DELETE_SITE:
+            OnDeleteSite();
+            break;
+        case ID_GLOSSARY:
+            OnGlossary();
+            break;
         // About belongs to the application, the last stop of a command's route.
         case ID_APP_ABOUT:
             if (CLinvexApp* app = AfxGetApp()) app->OnAppAbout();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -248,8 +275,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched->isWindowType()) {
         auto* key = static_cast<QKeyEvent*>(event);
         const int code = key->key();
-        if ((code == Qt::Key_CapsLock || code == Qt::Key_NumLock ||
-             code == Qt::Key_ScrollLock) &&
+        if ((code == Qt::Key_CapsLock || code == Qt::Key_NumLock || code == Qt::Key_ScrollLock) &&
             !key->isAutoRepeat()) {
             if (!QueryLockKeys(m_locks)) {
                 if (code == Qt::Key_CapsLock) m_locks.caps = !m_locks.caps;

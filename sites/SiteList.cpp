@@ -1,10 +1,10 @@
 // The site list of the main form view: fills, rows and the link line's text.
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QMouseEvent>
-#include <QApplication>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
@@ -62,8 +62,8 @@ public:
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(lineWidth);
             if (lines.size() == 1) {
-                lines.append(metrics.elidedText(opt.text.mid(line.textStart()), Qt::ElideRight,
-                                                lineWidth));
+                lines.append(
+                    metrics.elidedText(opt.text.mid(line.textStart()), Qt::ElideRight, lineWidth));
                 break;
             }
             lines.append(opt.text.mid(line.textStart(), line.textLength()));
@@ -71,7 +71,8 @@ public:
         layout.endLayout();
 
         int textWidth = 0;
-        for (const QString& line : lines) textWidth = qMax(textWidth, metrics.horizontalAdvance(line));
+        for (const QString& line : lines)
+            textWidth = qMax(textWidth, metrics.horizontalAdvance(line));
         const QRect textRect(cell.left() + (cell.width() - textWidth - 4) / 2,
                              iconRect.bottom() + 1 + kIconGap, textWidth + 4,
                              int(lines.size()) * metrics.lineSpacing() + 2);
@@ -80,8 +81,8 @@ public:
         if (selected) painter->fillRect(textRect, opt.palette.brush(group, QPalette::Highlight));
         painter->save();
         painter->setFont(opt.font);
-        painter->setPen(opt.palette.color(group, selected ? QPalette::HighlightedText
-                                                          : QPalette::Text));
+        painter->setPen(
+            opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
         for (int i = 0; i < lines.size(); ++i)
             painter->drawText(QRect(textRect.left(), textRect.top() + 1 + i * metrics.lineSpacing(),
                                     textRect.width(), metrics.lineSpacing()),
@@ -91,8 +92,8 @@ public:
             QStyleOptionFocusRect focus;
             focus.QStyleOption::operator=(opt);
             focus.rect = textRect;
-            focus.backgroundColor = opt.palette.color(group, selected ? QPalette::Highlight
-                                                                      : QPalette::Base);
+            focus.backgroundColor =
+                opt.palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
             style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
         }
     }

@@ -105,9 +105,8 @@ void CCategoryTreeDlg::AddSite() {
 }
 
 void CLinvexView::ModifySite() {
-    const std::optional<SiteChoice> choice =
-        ChooseSelectedSite(*this, QStringLiteral("修改网站"), 1,
-                           QStringLiteral("请选择一个需要修改的网站!"));
+    const std::optional<SiteChoice> choice = ChooseSelectedSite(
+        *this, QStringLiteral("修改网站"), 1, QStringLiteral("请选择一个需要修改的网站!"));
     if (!choice || !m_pStore) return;
     const int row = choice->row;
     const Query query =
@@ -123,9 +122,8 @@ void CLinvexView::ModifySite() {
 }
 
 void CLinvexView::DeleteSite() {
-    const std::optional<SiteChoice> choice =
-        ChooseSelectedSite(*this, QStringLiteral("删除网站"), 2,
-                           QStringLiteral("请选择一个需要删除的网站!"));
+    const std::optional<SiteChoice> choice = ChooseSelectedSite(
+        *this, QStringLiteral("删除网站"), 2, QStringLiteral("请选择一个需要删除的网站!"));
     if (!choice || !m_pStore) return;
     const int row = choice->row;
     const QString& oldName = choice->name;

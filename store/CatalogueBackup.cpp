@@ -65,7 +65,8 @@ public:
     }
     int Step() { return sqlite3_step(m_stmt); }
     QString Text(int column) const {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column)));
+        return QString::fromUtf8(
+            reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column)));
     }
 
 private:
@@ -125,7 +126,8 @@ CatalogueStatus CopyBytes(const QString& source, const QString& target) {
     for (;;) {
         chunk = in.read(1 << 20);
         if (chunk.isEmpty()) {
-            if (in.error() != QFileDevice::NoError || !in.atEnd()) return CatalogueStatus::Unreadable;
+            if (in.error() != QFileDevice::NoError || !in.atEnd())
+                return CatalogueStatus::Unreadable;
             break;
         }
         if (out.write(chunk) != chunk.size()) return CatalogueStatus::WriteFailed;
@@ -162,12 +164,16 @@ CatalogueStatus CheckHeader(const QString& path) {
 
 CatalogueStatus StatusOfError(int rc) {
     switch (rc & 0xff) {
-        case SQLITE_NOTADB: return CatalogueStatus::NotDatabase;
-        case SQLITE_CORRUPT: return CatalogueStatus::Damaged;
+        case SQLITE_NOTADB:
+            return CatalogueStatus::NotDatabase;
+        case SQLITE_CORRUPT:
+            return CatalogueStatus::Damaged;
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
-        case SQLITE_READONLY: return CatalogueStatus::InUse;  // a journal that wants replaying
-        default: return CatalogueStatus::Unreadable;
+        case SQLITE_READONLY:
+            return CatalogueStatus::InUse;  // a journal that wants replaying
+        default:
+            return CatalogueStatus::Unreadable;
     }
 }
 
@@ -195,12 +201,14 @@ CatalogueStatus CheckOpened(sqlite3* db) {
         if (rc != SQLITE_ROW) return StatusOfError(rc);
         if (check.Text(0) != QLatin1String("ok")) return CatalogueStatus::Damaged;
         rc = check.Step();
-        if (rc != SQLITE_DONE) return rc == SQLITE_ROW ? CatalogueStatus::Damaged : StatusOfError(rc);
+        if (rc != SQLITE_DONE)
+            return rc == SQLITE_ROW ? CatalogueStatus::Damaged : StatusOfError(rc);
     }
     {
         Statement id(db, "PRAGMA application_id");
         if (!id.Prepared() || id.Step() != SQLITE_ROW) return CatalogueStatus::Unreadable;
-        if (sqlite3_column_int(id.Get(), 0) != store::kApplicationId) return CatalogueStatus::Foreign;
+        if (sqlite3_column_int(id.Get(), 0) != store::kApplicationId)
+            return CatalogueStatus::Foreign;
     }
     {
         Statement version(db, "PRAGMA user_version");
@@ -256,10 +264,14 @@ CatalogueStatus StatusOfWrite(int rc) {
         case SQLITE_FULL:
         case SQLITE_READONLY:
         case SQLITE_CANTOPEN:
-        case SQLITE_PERM: return CatalogueStatus::WriteFailed;
-        case SQLITE_NOTADB: return CatalogueStatus::NotDatabase;
-        case SQLITE_CORRUPT: return CatalogueStatus::Damaged;
-        default: return CatalogueStatus::SourceFailed;
+        case SQLITE_PERM:
+            return CatalogueStatus::WriteFailed;
+        case SQLITE_NOTADB:
+            return CatalogueStatus::NotDatabase;
+        case SQLITE_CORRUPT:
+            return CatalogueStatus::Damaged;
+        default:
+            return CatalogueStatus::SourceFailed;
     }
 }
 
@@ -321,7 +333,8 @@ CatalogueStatus BackupCatalogue(CAdoDatabase* store, const QString& databasePath
         Connection check;
         status = CheckOwnFile(temp, check);
     }
-    if (status == CatalogueStatus::Ok && !SyncPath(temp, false)) status = CatalogueStatus::WriteFailed;
+    if (status == CatalogueStatus::Ok && !SyncPath(temp, false))
+        status = CatalogueStatus::WriteFailed;
     if (status == CatalogueStatus::Ok) {
         std::error_code ec;
         std::filesystem::rename(temp.toStdString(), targetPath.toStdString(), ec);
@@ -356,7 +369,8 @@ CatalogueStatus RestoreCatalogue(CAdoDatabase* store, const QString& databasePat
     if (StoreWorksOn(store, databasePath)) {
         // Into the live connection, in one transaction: a journal a crash left behind is
         // rolled back onto the old catalogue first, and a failure leaves the old one.
-        sqlite3_backup* backup = sqlite3_backup_init(store->Handle(), "main", checked.Get(), "main");
+        sqlite3_backup* backup =
+            sqlite3_backup_init(store->Handle(), "main", checked.Get(), "main");
         if (!backup) {
             status = CatalogueStatus::WriteFailed;
         } else {

@@ -13,15 +13,15 @@ class CAdoDatabase;
 enum class CatalogueStatus {
     Ok,
     // A file that is no catalogue of ours.
-    Missing,       // nothing there
-    NotAFile,      // a folder or a special file
-    Unreadable,    // cannot be read
-    InUse,         // a journal beside it: open elsewhere, or left in the middle of a change
-    NotDatabase,   // not an SQLite file (text, empty, cut short)
-    Damaged,       // an SQLite file that fails its check
-    Foreign,       // another program's database
-    TooNew,        // a catalogue of a newer layout than this program reads
-    NoCatalogue,   // ours by its mark, but without the three tables and their columns
+    Missing,      // nothing there
+    NotAFile,     // a folder or a special file
+    Unreadable,   // cannot be read
+    InUse,        // a journal beside it: open elsewhere, or left in the middle of a change
+    NotDatabase,  // not an SQLite file (text, empty, cut short)
+    Damaged,      // an SQLite file that fails its check
+    Foreign,      // another program's database
+    TooNew,       // a catalogue of a newer layout than this program reads
+    NoCatalogue,  // ours by its mark, but without the three tables and their columns
     // The operation itself.
     SameFile,      // the other file is the catalogue itself under another name
     SourceFailed,  // the catalogue could not be read

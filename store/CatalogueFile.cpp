@@ -44,8 +44,7 @@ bool CreateCatalogueFile(const QString& path, const QString& schemaSql, const QS
     bool ok = sqlite3_open_v2(temp.toUtf8().constData(), &db,
                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
     if (!ok && error) *error = QString::fromUtf8(sqlite3_errmsg(db));
-    ok = ok && ExecScript(db, QStringLiteral("BEGIN"), error) &&
-         ExecScript(db, schemaSql, error) &&
+    ok = ok && ExecScript(db, QStringLiteral("BEGIN"), error) && ExecScript(db, schemaSql, error) &&
          (dataSql.isEmpty() || ExecScript(db, dataSql, error)) &&
          ExecScript(db, QStringLiteral("COMMIT"), error);
     sqlite3_close_v2(db);

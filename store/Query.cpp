@@ -6,8 +6,7 @@ Query::Query(SqlText table, SqlText condition, SqlText order, QStringList values
       m_order(QString::fromUtf8(order.Text())),
       m_values(std::move(values)) {}
 
-Query Query::WithId(SqlText table, SqlText condition, int id, SqlText order,
-                    QStringList values) {
+Query Query::WithId(SqlText table, SqlText condition, int id, SqlText order, QStringList values) {
     Query query(table, condition, order, std::move(values));
     query.m_condition.replace(QLatin1String("%d"), QString::number(id));
     return query;

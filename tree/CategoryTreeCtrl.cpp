@@ -168,8 +168,8 @@ void CCategoryTreeCtrl::mouseReleaseEvent(QMouseEvent* event) {
     QTreeWidget::mouseReleaseEvent(event);
 }
 
-QItemSelectionModel::SelectionFlags CCategoryTreeCtrl::selectionCommand(
-    const QModelIndex& index, const QEvent* event) const {
+QItemSelectionModel::SelectionFlags CCategoryTreeCtrl::selectionCommand(const QModelIndex& index,
+                                                                        const QEvent* event) const {
     const QItemSelectionModel::SelectionFlags flags = QTreeWidget::selectionCommand(index, event);
     // Every operation acts on the selected item; once there is one, there always is one.
     if (flags.testFlag(QItemSelectionModel::Deselect) &&

@@ -99,14 +99,30 @@ bool CCategoryTreeDlg::OnCommand(int id) {
     if (id >= ID_TREE_ADD_SECTION && id <= ID_TREE_DELETE_SECTION)
         if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
     switch (id) {
-        case ID_TREE_ADD_SECTION: AddSection(); break;
-        case ID_TREE_MODIFY_CHANNEL: ModifyChannel(); break;
-        case ID_TREE_DELETE_CHANNEL: DeleteChannel(); break;
-        case ID_TREE_ADD_CHANNEL: AddChannel(); break;
-        case ID_TREE_ADD_SITE: AddSite(); break;
-        case ID_TREE_MODIFY_SECTION: ModifySection(); break;
-        case ID_TREE_DELETE_SECTION: DeleteSection(); break;
-        default: handled = false; break;
+        case ID_TREE_ADD_SECTION:
+            AddSection();
+            break;
+        case ID_TREE_MODIFY_CHANNEL:
+            ModifyChannel();
+            break;
+        case ID_TREE_DELETE_CHANNEL:
+            DeleteChannel();
+            break;
+        case ID_TREE_ADD_CHANNEL:
+            AddChannel();
+            break;
+        case ID_TREE_ADD_SITE:
+            AddSite();
+            break;
+        case ID_TREE_MODIFY_SECTION:
+            ModifySection();
+            break;
+        case ID_TREE_DELETE_SECTION:
+            DeleteSection();
+            break;
+        default:
+            handled = false;
+            break;
     }
     return CResizableDialog::OnCommand(id) || handled;
 }

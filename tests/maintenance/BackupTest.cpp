@@ -18,7 +18,8 @@ protected:
 };
 
 TEST_F(BackupTest, TakenWhileTheStoreIsOpenTheBackupIsACatalogueWithEverySite) {
-    ASSERT_TRUE(m_store->AddRecord(store::kSiteTable, {"一级ID", "二级ID", "网站名称", "网址", "点击率"},
+    ASSERT_TRUE(m_store->AddRecord(store::kSiteTable,
+                                   {"一级ID", "二级ID", "网站名称", "网址", "点击率"},
                                    {"1", "1", "新加的", "http://new.example", "0"}));
     const QStringList sites = AllSites(m_catalogue.Path());
     // The folder as the browser gives it, and with a trailing separator.
@@ -52,8 +53,10 @@ TEST_F(BackupTest, TakenWhileTheStoreIsOpenTheBackupIsACatalogueWithEverySite) {
 
 TEST_F(BackupTest, RootFolderGetsNoSecondSeparator) {
     EXPECT_EQ(BackupTargetPath(QStringLiteral("/")), QStringLiteral("/LinvexDB.mdb"));
-    EXPECT_EQ(BackupTargetPath(QStringLiteral("/srv/backup/")), QStringLiteral("/srv/backup/LinvexDB.mdb"));
-    EXPECT_EQ(BackupTargetPath(QStringLiteral("/srv/backup")), QStringLiteral("/srv/backup/LinvexDB.mdb"));
+    EXPECT_EQ(BackupTargetPath(QStringLiteral("/srv/backup/")),
+              QStringLiteral("/srv/backup/LinvexDB.mdb"));
+    EXPECT_EQ(BackupTargetPath(QStringLiteral("/srv/backup")),
+              QStringLiteral("/srv/backup/LinvexDB.mdb"));
 }
 
 TEST_F(BackupTest, CancelOrTheDatabaseFolderItselfDoNothing) {
@@ -117,8 +120,8 @@ TEST_F(BackupTest, AFailedBackupIsReportedAndLeavesTheTargetAsItWas) {
          "无法写入"},
         {"the database under another spelling", database + QStringLiteral("/./"), true,
          "就是数据库文件本身"},
-        {"the database under another spelling, store closed", database + QStringLiteral("/../Database"),
-         false, "就是数据库文件本身"},
+        {"the database under another spelling, store closed",
+         database + QStringLiteral("/../Database"), false, "就是数据库文件本身"},
     };
     for (const Case& c : cases) {
         if (!c.storeOpen) m_store->Close();
@@ -128,7 +131,8 @@ TEST_F(BackupTest, AFailedBackupIsReportedAndLeavesTheTargetAsItWas) {
         const QStringList texts = m_messages.Texts();
         ASSERT_FALSE(texts.isEmpty()) << c.name;
         EXPECT_TRUE(texts.last().startsWith(QStringLiteral("数据库备份|备份失败："))) << c.name;
-        EXPECT_TRUE(texts.last().contains(QString::fromUtf8(c.expected))) << texts.last().toStdString();
+        EXPECT_TRUE(texts.last().contains(QString::fromUtf8(c.expected)))
+            << texts.last().toStdString();
         EXPECT_EQ(m_messages.Messages().last().buttons, MB_OK);
         EXPECT_EQ(FileBytes(m_catalogue.Path()), before) << c.name;
     }

@@ -99,8 +99,8 @@ TEST_F(FolderChooserTest, TitleComesFromTheStringTableOrStaysUnset) {
         int id;
         bool hasTitle;
     };
-    for (const Case& c : {Case{IDS_CHOOSE_FOLDER, true}, Case{0, false}, Case{-1, false},
-                          Case{12345, false}}) {
+    for (const Case& c :
+         {Case{IDS_CHOOSE_FOLDER, true}, Case{0, false}, Case{-1, false}, Case{12345, false}}) {
         CFolderChooser chooser(nullptr, QString(), c.id);
         EXPECT_EQ(chooser.HasTitle(), c.hasTitle) << c.id;
         PushFolderBrowserDriver([&](FolderBrowserWindow& window) {

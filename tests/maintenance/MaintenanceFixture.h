@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
@@ -119,9 +119,8 @@ inline void TypeRestorePath(const QString& text) {
 
 // The folder browser, played by a driver that confirms this folder.
 inline void ConfirmFolder(const QString& folder) {
-    PushFolderBrowserDriver([folder](FolderBrowserWindow& window) {
-        EXPECT_TRUE(window.Confirm(folder));
-    });
+    PushFolderBrowserDriver(
+        [folder](FolderBrowserWindow& window) { EXPECT_TRUE(window.Confirm(folder)); });
 }
 
 // Every test starts and ends with no scripted user left over.

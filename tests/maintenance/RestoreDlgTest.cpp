@@ -1,8 +1,8 @@
 #include <QApplication>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 
 #include "maintenance/RestoreDlg.h"
 #include "tests/maintenance/MaintenanceFixture.h"
@@ -101,8 +101,8 @@ TEST_F(RestoreDlgTest, DragsByAFreeSpotOfItsClientArea) {
                       shown.childAt(spot)->testAttribute(Qt::WA_TransparentForMouseEvents),
                   true);
         const QPoint global = shown.mapToGlobal(spot);
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(spot), QPointF(global),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(spot), QPointF(global), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&shown, &press);
         const QPoint to = global + QPoint(40, 25);
         QMouseEvent move(QEvent::MouseMove, QPointF(shown.mapFromGlobal(to)), QPointF(to),
@@ -114,8 +114,9 @@ TEST_F(RestoreDlgTest, DragsByAFreeSpotOfItsClientArea) {
         EXPECT_EQ(shown.pos(), start + QPoint(40, 25));
 
         // Released: moving the mouse no longer moves the dialog.
-        QMouseEvent later(QEvent::MouseMove, QPointF(10, 10), QPointF(shown.mapToGlobal(QPoint(10, 10))),
-                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent later(QEvent::MouseMove, QPointF(10, 10),
+                          QPointF(shown.mapToGlobal(QPoint(10, 10))), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(&shown, &later);
         EXPECT_EQ(shown.pos(), start + QPoint(40, 25));
         shown.PressButton(IDCANCEL);

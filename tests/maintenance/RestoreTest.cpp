@@ -157,13 +157,15 @@ TEST_F(RestoreTest, AFileThatIsNoCatalogueOfOursIsRefusedAndNothingChanges) {
                        QStringLiteral("PRAGMA user_version = %1").arg(store::kUserVersion + 1)),
          "更新版本"},
         {"a missing column",
-         catalogueWith("column.mdb", QStringLiteral("DROP INDEX \"网址大全_分类\";"
-                                                    "DROP INDEX \"网址大全_点击率\";"
-                                                    "ALTER TABLE \"网址大全\" DROP COLUMN \"点击率\"")),
+         catalogueWith("column.mdb",
+                       QStringLiteral("DROP INDEX \"网址大全_分类\";"
+                                      "DROP INDEX \"网址大全_点击率\";"
+                                      "ALTER TABLE \"网址大全\" DROP COLUMN \"点击率\"")),
          "缺少本程序数据库的表或字段"},
         {"a view in place of a table",
-         catalogueWith("view.mdb", QStringLiteral("ALTER TABLE \"一级类\" RENAME TO \"旧\";"
-                                                  "CREATE VIEW \"一级类\" AS SELECT * FROM \"旧\"")),
+         catalogueWith("view.mdb",
+                       QStringLiteral("ALTER TABLE \"一级类\" RENAME TO \"旧\";"
+                                      "CREATE VIEW \"一级类\" AS SELECT * FROM \"旧\"")),
          "缺少本程序数据库的表或字段"},
         {"a damaged catalogue", fileWith("damaged.mdb", damaged), "已损坏"},
         {"a copy left in the middle of a change", halfWritten, "上次修改未正常结束"},
@@ -171,8 +173,8 @@ TEST_F(RestoreTest, AFileThatIsNoCatalogueOfOursIsRefusedAndNothingChanges) {
         {"an unreadable file", unreadable, "无法读取"},
         // Typed by hand, naming nothing; differs from the catalogue only in letter case.
         {"no file", m_catalogue.AppDir() + QStringLiteral("database/LinvexDB.mdb"), "找不到文件"},
-        {"the catalogue under another name",
-         DatabaseFolder() + QStringLiteral("/./LinvexDB.mdb"), "就是当前的数据库文件"},
+        {"the catalogue under another name", DatabaseFolder() + QStringLiteral("/./LinvexDB.mdb"),
+         "就是当前的数据库文件"},
     };
 
     const QByteArray before = FileBytes(m_catalogue.Path());
@@ -182,7 +184,8 @@ TEST_F(RestoreTest, AFileThatIsNoCatalogueOfOursIsRefusedAndNothingChanges) {
         m_messages.Clear();
         TypeRestorePath(c.path);
         Restore();
-        ASSERT_EQ(m_messages.Count(), 1) << c.name << ": " << m_messages.Texts().join("\n").toStdString();
+        ASSERT_EQ(m_messages.Count(), 1)
+            << c.name << ": " << m_messages.Texts().join("\n").toStdString();
         const MessageRecord& message = m_messages.Messages()[0];
         EXPECT_EQ(message.owner, &m_frame) << c.name;
         EXPECT_EQ(message.title, QStringLiteral("数据库恢复")) << c.name;
@@ -201,7 +204,8 @@ TEST_F(RestoreTest, AFileThatIsNoCatalogueOfOursIsRefusedAndNothingChanges) {
 
 TEST_F(RestoreTest, AFailedReopenAsksTheUserToStartAgain) {
     // The data source stops pointing at the catalogue: the re-open after the copy fails.
-    const StoreSettings settings{QStringLiteral("MaintRelogin"), QStringLiteral("KORVANT"), QString()};
+    const StoreSettings settings{QStringLiteral("MaintRelogin"), QStringLiteral("KORVANT"),
+                                 QString()};
     auto store = StoreOn(m_catalogue.Path(), settings.dataSource);
     ASSERT_TRUE(store->IsConnected());
     RegisterDataSource(m_files.filePath(QStringLiteral("gone.mdb")), settings);

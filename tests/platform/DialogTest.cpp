@@ -25,8 +25,7 @@ TEST(DialogTemplate, DialogUnitsFollowTheFont) {
     // x px = x * width / 4, y px = y * height / 8, edges rounded down independently.
     EXPECT_EQ(MapDialogRect(QRect(8, 16, 4, 8), font),
               QRect(2 * base.width(), 2 * base.height(), base.width(), base.height()));
-    EXPECT_EQ(MapDialogSize(211, 71, font),
-              QSize(211 * base.width() / 4, 71 * base.height() / 8));
+    EXPECT_EQ(MapDialogSize(211, 71, font), QSize(211 * base.width() / 4, 71 * base.height() / 8));
 }
 
 TEST(Dialog, ModalRunWithDriverButtonsAndKeys) {
@@ -36,7 +35,7 @@ TEST(Dialog, ModalRunWithDriverButtonsAndKeys) {
         int result;
     };
     const Case cases[] = {{"button", IDCANCEL}, {"esc", IDCANCEL}, {"enter", IDCANCEL},
-                          {"close", IDCANCEL}, {"end", 42}, {"nothing", IDCANCEL}};
+                          {"close", IDCANCEL},  {"end", 42},       {"nothing", IDCANCEL}};
     ClearModalDrivers();
     for (const Case& c : cases) {
         CDialog dialog(IDD_GLOSSARY);

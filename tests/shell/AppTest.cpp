@@ -172,7 +172,8 @@ TEST(Application, AboutAndGlossaryCloseWithTheirButtonAndWithEsc) {
                 EXPECT_EQ(dialog.windowTitle(), d.caption);
                 EXPECT_EQ(dialog.parentWidget(), nullptr);
                 const QStringList texts = LabelTexts(dialog);
-                for (const QString& text : d.texts) EXPECT_TRUE(texts.contains(text)) << text.toStdString();
+                for (const QString& text : d.texts)
+                    EXPECT_TRUE(texts.contains(text)) << text.toStdString();
                 auto* button = dialog.Item<QPushButton>(d.button);
                 ASSERT_NE(button, nullptr);
                 EXPECT_EQ(button->text(), d.buttonText);

@@ -70,7 +70,8 @@ TEST(CommandRouting, MenuItemAndToolBarButtonReachTheSameHandler) {
         f.frame.log.clear();
         QWidget* button = nullptr;
         for (int i = 0; i < bar->ButtonCount(); ++i)
-            if (bar->ButtonAction(i) && bar->ButtonAction(i)->objectName().toInt() == route.toolBarId)
+            if (bar->ButtonAction(i) &&
+                bar->ButtonAction(i)->objectName().toInt() == route.toolBarId)
                 button = bar->ButtonWidget(i);
         ASSERT_NE(button, nullptr) << route.toolBarId;
         QTest::mouseClick(button, Qt::LeftButton);

@@ -142,8 +142,8 @@ TEST(MainFrame, ToolBarStartsAtTheTopAndDocksAnywhere) {
     EXPECT_LE(f.frame.menuBar()->geometry().bottom(), bar->geometry().top());
     EXPECT_LE(bar->geometry().bottom(), f.frame.GetActiveView()->geometry().top());
 
-    for (Qt::ToolBarArea area : {Qt::LeftToolBarArea, Qt::BottomToolBarArea,
-                                 Qt::RightToolBarArea, Qt::TopToolBarArea}) {
+    for (Qt::ToolBarArea area :
+         {Qt::LeftToolBarArea, Qt::BottomToolBarArea, Qt::RightToolBarArea, Qt::TopToolBarArea}) {
         f.frame.addToolBar(area, bar);
         EXPECT_EQ(f.frame.toolBarArea(bar), area);
         EXPECT_EQ(bar->ButtonWidget(0)->size(), QSize(120, 55));

@@ -34,8 +34,8 @@ QStringList Dump(const QString& path) {
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             QStringList columns;
             for (int i = 0; i < sqlite3_column_count(stmt); ++i)
-                columns.append(QString::fromUtf8(
-                    reinterpret_cast<const char*>(sqlite3_column_text(stmt, i))));
+                columns.append(
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i))));
             rows.append(columns.join(QLatin1Char('|')));
         }
         sqlite3_finalize(stmt);

@@ -24,8 +24,8 @@ class TempCatalogue {
 public:
     explicit TempCatalogue(const QString& dataSql = QString());
 
-    QString AppDir() const;  // with a trailing "/"
-    QString Path() const;    // the catalogue file
+    QString AppDir() const;                              // with a trailing "/"
+    QString Path() const;                                // the catalogue file
     QString DataSource() const { return m_dataSource; }  // the name OpenStore registers
     // A store registered under its own data-source name and opened on this file.
     std::unique_ptr<CAdoDatabase> OpenStore() const;
@@ -60,4 +60,6 @@ private:
 };
 
 // Readable QString values in test failures.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}

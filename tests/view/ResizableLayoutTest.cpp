@@ -140,7 +140,8 @@ TEST(AnchorLayout, DialogHostGripAndMinimumSize) {
     EXPECT_EQ(page.size(), initial / 2);
     form.show();
     page.show();
-    EXPECT_EQ(page.SizeGrip()->geometry().bottomRight(), QPoint(page.width() - 1, page.height() - 1));
+    EXPECT_EQ(page.SizeGrip()->geometry().bottomRight(),
+              QPoint(page.width() - 1, page.height() - 1));
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <QTest>
 
 #include "platform/Launcher.h"
-#include "store/AdoDatabase.h"
 #include "sites/LinkLine.h"
+#include "store/AdoDatabase.h"
 #include "tests/view/ViewFixture.h"
 
 namespace {
@@ -136,7 +136,8 @@ TEST(SiteList, DoubleClickAnywhereOpensTheLinkLineAddress) {
         return true;
     });
     // Empty space after a fill: the first site, as the link line shows it.
-    const QPoint empty(view->m_list->viewport()->width() - 5, view->m_list->viewport()->height() - 5);
+    const QPoint empty(view->m_list->viewport()->width() - 5,
+                       view->m_list->viewport()->height() - 5);
     ASSERT_FALSE(view->m_list->indexAt(empty).isValid());
     QTest::mouseDClick(view->m_list->viewport(), Qt::LeftButton, {}, empty);
     // On a row: its first click selected it.

@@ -19,8 +19,9 @@ QStringList TreeShape(CCategoryTreeCtrl* tree) {
         QTreeWidgetItem* channel = tree->topLevelItem(c);
         QStringList sections;
         for (int s = 0; s < channel->childCount(); ++s)
-            sections.append(QStringLiteral("%1=%2").arg(channel->child(s)->text(0)).arg(
-                CCategoryTreeCtrl::GetItemData(channel->child(s))));
+            sections.append(QStringLiteral("%1=%2")
+                                .arg(channel->child(s)->text(0))
+                                .arg(CCategoryTreeCtrl::GetItemData(channel->child(s))));
         shape.append(QStringLiteral("%1=%2%3[%4]")
                          .arg(channel->text(0))
                          .arg(CCategoryTreeCtrl::GetItemData(channel))
@@ -36,9 +37,8 @@ TEST(Startup, BuildsTreeAndFillsListWithFirstSection) {
     CLinvexView* view = f.view;
 
     // Channels in store order, each expanded; the orphan section is nowhere.
-    EXPECT_EQ(TreeShape(f.Tree()),
-              QStringList({"综合门户=1+[门户网站=11,搜索引擎=12]", "新闻资讯=2+[国内新闻=21]",
-                           "生活娱乐=3+[]"}));
+    EXPECT_EQ(TreeShape(f.Tree()), QStringList({"综合门户=1+[门户网站=11,搜索引擎=12]",
+                                                "新闻资讯=2+[国内新闻=21]", "生活娱乐=3+[]"}));
     EXPECT_EQ(f.Tree()->GetSelectedItem(), nullptr);
 
     // The first section's sites, most-clicked first, the arrays beside them.
@@ -100,9 +100,10 @@ TEST_P(StartupWithoutFirstSection, LeavesListEmptyAndLinkLineAsDesigned) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartupWithoutFirstSection,
     testing::Values(
-        EmptyStartCase{"NoChannels",
-                       R"(INSERT INTO "网址大全" VALUES ('1', '1', '孤儿', 'https://a.example/', 1);)",
-                       {}},
+        EmptyStartCase{
+            "NoChannels",
+            R"(INSERT INTO "网址大全" VALUES ('1', '1', '孤儿', 'https://a.example/', 1);)",
+            {}},
         EmptyStartCase{"FirstChannelWithoutSections",
                        R"(INSERT INTO "一级类" ("ID", "类名") VALUES (5, '空频道'), (6, '满频道');
                           INSERT INTO "二级类" ("ID", "类名", "一级ID") VALUES (1, '栏目', '6');

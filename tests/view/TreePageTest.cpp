@@ -42,14 +42,19 @@ TEST_P(TreeSelection, SectionsFillTheListChannelsLeaveIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TreeSelection,
-    testing::Values(
-        SelectCase{"Section", {"搜索引擎"}, {"百度", "必应"}, "https://www.baidu.com/"},
-        SelectCase{"ChannelKeepsList", {"搜索引擎", "新闻资讯"}, {"百度", "必应"},
-                   "https://www.baidu.com/"},
-        SelectCase{"EmptySectionKeepsLinkText", {"搜索引擎", "国内新闻"}, {},
-                   "https://www.baidu.com/"},
-        SelectCase{"BackToFirst", {"搜索引擎", "门户网站"}, {"新浪", "网易", "搜狐"},
-                   "https://www.sina.com.cn/"}),
+    testing::Values(SelectCase{"Section", {"搜索引擎"}, {"百度", "必应"}, "https://www.baidu.com/"},
+                    SelectCase{"ChannelKeepsList",
+                               {"搜索引擎", "新闻资讯"},
+                               {"百度", "必应"},
+                               "https://www.baidu.com/"},
+                    SelectCase{"EmptySectionKeepsLinkText",
+                               {"搜索引擎", "国内新闻"},
+                               {},
+                               "https://www.baidu.com/"},
+                    SelectCase{"BackToFirst",
+                               {"搜索引擎", "门户网站"},
+                               {"新浪", "网易", "搜狐"},
+                               "https://www.sina.com.cn/"}),
     [](const testing::TestParamInfo<SelectCase>& info) { return info.param.name; });
 
 TEST(TreeSelection, KeyboardMovesFillTheList) {
@@ -82,15 +87,15 @@ struct MenuCase {
     const char* preselected;  // item selected before the click, or nullptr
     const char* target;       // item whose row is clicked (the last item for Below)
     Where where;
-    QList<int> menuIds;       // empty: no menu
+    QList<int> menuIds;  // empty: no menu
     QStringList menuTexts;
     const char* selectedAfter;  // nullptr: nothing selected
     QStringList listWhileMenuOpen;
 };
 void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.name; }
 
-const QList<int> kChannelIds{ID_TREE_ADD_SECTION, ID_TREE_MODIFY_CHANNEL, ID_TREE_DELETE_CHANNEL,
-                             0, ID_TREE_ADD_CHANNEL};
+const QList<int> kChannelIds{ID_TREE_ADD_SECTION, ID_TREE_MODIFY_CHANNEL, ID_TREE_DELETE_CHANNEL, 0,
+                             ID_TREE_ADD_CHANNEL};
 const QStringList kChannelTexts{"添加栏目", "修改频道", "删除频道", "", "添加频道"};
 const QList<int> kSectionIds{ID_TREE_ADD_SITE, ID_TREE_MODIFY_SECTION, ID_TREE_DELETE_SECTION};
 const QStringList kSectionTexts{"添加网站", "修改栏目", "删除栏目"};
@@ -112,10 +117,18 @@ TEST_P(TreeContextMenu, OffersTheItemsOfTheHitItem) {
     const QRect row = tree->visualItemRect(target);
     QPoint point;
     switch (c.where) {
-        case Where::Label: point = row.center(); break;
-        case Where::RightOfLabel: point = QPoint(tree->viewport()->width() - 3, row.center().y()); break;
-        case Where::Button: point = QPoint(row.left() - tree->indentation() / 2, row.center().y()); break;
-        case Where::Below: point = QPoint(row.center().x(), row.bottom() + 3 * row.height()); break;
+        case Where::Label:
+            point = row.center();
+            break;
+        case Where::RightOfLabel:
+            point = QPoint(tree->viewport()->width() - 3, row.center().y());
+            break;
+        case Where::Button:
+            point = QPoint(row.left() - tree->indentation() / 2, row.center().y());
+            break;
+        case Where::Below:
+            point = QPoint(row.center().x(), row.bottom() + 3 * row.height());
+            break;
     }
     ASSERT_LT(point.y(), tree->viewport()->height()) << "tree too small for the case";
     QTreeWidgetItem* dummy = nullptr;
@@ -151,17 +164,35 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         MenuCase{"ChannelLabel", nullptr, "综合门户", Where::Label, kChannelIds, kChannelTexts,
                  "综合门户", kFirstList},
-        MenuCase{"SectionLabelSelectsAndFillsFirst", nullptr, "搜索引擎", Where::Label,
-                 kSectionIds, kSectionTexts, "搜索引擎", {"百度", "必应"}},
-        MenuCase{"RightOfSectionLabel", "门户网站", "搜索引擎", Where::RightOfLabel, kSectionIds,
-                 kSectionTexts, "搜索引擎", {"百度", "必应"}},
+        MenuCase{"SectionLabelSelectsAndFillsFirst",
+                 nullptr,
+                 "搜索引擎",
+                 Where::Label,
+                 kSectionIds,
+                 kSectionTexts,
+                 "搜索引擎",
+                 {"百度", "必应"}},
+        MenuCase{"RightOfSectionLabel",
+                 "门户网站",
+                 "搜索引擎",
+                 Where::RightOfLabel,
+                 kSectionIds,
+                 kSectionTexts,
+                 "搜索引擎",
+                 {"百度", "必应"}},
         MenuCase{"ChannelWithoutSections", nullptr, "生活娱乐", Where::Label, kChannelIds,
                  kChannelTexts, "生活娱乐", kFirstList},
-        MenuCase{"ExpandButtonKeepsSelection", "搜索引擎", "新闻资讯", Where::Button, kChannelIds,
-                 kChannelTexts, "搜索引擎", {"百度", "必应"}},
+        MenuCase{"ExpandButtonKeepsSelection",
+                 "搜索引擎",
+                 "新闻资讯",
+                 Where::Button,
+                 kChannelIds,
+                 kChannelTexts,
+                 "搜索引擎",
+                 {"百度", "必应"}},
         MenuCase{"EmptySpaceNoMenu", "搜索引擎", "生活娱乐", Where::Below, {}, {}, "搜索引擎", {}},
-        MenuCase{"EmptySpaceNothingSelected", nullptr, "生活娱乐", Where::Below, {}, {}, nullptr,
-                 {}}),
+        MenuCase{
+            "EmptySpaceNothingSelected", nullptr, "生活娱乐", Where::Below, {}, {}, nullptr, {}}),
     [](const testing::TestParamInfo<MenuCase>& info) { return info.param.name; });
 
 TEST(TreeContextMenuCommand, ChosenCommandActsOnTheSelectedItemAfterTheMenuCloses) {
@@ -226,12 +257,12 @@ TEST_P(TreeDeleteItem, SelectionMovesOnAndFillsTheList) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TreeDeleteItem,
-    testing::Values(
-        DeleteCase{"NextSibling", "门户网站", "门户网站", "搜索引擎", {"百度", "必应"}},
-        DeleteCase{"PreviousSibling", "电子邮箱", "电子邮箱", "搜索引擎", {"百度", "必应"}},
-        DeleteCase{"Parent", "国内新闻", "国内新闻", "新闻资讯", {}},
-        DeleteCase{"LastChannel", "生活娱乐", "生活娱乐", "新闻资讯", kFirstList},
-        DeleteCase{"NotSelected", "门户网站", "电子邮箱", "门户网站", kFirstList}),
+    testing::Values(DeleteCase{"NextSibling", "门户网站", "门户网站", "搜索引擎", {"百度", "必应"}},
+                    DeleteCase{
+                        "PreviousSibling", "电子邮箱", "电子邮箱", "搜索引擎", {"百度", "必应"}},
+                    DeleteCase{"Parent", "国内新闻", "国内新闻", "新闻资讯", {}},
+                    DeleteCase{"LastChannel", "生活娱乐", "生活娱乐", "新闻资讯", kFirstList},
+                    DeleteCase{"NotSelected", "门户网站", "电子邮箱", "门户网站", kFirstList}),
     [](const testing::TestParamInfo<DeleteCase>& info) { return info.param.name; });
 
 }  // namespace
