@@ -49,32 +49,37 @@ std::string CpuModel() {
 }  // namespace
 
 void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
+    // Repetitions of one benchmark are shown as their aggregates alone; the figures use the
+    // fastest repetition, since on a shared machine noise only ever adds time.
+    std::vector<Run> shown;
     for (const Run& run : runs) {
         const std::string name = NameOf(run);
         if (run.error_occurred) {
             m_errors[name] = run.error_message;
+            shown.push_back(run);
             continue;
         }
-        const double seconds =
-            run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-            m_medians[name] = seconds;
-        else if (run.run_type == Run::RT_Iteration)
-            m_singles[name] = seconds;
+        if (run.run_type == Run::RT_Iteration) {
+            const double seconds =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const auto found = m_fastest.find(name);
+            if (found == m_fastest.end() || seconds < found->second) m_fastest[name] = seconds;
+            if (run.repetitions > 1) continue;
+        }
+        shown.push_back(run);
     }
-    ConsoleReporter::ReportRuns(runs);
+    if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
 }
 
 double SummaryReporter::Seconds(const std::string& name) const {
     if (m_errors.count(name)) return 0;
-    if (const auto found = m_medians.find(name); found != m_medians.end()) return found->second;
-    if (const auto found = m_singles.find(name); found != m_singles.end()) return found->second;
+    if (const auto found = m_fastest.find(name); found != m_fastest.end()) return found->second;
     return 0;
 }
 
 void SummaryReporter::PrintSummary(const Fixture& fixture) const {
     std::FILE* out = stdout;
-    std::fprintf(out, "\nFigures (medians of this run, wall time)\n");
+    std::fprintf(out, "\nFigures (fastest repetition of each in this run, wall time)\n");
     std::fprintf(out, "machine: %d CPUs, %s\n", QThread::idealThreadCount(), CpuModel().c_str());
     if (const Catalogue* large = const_cast<Fixture&>(fixture).At(100'000)) {
         std::fprintf(out,

@@ -10,8 +10,8 @@ namespace bench {
 
 class Fixture;
 
-// The console report, plus the figures at the end: ratios of the medians (wall time) of
-// this one run, each beside the limit it must stay within.
+// The console report, plus the figures at the end: ratios of the fastest repetitions (wall
+// time) of this one run, each beside the limit it must stay within.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     explicit SummaryReporter(OutputOptions options) : ConsoleReporter(options) {}
@@ -20,10 +20,9 @@ public:
     void PrintSummary(const Fixture& fixture) const;
 
 private:
-    // Seconds per iteration by benchmark name ("BM_StoreSection/10000"): the median when
-    // there were repetitions, else the one run.
-    std::map<std::string, double> m_medians;
-    std::map<std::string, double> m_singles;
+    // Seconds per iteration by benchmark name ("BM_StoreSection/10000"): the fastest of its
+    // repetitions.
+    std::map<std::string, double> m_fastest;
     std::map<std::string, std::string> m_errors;
 
     double Seconds(const std::string& name) const;

@@ -1,8 +1,9 @@
 // linvex_bench [benchmark flags]     runs the benchmarks, then prints the figures
 // linvex_bench --make-catalogue PATH N_SITES   writes a generated catalogue and ends
 //
-// Without --benchmark_repetitions every benchmark runs five times and only the aggregates
-// are shown; the figures at the end are ratios of the medians of this one run.
+// Without --benchmark_repetitions every benchmark runs nine times, the repetitions of all
+// benchmarks interleaved at random, and only the aggregates are shown; the figures at the end
+// are ratios of the fastest repetitions of this one run.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -64,11 +65,11 @@ int main(int argc, char** argv) {
                     (value == "auto" && isatty(STDOUT_FILENO));
         }
     }
-    static char repetitions[] = "--benchmark_repetitions=5";
-    static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+    static char repetitions[] = "--benchmark_repetitions=9";
+    static char interleaved[] = "--benchmark_enable_random_interleaving=true";
     if (!repetitionsGiven) {
         args.push_back(repetitions);
-        args.push_back(aggregatesOnly);
+        args.push_back(interleaved);
     }
     int benchArgc = int(args.size());
     args.push_back(nullptr);
