@@ -20,14 +20,11 @@
 #include "shell/MainToolBar.h"
 #include "shell/ProgramFolder.h"
 #include "store/AdoDatabase.h"
-#include "store/DataSource.h"
+#include "store/ProgramStore.h"
 #include "tree/CategoryTreeDlg.h"
 
 CMainFrame::CMainFrame(const QString& appDir) : m_strAppDir(appDir) {
-    const StoreSettings settings = StoreSettings::Load();
-    RegisterDataSource(DatabasePath(), settings);
-    m_pStore = new CAdoDatabase(settings);
-    m_pStore->Open();
+    m_pStore = OpenProgramStore(DatabasePath()).release();
     // Lock keys are seen in every window of the program, dialogs included.
     qApp->installEventFilter(this);
 }

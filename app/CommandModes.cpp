@@ -1,0 +1,54 @@
+#include "app/CommandModes.h"
+
+#include "res/CommandLineTexts.h"
+#include "shell/ProgramFolder.h"
+#include "store/AdoDatabase.h"
+#include "store/ProgramStore.h"
+
+CommandContext::CommandContext(QTextStream& out, QTextStream& err)
+    : out(out), err(err), m_appDir(ProgramFolder()) {}
+
+CommandContext::~CommandContext() = default;
+
+QString CommandContext::DatabasePath() const { return CataloguePath(m_appDir); }
+
+CAdoDatabase* CommandContext::Store() {
+    if (!m_store) m_store = OpenProgramStore(DatabasePath());
+    if (m_store->IsConnected()) return m_store.get();
+    err << QString::fromUtf8(cmdtext::kCatalogueUnavailable).arg(DatabasePath()) << Qt::endl;
+    return nullptr;
+}
+
+namespace {
+
+using ModeRunner = int (*)(const CommandLine& line, CommandContext& context);
+
+// A mode whose feature this build does not carry.
+int RunUnavailable(const CommandLine& line, CommandContext& context) {
+    context.err << QString::fromUtf8(cmdtext::kModeUnavailable).arg(ModeOption(line.mode))
+                << Qt::endl;
+    return 1;
+}
+
+// Each mode of the command line and the function that carries it out.
+struct ModeEntry {
+    CommandMode mode;
+    ModeRunner run;
+};
+
+const ModeEntry kModes[] = {
+    {CommandMode::ImportBookmarks, &RunUnavailable},
+    {CommandMode::ExportBookmarks, &RunUnavailable},
+    {CommandMode::ImportBrowser, &RunUnavailable},
+    {CommandMode::CheckLinks, &RunUnavailable},
+    {CommandMode::InitServer, &RunUnavailable},
+    {CommandMode::OpenAddress, &RunUnavailable},
+};
+
+}  // namespace
+
+int RunCommandMode(const CommandLine& line, CommandContext& context) {
+    for (const ModeEntry& entry : kModes)
+        if (entry.mode == line.mode) return entry.run(line, context);
+    return RunUnavailable(line, context);
+}

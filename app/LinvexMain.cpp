@@ -1,0 +1,99 @@
+#include "app/LinvexMain.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QStringList>
+#include <QTextStream>
+#include <QTranslator>
+#include <cstdio>
+
+#include "app/CommandLine.h"
+#include "app/CommandModes.h"
+#include "platform/TerminationSignals.h"
+#include "res/CommandLineTexts.h"
+#include "shell/LinvexApp.h"
+#include "store/Settings.h"
+#include "store/StoreReporter.h"
+
+namespace {
+
+void NameApplication() {
+    // The settings live under the old registry key's name.
+    QCoreApplication::setOrganizationName(QString::fromUtf8(settings::kOrganization));
+    QCoreApplication::setApplicationName(QString::fromUtf8(settings::kApplication));
+}
+
+int RunWithoutWindow(int argc, char** argv, const CommandLine& line) {
+    QCoreApplication app(argc, argv);
+    NameApplication();
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    // No one to show a box to: the store's failures go to standard error.
+    SetStoreReporter([&err](const QString& title, const QString& text) {
+        err << QString::fromUtf8(cmdtext::kStoreFailure).arg(title, text) << Qt::endl;
+    });
+    CommandContext context(out, err);
+    const int status = RunCommandMode(line, context);
+    SetStoreReporter(nullptr);
+    return status;
+}
+
+int RunWindow(int argc, char** argv) {
+    QApplication app(argc, argv);
+    // The program speaks Simplified Chinese whatever the desktop's language: Qt's own dialogs
+    // (the file and folder choosers) too.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtTexts);
+    // SIGTERM and SIGINT end the program as closing its window does.
+    QuitOnTerminationSignals();
+    CLinvexApp linvex;
+    if (!linvex.InitInstance()) return 1;
+    const int result = linvex.ShouldRun() ? app.exec() : 0;
+    linvex.ExitInstance();
+    return result;
+}
+
+}  // namespace
+
+bool DisplayMissing() {
+    const QString platform =
+        qEnvironmentVariable("QT_QPA_PLATFORM").section(QLatin1Char(':'), 0, 0);
+    if (!platform.isEmpty() && platform != QLatin1String("xcb") &&
+        !platform.startsWith(QLatin1String("wayland")))
+        return false;
+    return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+int LinvexMain(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+    const QString program = QFileInfo(arguments.value(0, QStringLiteral("linvex"))).fileName();
+
+    CommandLine line;
+    QString error;
+    switch (ParseCommandLine(arguments, &line, &error)) {
+        case ParseResult::Help:
+            QTextStream(stdout) << HelpText(program);
+            return 0;
+        case ParseResult::Version:
+            QTextStream(stdout) << QString::fromUtf8(cmdtext::kVersion) << Qt::endl;
+            return 0;
+        case ParseResult::UsageError:
+            QTextStream(stderr) << QString::fromUtf8(cmdtext::kUsageHint).arg(program, error)
+                                << QStringLiteral("\n\n") << HelpText(program);
+            return 2;
+        case ParseResult::Run:
+            break;
+    }
+    if (line.mode != CommandMode::Window) return RunWithoutWindow(argc, argv, line);
+    if (DisplayMissing()) {
+        QTextStream(stderr) << QString::fromUtf8(cmdtext::kNoDisplay) << Qt::endl;
+        return 1;
+    }
+    return RunWindow(argc, argv);
+}

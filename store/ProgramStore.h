@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class CAdoDatabase;
+
+// The store every start of the program works on, window or command line: the data source
+// registered for the program folder's catalogue file, then the store made from the
+// settings and opened on it. The store is returned also when it could not connect
+// (IsConnected tells).
+std::unique_ptr<CAdoDatabase> OpenProgramStore(const QString& databasePath);

@@ -1,0 +1,196 @@
+// The program's command line: what the parser makes of arguments, and what the real
+// program prints and returns for help, version, usage errors and a missing display.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "app/CommandLine.h"
+#include "app/CommandModes.h"
+#include "store/AdoDatabase.h"
+#include "tests/support/Fixtures.h"
+
+namespace {
+
+struct ParseCase {
+    QStringList arguments;
+    ParseResult result;
+    CommandMode mode;
+    QString value;
+    QString error;  // a part of the reason, for usage errors
+};
+
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.arguments.join(' ').toStdString(); }
+
+class ParseTest : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseTest, ArgumentsGiveTheirModeOrTheirUsageError) {
+    const ParseCase& c = GetParam();
+    CommandLine line;
+    QString error;
+    EXPECT_EQ(ParseCommandLine(QStringList{"linvex"} + c.arguments, &line, &error), c.result);
+    if (c.result == ParseResult::UsageError) {
+        EXPECT_TRUE(error.contains(c.error)) << error.toStdString();
+    } else if (c.result == ParseResult::Run) {
+        EXPECT_EQ(line.mode, c.mode);
+        EXPECT_EQ(line.value, c.value);
+    }
+}
+
+using M = CommandMode;
+using R = ParseResult;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParseTest,
+    testing::Values(
+        ParseCase{{}, R::Run, M::Window, "", ""}, ParseCase{{"--help"}, R::Help, M::Window, "", ""},
+        ParseCase{{"-h"}, R::Help, M::Window, "", ""},
+        ParseCase{{"--version"}, R::Version, M::Window, "", ""},
+        ParseCase{{"--import-bookmarks", "b.html"}, R::Run, M::ImportBookmarks, "b.html", ""},
+        ParseCase{{"--export-bookmarks=导出.html"}, R::Run, M::ExportBookmarks, "导出.html", ""},
+        ParseCase{{"--import-browser", "firefox", "--profile", "/p"},
+                  R::Run,
+                  M::ImportBrowser,
+                  "firefox",
+                  ""},
+        ParseCase{{"--check-links", "--channel", "新闻", "--section", "体育"},
+                  R::Run,
+                  M::CheckLinks,
+                  "",
+                  ""},
+        ParseCase{{"--init-server"}, R::Run, M::InitServer, "", ""},
+        ParseCase{{"--open", "www.example.com"}, R::Run, M::OpenAddress, "www.example.com", ""},
+        ParseCase{{"--frobnicate"}, R::UsageError, M::Window, "", "--frobnicate"},
+        ParseCase{{"--import-bookmarks"}, R::UsageError, M::Window, "", "--import-bookmarks"},
+        ParseCase{{"--open", ""}, R::UsageError, M::Window, "", "--open"},
+        ParseCase{{"--init-server=x"}, R::UsageError, M::Window, "", "--init-server"},
+        ParseCase{{"extra"}, R::UsageError, M::Window, "", "extra"},
+        ParseCase{{"--open", "a", "b"}, R::UsageError, M::Window, "", "b"},
+        ParseCase{{"--open", "a", "--open", "b"}, R::UsageError, M::Window, "", "--open"},
+        ParseCase{{"--check-links", "--init-server"},
+                  R::UsageError,
+                  M::Window,
+                  "",
+                  "--check-links 与 --init-server"},
+        ParseCase{
+            {"--check-links", "--section", "体育"}, R::UsageError, M::Window, "", "--section"},
+        ParseCase{{"--channel", "新闻"}, R::UsageError, M::Window, "", "--channel"},
+        ParseCase{{"--profile", "/p"}, R::UsageError, M::Window, "", "--profile"},
+        ParseCase{{"--import-bookmarks", "b.html", "--profile", "/p"},
+                  R::UsageError,
+                  M::Window,
+                  "",
+                  "--import-browser"}));
+
+TEST(CommandLine, ModeArgumentsAreKept) {
+    CommandLine line;
+    ASSERT_EQ(
+        ParseCommandLine({"linvex", "--check-links", "--channel", "新闻", "--section", "体育"},
+                         &line, nullptr),
+        ParseResult::Run);
+    EXPECT_EQ(line.channel, "新闻");
+    EXPECT_EQ(line.section, "体育");
+    ASSERT_EQ(ParseCommandLine({"linvex", "--import-browser", "chromium", "--profile", "/p/q"},
+                               &line, nullptr),
+              ParseResult::Run);
+    EXPECT_EQ(line.profile, "/p/q");
+}
+
+TEST(CommandContext, OpensTheCatalogueOfTheProgramFolder) {
+    TempCatalogue catalogue;
+    qputenv("LINVEX_HOME", catalogue.AppDir().toUtf8());
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    {
+        CommandContext context(out, err);
+        EXPECT_EQ(context.DatabasePath(), catalogue.Path());
+        ASSERT_NE(context.Store(), nullptr) << errText.toStdString();
+        EXPECT_EQ(context.Store()->DatabasePath(), catalogue.Path());
+    }
+    QTemporaryDir empty;
+    qputenv("LINVEX_HOME", empty.path().toUtf8());
+    {
+        CommandContext context(out, err);
+        EXPECT_EQ(context.Store(), nullptr);
+        EXPECT_TRUE(errText.contains(context.DatabasePath())) << errText.toStdString();
+    }
+    qunsetenv("LINVEX_HOME");
+}
+
+struct ProgramResult {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// The real program, with the given environment changes (an empty value removes a variable).
+ProgramResult RunProgram(const QStringList& arguments,
+                         const QList<QPair<QString, QString>>& env = {}) {
+    QTemporaryDir home;
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LINVEX_HOME", home.path());
+    environment.insert("XDG_CONFIG_HOME", home.path());
+    environment.insert("XDG_RUNTIME_DIR", home.path());
+    for (const auto& [name, value] : env) {
+        if (value.isEmpty())
+            environment.remove(name);
+        else
+            environment.insert(name, value);
+    }
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(LINVEX_BIN_DIR "/linvex"), arguments);
+    ProgramResult run;
+    if (!program.waitForFinished(30000)) {
+        program.kill();
+        program.waitForFinished();
+        run.err = QStringLiteral("did not end");
+        return run;
+    }
+    run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -2;
+    run.out = QString::fromUtf8(program.readAllStandardOutput());
+    run.err = QString::fromUtf8(program.readAllStandardError());
+    return run;
+}
+
+TEST(Program, HelpListsEveryOptionInChinese) {
+    const ProgramResult run = RunProgram({"--help"}, {{"QT_QPA_PLATFORM", ""}, {"DISPLAY", ""}});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith("用法: linvex [选项]")) << run.out.toStdString();
+    for (const char* option :
+         {"--help", "--version", "--import-bookmarks <文件>", "--export-bookmarks <文件>",
+          "--import-browser <浏览器>", "--profile <目录>", "--check-links", "--channel <频道>",
+          "--section <栏目>", "--init-server", "--open <地址>"})
+        EXPECT_TRUE(run.out.contains(QString::fromUtf8(option))) << option;
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+}
+
+TEST(Program, VersionPrintsTheProgramAndItsVersion) {
+    const ProgramResult run = RunProgram({"--version"}, {{"QT_QPA_PLATFORM", ""}, {"DISPLAY", ""}});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "Velqora 5.0\n");
+}
+
+TEST(Program, UsageErrorsPrintTheUsageOnStandardErrorAndExitTwo) {
+    for (const QStringList& arguments :
+         {QStringList{"--frobnicate"}, QStringList{"--check-links", "--section", "x"},
+          QStringList{"--profile", "/p"}, QStringList{"stray"}}) {
+        const ProgramResult run = RunProgram(arguments, {{"QT_QPA_PLATFORM", ""}, {"DISPLAY", ""}});
+        EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_TRUE(run.err.startsWith("linvex: ")) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("用法: linvex [选项]")) << run.err.toStdString();
+    }
+}
+
+TEST(Program, WindowWithoutDisplayEndsWithOneClearLine) {
+    for (const QString& platform : {QString(), QStringLiteral("xcb"), QStringLiteral("wayland")}) {
+        const ProgramResult run = RunProgram(
+            {}, {{"QT_QPA_PLATFORM", platform}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+        EXPECT_EQ(run.exitCode, 1) << platform.toStdString() << run.err.toStdString();
+        EXPECT_EQ(run.err, "无法连接到图形界面 (DISPLAY/WAYLAND_DISPLAY 未设置)\n")
+            << platform.toStdString();
+    }
+}
+
+}  // namespace
