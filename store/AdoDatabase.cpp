@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "store/DataSource.h"
+#include "store/StoreLog.h"
 #include "store/StoreNames.h"
 #include "store/StoreReporter.h"
 
@@ -104,6 +105,13 @@ bool Exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+CatalogueNotifier::Changes ChangeOfTable(const QString& table) {
+    if (table == QString::fromUtf8(store::kChannelTable)) return CatalogueNotifier::Channels;
+    if (table == QString::fromUtf8(store::kSectionTable)) return CatalogueNotifier::Sections;
+    if (table == QString::fromUtf8(store::kSiteTable)) return CatalogueNotifier::Sites;
+    return CatalogueNotifier::Everything;  // a table of another name: say all may have changed
+}
+
 // The three tables with the columns the program uses; anything else is not a catalogue.
 bool HasCatalogueTables(sqlite3* db) {
     static const char* const kProbes[] = {
@@ -139,6 +147,7 @@ bool CAdoDatabase::Open() {
 
 bool CAdoDatabase::OpenConnection(const QString& connect) {
     m_bConnected = false;
+    EndTransactionState();
     FinishStatement(m_pRecordset, m_bRecordsetKept);
     ForgetStatements();
     if (m_pConnection) {
@@ -186,10 +195,12 @@ bool CAdoDatabase::OpenConnection(const QString& connect) {
     m_pConnection = db;
     m_strPath = path;
     m_bConnected = true;
+    m_dataVersion = -1;
     return true;
 }
 
 void CAdoDatabase::Close() {
+    EndTransactionState();
     FinishStatement(m_pRecordset, m_bRecordsetKept);
     ForgetStatements();
     if (m_pConnection) {
@@ -202,6 +213,7 @@ void CAdoDatabase::Close() {
 
 void CAdoDatabase::DropConnection() {
     // m_bConnected stays set: the store still believes in its connection.
+    EndTransactionState();
     ForgetStatements();
     if (m_pConnection) {
         sqlite3_close_v2(m_pConnection);
@@ -240,16 +252,18 @@ void CAdoDatabase::ForgetStatements() {
 
 bool CAdoDatabase::EnsureOpen(Access access) {
     if (m_pConnection) return true;
+    // A transaction does not survive its connection: a reconnect inside one would write
+    // the rest of its changes without the first ones.
+    if (m_bInTransaction) {
+        EndTransactionState();
+        return Fail(access);
+    }
     Close();
     if (Open()) return true;
     return Fail(access);
 }
 
-bool CAdoDatabase::Fail(Access access) {
-    // The cursor is finished before the user sees the message, so that another operation
-    // started meanwhile works normally.
-    FinishStatement(m_pRecordset, m_bRecordsetKept);
-    if (m_pConnection && !sqlite3_get_autocommit(m_pConnection)) Exec(m_pConnection, "ROLLBACK");
+void CAdoDatabase::Report(Access access) {
     switch (access) {
         case Access::Read:
             ReportStoreFailure("数据库读取", "读取失败");
@@ -264,6 +278,18 @@ bool CAdoDatabase::Fail(Access access) {
             ReportStoreFailure("数据库删除", "删除失败");
             break;
     }
+}
+
+bool CAdoDatabase::Fail(Access access) {
+    static const char* const kWhat[] = {"read", "write", "insert", "delete"};
+    LogSqliteFailure(kWhat[int(access)], m_pConnection);
+    // The cursor is finished before the user sees the message, so that another operation
+    // started meanwhile works normally. A transaction the operation ran in is rolled back
+    // whole: its other changes were made on the assumption that this one would succeed.
+    FinishStatement(m_pRecordset, m_bRecordsetKept);
+    if (m_pConnection && !sqlite3_get_autocommit(m_pConnection)) Exec(m_pConnection, "ROLLBACK");
+    EndTransactionState();
+    Report(access);
     return false;
 }
 
@@ -386,6 +412,8 @@ bool CAdoDatabase::SetFieldValues(const Query& query, const QStringList& fieldNa
     if (!Prepare(m_pConnection, sql, m_pRecordset) || !BindValues(m_pRecordset, bound) ||
         sqlite3_step(m_pRecordset) != SQLITE_DONE)
         return Fail(Access::Write);
+    cursor.Finish();
+    NoteWrite(query.Table());
     return true;
 }
 
@@ -434,6 +462,8 @@ bool CAdoDatabase::AddRecord(const QString& table, const QStringList& fieldNames
     if (!Prepare(m_pConnection, sql, m_pRecordset) || !BindValues(m_pRecordset, bound) ||
         sqlite3_step(m_pRecordset) != SQLITE_DONE)
         return Fail(Access::Insert);
+    cursor.Finish();
+    NoteWrite(table);
     return true;
 }
 
@@ -448,7 +478,76 @@ bool CAdoDatabase::DeleteRecords(const Query& query) {
     if (!Prepare(m_pConnection, sql, m_pRecordset) || !BindValues(m_pRecordset, query.Values()) ||
         sqlite3_step(m_pRecordset) != SQLITE_DONE)
         return Fail(Access::Delete);
+    cursor.Finish();
+    if (sqlite3_changes(m_pConnection) > 0) NoteWrite(query.Table());
     return true;
+}
+
+qint64 CAdoDatabase::LastInsertId() const {
+    return m_pConnection ? sqlite3_last_insert_rowid(m_pConnection) : 0;
+}
+
+bool CAdoDatabase::ChangedElsewhere() {
+    if (!m_bConnected || !m_pConnection) return false;
+    sqlite3_stmt* stmt = nullptr;
+    qint64 version = -1;
+    if (sqlite3_prepare_v2(m_pConnection, "PRAGMA data_version", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        version = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    if (version < 0) return false;
+    const bool changed = m_dataVersion >= 0 && version != m_dataVersion;
+    m_dataVersion = version;
+    return changed;
+}
+
+void CAdoDatabase::NoteWrite(const QString& table) {
+    m_pendingChanges |= ChangeOfTable(table);
+    if (m_bInTransaction) return;
+    const CatalogueNotifier::Changes changes = m_pendingChanges;
+    m_pendingChanges = {};
+    emit m_notifier->changed(changes);
+}
+
+bool CAdoDatabase::BeginTransaction(quint64& serial) {
+    serial = 0;
+    if (!m_bConnected) return false;
+    if (m_bInTransaction) {
+        // A programming error, but never a silent one: the inner work would otherwise be
+        // committed or rolled back with the outer transaction behind its back.
+        qCCritical(lcStore, "a transaction was begun inside another one");
+        Report(Access::Write);
+        return false;
+    }
+    if (!EnsureOpen(Access::Write)) return false;
+    FinishStatement(m_pRecordset, m_bRecordsetKept);
+    // IMMEDIATE: another program's write lock is met here, before any change is made.
+    if (!Exec(m_pConnection, "BEGIN IMMEDIATE")) return Fail(Access::Write);
+    m_bInTransaction = true;
+    m_pendingChanges = {};
+    serial = ++m_transactionSerial;
+    return true;
+}
+
+bool CAdoDatabase::CommitTransaction() {
+    if (!m_bInTransaction || !m_pConnection) return false;
+    if (!Exec(m_pConnection, "COMMIT")) return Fail(Access::Write);
+    m_bInTransaction = false;
+    const CatalogueNotifier::Changes changes = m_pendingChanges;
+    m_pendingChanges = {};
+    if (changes) emit m_notifier->changed(changes);
+    return true;
+}
+
+void CAdoDatabase::RollbackTransaction() {
+    if (m_bInTransaction && m_pConnection && !sqlite3_get_autocommit(m_pConnection))
+        Exec(m_pConnection, "ROLLBACK");
+    EndTransactionState();
+}
+
+void CAdoDatabase::EndTransactionState() {
+    m_bInTransaction = false;
+    m_pendingChanges = {};
 }
 
 int TextToInt(const QString& text) {

@@ -4,7 +4,9 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
+#include "store/CatalogueNotifier.h"
 #include "store/Query.h"
 #include "store/Settings.h"
 
@@ -48,7 +50,20 @@ public:
     // operation finds it closed and reconnects.
     void DropConnection();
 
+    // The engine's own number of the row that the last successful AddRecord made: its "ID"
+    // where the table has one. 0 before any.
+    qint64 LastInsertId() const;
+    // True when another connection (another program) committed a change to the catalogue
+    // since the last call; the first call after a connect only takes note and says false.
+    bool ChangedElsewhere();
+    // Fires after every committed write, whoever made it through this store.
+    CatalogueNotifier* Notifier() const { return m_notifier.get(); }
+    // A StoreTransaction is open: writes are kept until it commits.
+    bool InTransaction() const { return m_bInTransaction; }
+
 private:
+    friend class StoreTransaction;
+    friend class CatalogueBatch;
     enum class Access { Read, Write, Insert, Delete };
     bool EnsureOpen(Access access);
     // Selections are kept prepared while the connection is open, by their text: the program
@@ -59,6 +74,16 @@ private:
     void ForgetStatements();
     static constexpr int kKeptStatements = 32;
     bool Fail(Access access);
+    // Shows the operation's designed message.
+    static void Report(Access access);
+    // After a successful write of table: told at once, or at the commit of a transaction.
+    void NoteWrite(const QString& table);
+    bool BeginTransaction(quint64& serial);
+    bool CommitTransaction();
+    void RollbackTransaction();
+    // The connection went (closed, dropped, rolled back by a failure): so did its
+    // transaction and the changes it kept.
+    void EndTransactionState();
 
     sqlite3* m_pConnection = nullptr;
     sqlite3_stmt* m_pRecordset = nullptr;  // the cursor of the running operation
@@ -70,6 +95,12 @@ private:
     QString m_strPassword;
     bool m_bConnected = false;
     QString m_strPath;
+
+    std::unique_ptr<CatalogueNotifier> m_notifier = std::make_unique<CatalogueNotifier>();
+    CatalogueNotifier::Changes m_pendingChanges;
+    bool m_bInTransaction = false;
+    quint64 m_transactionSerial = 0;  // tells one transaction from the next
+    qint64 m_dataVersion = -1;        // PRAGMA data_version last seen; -1 none yet
 };
 
 // The C library's atoi on a text: leading blanks, an optional sign, digits up to the first

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "store/SqliteHandle.h"
+#include "store/StoreTransaction.h"
+
+class CAdoDatabase;
+
+// Many changes of the catalogue as one: channels, sections and sites added, sites given
+// new click counts, moved or deleted, all in one transaction that is synced once when it
+// commits. Each step runs at once and an add returns the new record's ID, so that what
+// follows can file under it; nothing reaches the file before Commit, and a batch that
+// goes without Commit (an importer cancelled, an exception) leaves the catalogue as it was.
+//
+// A step that fails rolls the whole batch back and is reported once, with the store's
+// message for its kind (an add "插入失败", a change "写入失败", a deletion "删除失败");
+// every later step and Commit then return failure without a word.
+//
+//     CatalogueBatch batch(store);
+//     const qint64 channel = batch.AddChannel("新闻");
+//     const qint64 section = batch.AddSection(channel, "国内");
+//     batch.AddSite(channel, section, "人民网", "http://www.people.com.cn/");
+//     if (!batch.Commit()) return;  // reported already; nothing was written
+class CatalogueBatch {
+public:
+    explicit CatalogueBatch(CAdoDatabase& store);
+    ~CatalogueBatch();
+
+    CatalogueBatch(const CatalogueBatch&) = delete;
+    CatalogueBatch& operator=(const CatalogueBatch&) = delete;
+
+    // Began, and no step has failed yet.
+    bool IsOpen() const { return m_transaction.IsActive(); }
+
+    // The new record's ID; 0 when the batch is not open or the step failed. Texts are
+    // stored as the record operations store them (an empty one as two spaces).
+    qint64 AddChannel(const QString& name);
+    qint64 AddSection(qint64 channelId, const QString& name);
+    qint64 AddSite(qint64 channelId, qint64 sectionId, const QString& name, const QString& address,
+                   int clicks = 0);
+
+    // Steps on a site by its ID (the ID AddSite returned, or a site row's). True when the
+    // site was changed; false without a word when there is no such site, and false when
+    // the batch is not open or the step failed (reported).
+    bool SetClicks(qint64 siteId, int clicks);
+    bool MoveSite(qint64 siteId, qint64 channelId, qint64 sectionId);
+    // Deletes every site of the list; IDs of sites that do not exist are passed over.
+    bool DeleteSites(const QList<qint64>& siteIds);
+
+    // Makes every step durable with one sync. False when the batch is not open (a failed
+    // step said so already) or the commit failed (reported; nothing was written).
+    bool Commit();
+    // Abandons every step; nothing is reported.
+    void Rollback() { m_transaction.Rollback(); }
+
+private:
+    enum Step { kAddChannel, kAddSection, kAddSite, kSetClicks, kMoveSite, kDeleteSite, kSteps };
+    // The step's statement, prepared on first use and kept for the batch.
+    sqlite3_stmt* Statement(Step step);
+    // Runs the bound statement; false (reported, rolled back) on failure.
+    bool Run(Step step, sqlite3_stmt* stmt);
+
+    CAdoDatabase& m_store;
+    StoreTransaction m_transaction;
+    sqlite::Statement m_statements[kSteps];
+};
