@@ -27,6 +27,15 @@ CLinvexView::CLinvexView(QWidget* parent) : CResizableFormView(IDD_LINVEX_FORM, 
     // The pages exist from here on; their windows are made in OnInitialUpdate.
     m_treePage = new CCategoryTreeDlg(this);
     m_searchPage = new CSiteSearchDlg(this);
+    // The pages say what to show and which site operation was asked for; the view does it.
+    connect(m_treePage, &CCategoryTreeDlg::sectionChosen, this,
+            [this](int channelId, int sectionId) {
+                FillSiteList(SectionSitesQuery(channelId, sectionId));
+            });
+    connect(m_treePage, &CCategoryTreeDlg::addSiteRequested, this, &CLinvexView::AddSite);
+    connect(m_treePage, &CCategoryTreeDlg::modifySiteRequested, this, &CLinvexView::ModifySite);
+    connect(m_treePage, &CCategoryTreeDlg::deleteSiteRequested, this, &CLinvexView::DeleteSite);
+    connect(m_searchPage, &CSiteSearchDlg::searchRequested, this, &CLinvexView::FillSiteList);
 }
 
 CLinvexView::~CLinvexView() = default;

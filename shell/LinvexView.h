@@ -46,7 +46,8 @@ public:
     // The selected row with the lowest index, or -1.
     int FirstSelectedRow() const;
 
-    // Site operations.
+    // Site operations. Adding files a site under the section the tree page chose.
+    void AddSite(const QString& channelId, const QString& sectionId);
     void ModifySite();
     void DeleteSite();
 

@@ -304,8 +304,3 @@ CMainFrame* GetParentFrame(const QWidget* widget) {
         if (auto* frame = qobject_cast<CMainFrame*>(const_cast<QWidget*>(w))) return frame;
     return nullptr;
 }
-
-CLinvexView* GetActiveViewOf(const QWidget* widget) {
-    CMainFrame* frame = GetParentFrame(widget);
-    return frame ? frame->GetActiveView() : nullptr;
-}

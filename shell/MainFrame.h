@@ -84,5 +84,3 @@ private:
 
 // The frame that holds a widget, or null.
 CMainFrame* GetParentFrame(const QWidget* widget);
-// The active view of the frame that holds a widget, or null (pages reach the view so).
-CLinvexView* GetActiveViewOf(const QWidget* widget);

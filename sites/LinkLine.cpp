@@ -8,7 +8,6 @@
 #include "platform/Launcher.h"
 #include "platform/MessageBox.h"
 #include "res/resource.h"
-#include "shell/LinvexView.h"
 #include "store/AdoDatabase.h"
 
 CLinkLine::CLinkLine(QWidget* parent) : QLabel(parent) {
@@ -110,8 +109,4 @@ void OpenLinkedSite(QWidget* owner, CAdoDatabase* store, const QString& address)
     if (!LaunchBrowser(address))
         AfxMessageBox(owner, QStringLiteral("无法启动浏览器,请检查浏览器的设置:\n") + address,
                       kOpenTitle, MB_OK);
-}
-
-void CLinvexView::OnSiteDblClk() {
-    OpenLinkedSite(this, m_pStore, m_linkLine ? m_linkLine->text() : QString());
 }

@@ -5,8 +5,6 @@
 #include <climits>
 
 #include "res/resource.h"
-#include "shell/LinvexView.h"
-#include "shell/MainFrame.h"
 #include "store/Query.h"
 
 CSiteSearchDlg::CSiteSearchDlg(QWidget* parent) : CResizableDialog(IDD_SITE_SEARCH, parent) {
@@ -66,8 +64,7 @@ void CSiteSearchDlg::OnSearch() {
         m_editText->setFocus();
         return;
     }
-    if (CLinvexView* view = GetActiveViewOf(this))
-        view->FillSiteList(SiteSearchQuery(m_nField, m_nMatch, text));
+    emit searchRequested(SiteSearchQuery(m_nField, m_nMatch, text));
 }
 
 Query SiteSearchQuery(int field, int match, const QString& text) {

@@ -3,9 +3,9 @@
 #include <QStringList>
 
 #include "platform/ResizableLayout.h"
+#include "store/Query.h"
 
 class QLineEdit;
-class Query;
 
 // The search page, second tab of the form: finds sites by name or address, exactly or by a
 // part of the text, and shows them in the site list.
@@ -21,6 +21,10 @@ public:
     int m_nMatch = 1;  // 0 exact, 1 contains
     QStringList m_arrFieldName;
     QLineEdit* m_editText = nullptr;
+
+signals:
+    // The sites found are to be shown.
+    void searchRequested(const Query& query);
 
 protected:
     void DoDataExchange() override;

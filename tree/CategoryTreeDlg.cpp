@@ -2,9 +2,8 @@
 
 #include <QWidget>
 
+#include "platform/MessageBox.h"
 #include "res/resource.h"
-#include "shell/LinvexView.h"
-#include "shell/MainFrame.h"
 #include "store/AdoDatabase.h"
 #include "store/Query.h"
 #include "tree/CategoryTreeCtrl.h"
@@ -79,19 +78,16 @@ void CCategoryTreeDlg::LoadTree() {
     QTreeWidgetItem* first = m_tree->topLevelItem(0);
     if (!first) return;
     m_tree->scrollToItem(first);
-    if (QTreeWidgetItem* section = first->child(0)) {
-        if (CLinvexView* view = GetActiveViewOf(this))
-            view->FillSiteList(SectionSitesQuery(CCategoryTreeCtrl::GetItemData(first),
-                                                 CCategoryTreeCtrl::GetItemData(section)));
-    }
+    if (QTreeWidgetItem* section = first->child(0))
+        emit sectionChosen(CCategoryTreeCtrl::GetItemData(first),
+                           CCategoryTreeCtrl::GetItemData(section));
 }
 
 void CCategoryTreeDlg::OnSelchangedTree(QTreeWidgetItem* item) {
     QTreeWidgetItem* channel = CCategoryTreeCtrl::GetParentItem(item);
     if (!item || !channel) return;
-    if (CLinvexView* view = GetActiveViewOf(this))
-        view->FillSiteList(SectionSitesQuery(CCategoryTreeCtrl::GetItemData(channel),
-                                             CCategoryTreeCtrl::GetItemData(item)));
+    emit sectionChosen(CCategoryTreeCtrl::GetItemData(channel),
+                       CCategoryTreeCtrl::GetItemData(item));
 }
 
 bool CCategoryTreeDlg::OnCommand(int id) {
@@ -127,13 +123,26 @@ bool CCategoryTreeDlg::OnCommand(int id) {
     return CResizableDialog::OnCommand(id) || handled;
 }
 
-void CCategoryTreeDlg::ModifySite() {
-    if (CLinvexView* view = GetActiveViewOf(this)) view->ModifySite();
+void CCategoryTreeDlg::AddSite() {
+    const QString title = QStringLiteral("添加网站");
+    QTreeWidgetItem* item = m_tree ? m_tree->GetSelectedItem() : nullptr;
+    if (!item) {
+        AfxMessageBox(this, QStringLiteral("请先选择一个的栏目!"), title, MB_OK);
+        return;
+    }
+    QTreeWidgetItem* parent = CCategoryTreeCtrl::GetParentItem(item);
+    if (!parent) {
+        AfxMessageBox(this, QStringLiteral("您选择的是频道,请选择一个网站所属的栏目!"), title,
+                      MB_OK);
+        return;
+    }
+    emit addSiteRequested(CCategoryTreeCtrl::GetItemIdText(parent),
+                          CCategoryTreeCtrl::GetItemIdText(item));
 }
 
-void CCategoryTreeDlg::DeleteSite() {
-    if (CLinvexView* view = GetActiveViewOf(this)) view->DeleteSite();
-}
+void CCategoryTreeDlg::ModifySite() { emit modifySiteRequested(); }
+
+void CCategoryTreeDlg::DeleteSite() { emit deleteSiteRequested(); }
 
 Query SectionSitesQuery(int channelId, int sectionId) {
     return Query("网址大全", "\"一级ID\" = ? AND \"二级ID\" = ?", "\"点击率\" DESC",

@@ -23,8 +23,10 @@ public:
     void AddSection();
     void ModifySection();
     void DeleteSection();
+    // The add-site command: refused without a selected section, otherwise handed to whoever
+    // files sites (addSiteRequested).
     void AddSite();
-    // The frame's modify-site and delete-site commands, passed on to the active view.
+    // The frame's modify-site and delete-site commands, passed on to the view.
     void ModifySite();
     void DeleteSite();
 
@@ -34,6 +36,14 @@ public:
 
     CAdoDatabase* m_pStore = nullptr;
     CCategoryTreeCtrl* m_tree = nullptr;
+
+signals:
+    // A section is the one to show: the selected one, or the first one after a load.
+    void sectionChosen(int channelId, int sectionId);
+    // A site is to be added to the selected section (IDs as the catalogue holds them).
+    void addSiteRequested(const QString& channelId, const QString& sectionId);
+    void modifySiteRequested();
+    void deleteSiteRequested();
 
 protected:
     bool OnInitDialog() override;

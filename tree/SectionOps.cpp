@@ -15,9 +15,6 @@ namespace {
 
 Query SectionById(int id) { return Query::WithId(store::kSectionTable, "\"ID\" = %d", id); }
 
-// "%d" of the absolute value, as IDs are written into "一级ID".
-QString IdText(int id) { return QString::number(qAbs(qint64(id))); }
-
 }  // namespace
 
 void CCategoryTreeDlg::AddSection() {
@@ -28,7 +25,7 @@ void CCategoryTreeDlg::AddSection() {
         return;
     }
     if (QTreeWidgetItem* parent = CCategoryTreeCtrl::GetParentItem(channel)) channel = parent;
-    const int channelId = CCategoryTreeCtrl::GetItemData(channel);
+    const QString channelId = CCategoryTreeCtrl::GetItemIdText(channel);
 
     CCategoryNameDlg dlg;
     dlg.m_strTitle = QStringLiteral("添加栏目");
@@ -38,7 +35,7 @@ void CCategoryTreeDlg::AddSection() {
     if (!m_pStore) return;
 
     if (!m_pStore->AddRecord(store::kSectionTable, {store::kFieldChannelId, store::kFieldClassName},
-                             {IdText(channelId), name}))
+                             {channelId, name}))
         return;
     QTreeWidgetItem* item = m_tree->InsertItem(name, channel);
 

@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QList>
-#include <QListView>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -14,15 +12,9 @@
 #include "platform/Dialog.h"
 #include "platform/Launcher.h"
 #include "res/resource.h"
-#include "shell/LinvexView.h"
-#include "shell/MainFrame.h"
 #include "sites/LinkLine.h"
 #include "sites/SiteDlg.h"
-#include "sites/SiteListModel.h"
-#include "sites/SiteSearchDlg.h"
 #include "tests/support/Fixtures.h"
-#include "tree/CategoryTreeCtrl.h"
-#include "tree/CategoryTreeDlg.h"
 
 // Two channels with three sections. Section ("1", "1") is the first one loaded: Alpha, Beta
 // and two identical Twin records. Alpha also stands in section ("1", "2") with fewer clicks;
@@ -99,68 +91,3 @@ inline QStringList Sites(const TempCatalogue& catalogue) {
     return catalogue.Rows(
         R"(SELECT "一级ID", "二级ID", "网站名称", "网址", "点击率" FROM "网址大全" ORDER BY rowid)");
 }
-
-// The main frame on the fixture catalogue, with the site side of its view at hand. The list
-// starts with the sites of section ("1", "1"): Alpha, Beta, Twin, Twin.
-class SiteViewTest : public ::testing::Test {
-protected:
-    SiteViewTest() : m_catalogue(QString::fromUtf8(kSitesSql)) {}
-
-    void SetUp() override {
-        ClearModalDrivers();
-        m_frame = std::make_unique<CMainFrame>(m_catalogue.AppDir());
-        ASSERT_TRUE(m_frame->LoadFrame());
-        m_view = m_frame->GetActiveView();
-        ASSERT_NE(m_view, nullptr);
-        m_frame->resize(900, 600);
-        m_frame->show();
-        m_messages.Clear();
-    }
-    void TearDown() override { ClearModalDrivers(); }
-
-    CCategoryTreeCtrl& Tree() { return *m_view->m_treePage->m_tree; }
-    // Section index of the channel at index channel; -1: the channel itself.
-    void SelectInTree(int channel, int section = -1) {
-        QTreeWidgetItem* item = Tree().topLevelItem(channel);
-        if (section >= 0) item = item->child(section);
-        Tree().SelectItem(item);
-    }
-    void SelectRows(std::initializer_list<int> rows) {
-        QItemSelectionModel* selection = m_view->m_list->selectionModel();
-        selection->clearSelection();
-        for (int row : rows)
-            selection->select(m_view->m_siteModel->index(row), QItemSelectionModel::Select);
-    }
-    // Every list row as "name|address|channel|section"; the arrays must keep in step.
-    QStringList ListRows() {
-        const int rows = m_view->m_siteModel->Count();
-        EXPECT_EQ(m_view->m_arrAddress.size(), rows);
-        EXPECT_EQ(m_view->m_arrChannelID.size(), rows);
-        EXPECT_EQ(m_view->m_arrSectionID.size(), rows);
-        QStringList all;
-        for (int i = 0; i < rows; ++i)
-            all.append(QStringList{m_view->m_siteModel->RowText(i), m_view->m_arrAddress.value(i),
-                                   m_view->m_arrChannelID.value(i), m_view->m_arrSectionID.value(i)}
-                           .join(QLatin1Char('|')));
-        return all;
-    }
-    QStringList ListNames() {
-        QStringList names;
-        for (int i = 0; i < m_view->m_siteModel->Count(); ++i)
-            names.append(m_view->m_siteModel->RowText(i));
-        return names;
-    }
-    QString LinkText() { return m_view->m_linkLine->text(); }
-    QString Clicks(const QString& address) const {
-        return m_catalogue.Scalar(
-            QStringLiteral(
-                R"(SELECT ifnull("点击率", '<null>') FROM "网址大全" WHERE "网址" = '%1')")
-                .arg(address));
-    }
-
-    TempCatalogue m_catalogue;
-    MessageRecorder m_messages;
-    LaunchRecorder m_launcher;
-    std::unique_ptr<CMainFrame> m_frame;
-    CLinvexView* m_view = nullptr;
-};

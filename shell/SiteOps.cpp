@@ -5,18 +5,13 @@
 #include "platform/MessageBox.h"
 #include "res/resource.h"
 #include "shell/LinvexView.h"
-#include "shell/MainFrame.h"
 #include "sites/LinkLine.h"
 #include "sites/SiteDlg.h"
 #include "sites/SiteListModel.h"
 #include "store/AdoDatabase.h"
-#include "tree/CategoryTreeCtrl.h"
 #include "tree/CategoryTreeDlg.h"
 
 namespace {
-
-// A record ID as the decimal text of its absolute value.
-QString IdText(int id) { return QString::number(qAbs(qint64(id))); }
 
 // The records that a list row stands for: with both IDs known, those of its own section;
 // otherwise every record with that name and address.
@@ -71,24 +66,9 @@ std::optional<SiteChoice> ChooseSelectedSite(CLinvexView& view, const QString& t
 
 }  // namespace
 
-void CCategoryTreeDlg::AddSite() {
-    const QString title = QStringLiteral("添加网站");
-    QTreeWidgetItem* item = m_tree ? m_tree->GetSelectedItem() : nullptr;
-    if (!item) {
-        AfxMessageBox(this, QStringLiteral("请先选择一个的栏目!"), title, MB_OK);
-        return;
-    }
-    QTreeWidgetItem* parent = CCategoryTreeCtrl::GetParentItem(item);
-    if (!parent) {
-        AfxMessageBox(this, QStringLiteral("您选择的是频道,请选择一个网站所属的栏目!"), title,
-                      MB_OK);
-        return;
-    }
-    const QString sectionId = IdText(CCategoryTreeCtrl::GetItemData(item));
-    const QString channelId = IdText(CCategoryTreeCtrl::GetItemData(parent));
-
+void CLinvexView::AddSite(const QString& channelId, const QString& sectionId) {
     CSiteDlg dlg;
-    dlg.m_strTitle = title;
+    dlg.m_strTitle = QStringLiteral("添加网站");
     dlg.m_nMode = 0;
     if (dlg.DoModal() != IDOK) return;
     if (!m_pStore) return;
@@ -100,8 +80,7 @@ void CCategoryTreeDlg::AddSite() {
                              QStringLiteral("0")};
     if (!m_pStore->AddRecord(QStringLiteral("网址大全"), fields, values)) return;
     // The new row is appended to whatever the list shows, with its own section's IDs.
-    if (CLinvexView* view = GetActiveViewOf(this))
-        view->AppendSiteRow(dlg.m_strName, dlg.m_strAddress, channelId, sectionId);
+    AppendSiteRow(dlg.m_strName, dlg.m_strAddress, channelId, sectionId);
 }
 
 void CLinvexView::ModifySite() {

@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "shell/TabCtrl.h"
-#include "tests/sites/SitesFixture.h"
+#include "tests/view/SiteViewFixture.h"
 
 namespace {
 

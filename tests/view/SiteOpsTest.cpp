@@ -1,5 +1,5 @@
 #include "store/AdoDatabase.h"
-#include "tests/sites/SitesFixture.h"
+#include "tests/view/SiteViewFixture.h"
 
 namespace {
 
