@@ -11,6 +11,7 @@ mode=${1:-run}
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libsqlite3-dev sqlite3
           libgtest-dev libgmock-dev libbenchmark-dev fonts-noto-cjk fonts-wqy-zenhei
+          libicu-dev libxml2-dev
           qt6-translations-l10n)
 # Opening a site hands its address to the desktop's opener.
 [ "$mode" = run ] && packages+=(xdg-utils)

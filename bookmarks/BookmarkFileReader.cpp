@@ -1,0 +1,356 @@
+#include "bookmarks/BookmarkFileReader.h"
+
+#include <QStringView>
+#include <limits>
+#include <optional>
+
+#include "bookmarks/HtmlEntities.h"
+#include "bookmarks/TextDecoder.h"
+
+namespace bookmarks {
+
+namespace {
+
+bool IsHtmlSpace(QChar c) {
+    const char16_t u = c.unicode();
+    return u == ' ' || u == '\t' || u == '\n' || u == '\r' || u == '\f';
+}
+
+bool IsAsciiLetter(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
+}
+
+enum class TagKind { Other, List, Term, Description, Heading, Anchor, Rule, Title, Page };
+
+TagKind KindOf(QStringView name) {
+    auto is = [&name](const char* what) {
+        return name.compare(QLatin1StringView(what), Qt::CaseInsensitive) == 0;
+    };
+    if (is("dl")) return TagKind::List;
+    if (is("dt")) return TagKind::Term;
+    if (is("dd")) return TagKind::Description;
+    if (is("h3")) return TagKind::Heading;
+    if (is("a")) return TagKind::Anchor;
+    if (is("hr")) return TagKind::Rule;
+    if (is("title")) return TagKind::Title;
+    if (is("h1")) return TagKind::Page;
+    return TagKind::Other;
+}
+
+struct Attribute {
+    QStringView name;
+    QStringView value;
+};
+
+// Searches that failed once fail for every later start: the scan only moves forward, so a
+// file full of unclosed quotes or comments stays linear.
+class ForwardFinder {
+public:
+    explicit ForwardFinder(QStringView text) : m_text(text) {}
+    qsizetype Find(QStringView needle, qsizetype from, bool& exhausted) const {
+        if (exhausted) return -1;
+        const qsizetype at = m_text.indexOf(needle, from);
+        if (at < 0) exhausted = true;
+        return at;
+    }
+
+private:
+    QStringView m_text;
+};
+
+QByteArray DecodeIcon(QStringView value) {
+    if (!value.startsWith(u"data:", Qt::CaseInsensitive)) return QByteArray();
+    const qsizetype comma = value.indexOf(u',');
+    if (comma < 0) return QByteArray();
+    const QStringView header = value.mid(5, comma - 5);
+    const QByteArray data = value.mid(comma + 1).toLatin1();
+    if (header.endsWith(u";base64", Qt::CaseInsensitive)) return QByteArray::fromBase64(data);
+    return QByteArray::fromPercentEncoding(data);
+}
+
+std::optional<qint64> ReadClicks(QStringView value) {
+    value = value.trimmed();
+    if (value.startsWith(u'+')) value = value.mid(1);
+    if (value.isEmpty()) return std::nullopt;
+    qint64 clicks = 0;
+    for (QChar c : value) {
+        if (c < u'0' || c > u'9') return std::nullopt;
+        clicks = clicks > (std::numeric_limits<qint64>::max() - 9) / 10
+                     ? std::numeric_limits<qint64>::max()
+                     : clicks * 10 + (c.unicode() - '0');
+    }
+    return clicks;
+}
+
+QString ReadAddress(QStringView value) {
+    QString address = DecodeHtmlEntities(value, true);
+    // Line breaks and tabs are never part of an address; exports that wrap long lines put
+    // them there.
+    address.remove(u'\n');
+    address.remove(u'\r');
+    address.remove(u'\t');
+    return address.trimmed();
+}
+
+class Reader {
+public:
+    explicit Reader(QStringView text) : m_text(text), m_finder(text) {
+        m_frames.push_back({&m_contents.tree.root, 0});
+    }
+
+    BookmarkFileContents Read() {
+        const qsizetype n = m_text.size();
+        qsizetype i = 0;
+        while (i < n) {
+            const qsizetype lt = m_text.indexOf(u'<', i);
+            if (lt < 0) {
+                Text(i, n);
+                break;
+            }
+            Text(i, lt);
+            i = Markup(lt);
+        }
+        EndText();
+        return std::move(m_contents);
+    }
+
+private:
+    struct Frame {
+        Folder* folder;
+        // Lists opened in this folder without a heading of their own: their ends do not
+        // end the folder.
+        int extraLists;
+    };
+    enum class Collecting { Nothing, LinkTitle, FolderTitle };
+
+    // The markup at text[at] == '<'; the index after it.
+    qsizetype Markup(qsizetype at) {
+        const qsizetype n = m_text.size();
+        const QChar next = at + 1 < n ? m_text[at + 1] : QChar();
+        if (next == u'!') {
+            if (m_text.mid(at).startsWith(u"<!--")) {
+                const qsizetype end = m_finder.Find(u"-->", at + 4, m_noCommentEnd);
+                if (end >= 0) return end + 3;
+            }
+            return SkipPast(at + 2, u'>');
+        }
+        if (next == u'?') return SkipPast(at + 2, u'>');
+        if (next == u'/' && at + 2 < n && IsAsciiLetter(m_text[at + 2])) {
+            const qsizetype nameEnd = NameEnd(at + 2);
+            EndTag(KindOf(m_text.mid(at + 2, nameEnd - at - 2)));
+            return SkipPast(nameEnd, u'>');
+        }
+        if (IsAsciiLetter(next)) return StartTag(at + 1);
+        Text(at, at + 1);
+        return at + 1;
+    }
+
+    qsizetype SkipPast(qsizetype from, QChar c) const {
+        const qsizetype at = m_text.indexOf(c, from);
+        return at < 0 ? m_text.size() : at + 1;
+    }
+
+    qsizetype NameEnd(qsizetype from) const {
+        qsizetype i = from;
+        while (i < m_text.size() && !IsHtmlSpace(m_text[i]) && m_text[i] != u'/' &&
+               m_text[i] != u'>')
+            ++i;
+        return i;
+    }
+
+    qsizetype SkipSpace(qsizetype i) const {
+        while (i < m_text.size() && IsHtmlSpace(m_text[i])) ++i;
+        return i;
+    }
+
+    // A start tag whose name begins at text[from]; the index after its '>'.
+    qsizetype StartTag(qsizetype from) {
+        const qsizetype n = m_text.size();
+        qsizetype i = NameEnd(from);
+        const TagKind kind = KindOf(m_text.mid(from, i - from));
+        m_attributes.clear();
+        while (true) {
+            while (i < n && (IsHtmlSpace(m_text[i]) || m_text[i] == u'/')) ++i;
+            if (i >= n) break;
+            if (m_text[i] == u'>') {
+                ++i;
+                break;
+            }
+            const qsizetype nameStart = i;
+            while (i < n && !IsHtmlSpace(m_text[i]) && m_text[i] != u'=' && m_text[i] != u'>' &&
+                   m_text[i] != u'/')
+                ++i;
+            Attribute attribute{m_text.mid(nameStart, i - nameStart), QStringView()};
+            i = SkipSpace(i);
+            if (i < n && m_text[i] == u'=') {
+                i = SkipSpace(i + 1);
+                if (i < n && (m_text[i] == u'"' || m_text[i] == u'\'')) {
+                    const QChar quote = m_text[i];
+                    bool& exhausted = quote == u'"' ? m_noDoubleQuote : m_noSingleQuote;
+                    const qsizetype close = m_finder.Find(QStringView(&quote, 1), i + 1, exhausted);
+                    if (close >= 0) {
+                        attribute.value = m_text.mid(i + 1, close - i - 1);
+                        i = close + 1;
+                    } else {
+                        // A quote that never closes: the value ends with the tag.
+                        qsizetype gt = m_text.indexOf(u'>', i + 1);
+                        if (gt < 0) gt = n;
+                        attribute.value = m_text.mid(i + 1, gt - i - 1);
+                        i = gt;
+                    }
+                } else {
+                    const qsizetype valueStart = i;
+                    while (i < n && !IsHtmlSpace(m_text[i]) && m_text[i] != u'>') ++i;
+                    attribute.value = m_text.mid(valueStart, i - valueStart);
+                }
+            }
+            m_attributes.push_back(attribute);
+        }
+        StartTag(kind);
+        return i;
+    }
+
+    const Attribute* FindAttribute(const char* name) const {
+        for (const Attribute& attribute : m_attributes) {
+            if (attribute.name.compare(QLatin1StringView(name), Qt::CaseInsensitive) == 0)
+                return &attribute;
+        }
+        return nullptr;
+    }
+
+    bool AttributeIsTrue(const char* name) const {
+        const Attribute* attribute = FindAttribute(name);
+        return attribute && attribute->value.trimmed().compare(u"true", Qt::CaseInsensitive) == 0;
+    }
+
+    Frame& Top() { return m_frames.back(); }
+
+    void StartTag(TagKind kind) {
+        switch (kind) {
+            case TagKind::List:
+                EndText();
+                if (m_pendingFolder >= 0 && int(m_frames.size()) <= kMaxFolderDepth) {
+                    Confirm();
+                    m_frames.push_back({&Top().folder->folders[m_pendingFolder], 0});
+                } else {
+                    ++Top().extraLists;
+                }
+                m_pendingFolder = -1;
+                break;
+            case TagKind::Heading: {
+                EndText();
+                Folder folder;
+                if (AttributeIsTrue("PERSONAL_TOOLBAR_FOLDER"))
+                    folder.role = Folder::Role::Toolbar;
+                else if (AttributeIsTrue("UNFILED_BOOKMARKS_FOLDER"))
+                    folder.role = Folder::Role::Unfiled;
+                Top().folder->folders.push_back(std::move(folder));
+                m_pendingFolder = qsizetype(Top().folder->folders.size()) - 1;
+                m_pendingConfirmed = false;
+                m_collecting = Collecting::FolderTitle;
+                break;
+            }
+            case TagKind::Anchor: {
+                EndText();
+                m_pendingFolder = -1;
+                const Attribute* href = FindAttribute("HREF");
+                if (!href) break;
+                Link link;
+                link.url = ReadAddress(href->value);
+                if (const Attribute* clicks = FindAttribute(kClicksAttribute))
+                    link.clicks = ReadClicks(clicks->value);
+                if (const Attribute* icon = FindAttribute("ICON"))
+                    link.icon = DecodeIcon(icon->value);
+                Top().folder->links.push_back(std::move(link));
+                ++m_contents.links;
+                m_collecting = Collecting::LinkTitle;
+                break;
+            }
+            case TagKind::Term:
+            case TagKind::Description:
+            case TagKind::Rule:
+            case TagKind::Title:
+            case TagKind::Page:
+                EndText();
+                break;
+            case TagKind::Other:
+                break;
+        }
+    }
+
+    void EndTag(TagKind kind) {
+        switch (kind) {
+            case TagKind::List:
+                EndText();
+                m_pendingFolder = -1;
+                if (Top().extraLists > 0)
+                    --Top().extraLists;
+                else if (m_frames.size() > 1)
+                    m_frames.pop_back();
+                break;
+            case TagKind::Heading:
+                if (m_collecting == Collecting::FolderTitle) Confirm();
+                EndText();
+                break;
+            case TagKind::Anchor:
+            case TagKind::Term:
+            case TagKind::Title:
+            case TagKind::Page:
+                EndText();
+                break;
+            case TagKind::Description:
+            case TagKind::Rule:
+            case TagKind::Other:
+                break;
+        }
+    }
+
+    // The pending folder's heading closed or its list opened: it is a folder of the file.
+    void Confirm() {
+        if (m_pendingFolder < 0 || m_pendingConfirmed) return;
+        m_pendingConfirmed = true;
+        ++m_contents.folders;
+    }
+
+    void Text(qsizetype from, qsizetype to) {
+        if (m_collecting != Collecting::Nothing && to > from)
+            m_title.append(m_text.mid(from, to - from));
+    }
+
+    void EndText() {
+        if (m_collecting == Collecting::LinkTitle)
+            Top().folder->links.back().title = Title();
+        else if (m_collecting == Collecting::FolderTitle)
+            Top().folder->folders[m_pendingFolder].title = Title();
+        m_collecting = Collecting::Nothing;
+        m_title.clear();
+    }
+
+    QString Title() const { return DecodeHtmlEntities(m_title, false).simplified(); }
+
+    QStringView m_text;
+    ForwardFinder m_finder;
+    bool m_noCommentEnd = false;
+    bool m_noDoubleQuote = false;
+    bool m_noSingleQuote = false;
+    BookmarkFileContents m_contents;
+    std::vector<Frame> m_frames;
+    std::vector<Attribute> m_attributes;
+    // The folder whose heading came last in the current folder: the next list is its.
+    qsizetype m_pendingFolder = -1;
+    bool m_pendingConfirmed = false;
+    Collecting m_collecting = Collecting::Nothing;
+    QString m_title;
+};
+
+}  // namespace
+
+BookmarkFileContents ReadBookmarkFile(const QByteArray& bytes) {
+    DecodedText decoded = DecodeHtmlBytes(bytes);
+    BookmarkFileContents contents = Reader(decoded.text).Read();
+    contents.encoding = decoded.encoding;
+    return contents;
+}
+
+}  // namespace bookmarks

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds the bookmark-file fuzz target (clang++, libFuzzer, address and undefined-behaviour
+# sanitizers) and runs it for a bounded time on a seed corpus of the test fixtures.
+#   bash scripts/fuzz.sh [SECONDS]     default 60; exit status 1 when it finds a fault
+# A fault leaves its input in $build/fuzz-artifacts/: make it a fixture of the reader's tests.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${LINVEX_FUZZ_BUILD_DIR:-$here/build-fuzz}
+seconds=${1:-60}
+
+packages=(clang libclang-rt-14-dev cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev libgl-dev
+          libsqlite3-dev libicu-dev libxml2-dev)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -q
+  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+      -DLINVEX_FUZZ=ON -DLINVEX_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" --target linvex_bookmarkfile_fuzzer
+
+# The corpus grows in a folder of the build; the committed fixtures seed it.
+corpus=$build/fuzz-corpus
+artifacts=$build/fuzz-artifacts
+mkdir -p "$corpus" "$artifacts"
+cp "$here"/tests/bookmarks/fixtures/*.html "$corpus"/
+UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  "$build/bin/linvex_bookmarkfile_fuzzer" -max_total_time="$seconds" -timeout=10 \
+  -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus"
