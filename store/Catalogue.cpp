@@ -1,0 +1,190 @@
+#include "store/Catalogue.h"
+
+#include <climits>
+
+#include "store/AdoDatabase.h"
+#include "store/StoreNames.h"
+
+namespace {
+
+// The channels of one name; the newest first where a caller wants one of them.
+Query ChannelByName(const QString& name) {
+    return Query(store::kChannelTable, "\"类名\" = ?", "", {name});
+}
+
+Query ChannelOfItem(const QString& name, int id) {
+    // With its ID, a catalogue that holds two channels of one name never loses the other.
+    if (id <= 0) return ChannelByName(name);
+    return Query::WithId(store::kChannelTable, "\"类名\" = ? AND \"ID\" = %d", id, "", {name});
+}
+
+Query SectionById(int id) { return Query::WithId(store::kSectionTable, "\"ID\" = %d", id); }
+
+Query SiteLookup(const Catalogue::SiteKey& key) {
+    if (!key.channelId.isEmpty() && !key.sectionId.isEmpty())
+        return Query(store::kSiteTable,
+                     "\"一级ID\" = ? AND \"二级ID\" = ? AND \"网站名称\" = ? AND \"网址\" = ?",
+                     "\"点击率\" DESC", {key.channelId, key.sectionId, key.name, key.address});
+    return Query(store::kSiteTable, "\"网站名称\" = ? AND \"网址\" = ?", "\"点击率\" DESC",
+                 {key.name, key.address});
+}
+
+// A flat ID, name, ID, name ... result as categories; a value left over is dropped.
+QList<Catalogue::Category> Categories(const QStringList& values) {
+    QList<Catalogue::Category> categories;
+    categories.reserve(values.size() / 2);
+    for (qsizetype i = 0; i + 1 < values.size(); i += 2)
+        categories.append({TextToInt(values.at(i)), values.at(i + 1)});
+    return categories;
+}
+
+}  // namespace
+
+QString store::IdText(qint64 id) { return QString::number(qAbs(id)); }
+
+Query Catalogue::SectionSites(int channelId, int sectionId) {
+    return Query(store::kSiteTable, "\"一级ID\" = ? AND \"二级ID\" = ?", "\"点击率\" DESC",
+                 {QString::number(channelId), QString::number(sectionId)});
+}
+
+Query Catalogue::SiteSearch(SearchField field, SearchMatch match, const QString& text) {
+    const bool byAddress = field == SearchField::Address;
+    if (match == SearchMatch::Contains) {
+        const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
+        if (byAddress)
+            return Query(store::kSiteTable, "\"网址\" LIKE ?", "\"点击率\" DESC", {pattern});
+        return Query(store::kSiteTable, "\"网站名称\" LIKE ?", "\"点击率\" DESC", {pattern});
+    }
+    if (byAddress) return Query(store::kSiteTable, "\"网址\" = ?", "\"点击率\" DESC", {text});
+    return Query(store::kSiteTable, "\"网站名称\" = ?", "\"点击率\" DESC", {text});
+}
+
+bool Catalogue::ReadChannels(QList<Category>& channels) const {
+    channels.clear();
+    if (!m_store) return false;
+    QStringList values;
+    const bool ok = m_store->GetRecords(
+        Query(store::kChannelTable),
+        {QString::fromUtf8(store::kFieldId), QString::fromUtf8(store::kFieldClassName)}, values);
+    channels = Categories(values);
+    return ok;
+}
+
+bool Catalogue::ReadSections(int channelId, QList<Category>& sections) const {
+    sections.clear();
+    if (!m_store) return false;
+    QStringList values;
+    const bool ok = m_store->GetRecords(
+        Query(store::kSectionTable, "\"一级ID\" = ?", "", {QString::number(channelId)}),
+        {QString::fromUtf8(store::kFieldId), QString::fromUtf8(store::kFieldClassName)}, values);
+    sections = Categories(values);
+    return ok;
+}
+
+bool Catalogue::ReadSites(const Query& sites, QList<Site>& rows) const {
+    rows.clear();
+    if (!m_store) return false;
+    static const QStringList fields{
+        QString::fromUtf8(store::kFieldSiteName), QString::fromUtf8(store::kFieldAddress),
+        QString::fromUtf8(store::kFieldChannelId), QString::fromUtf8(store::kFieldSectionId)};
+    QStringList values;
+    // A failure has been reported by the store; the complete rows read before it count.
+    const bool ok = m_store->GetRecords(sites, fields, values);
+    const qsizetype count = values.size() / 4;
+    rows.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        rows.append(
+            {values.at(4 * i), values.at(4 * i + 1), values.at(4 * i + 2), values.at(4 * i + 3)});
+    return ok;
+}
+
+bool Catalogue::CountSectionSites(int channelId, int sectionId, int& count) const {
+    count = 0;
+    return m_store && m_store->GetRecordCount(SectionSites(channelId, sectionId), count);
+}
+
+bool Catalogue::CountChannelsNamed(const QString& name, int& count) const {
+    count = 0;
+    return m_store && m_store->GetRecordCount(ChannelByName(name), count);
+}
+
+bool Catalogue::AddChannel(const QString& name, qint64& id) {
+    id = 0;
+    if (!m_store || !m_store->AddRecord(store::kChannelTable,
+                                        {QString::fromUtf8(store::kFieldClassName)}, {name}))
+        return false;
+    id = m_store->LastInsertId();
+    return true;
+}
+
+bool Catalogue::RenameChannel(const QString& name, int itemId, const QString& newName) {
+    return m_store && m_store->SetFieldValue(ChannelOfItem(name, itemId),
+                                             QString::fromUtf8(store::kFieldClassName), newName);
+}
+
+bool Catalogue::DeleteChannel(const QString& name, int itemId) {
+    return m_store && m_store->DeleteRecords(ChannelOfItem(name, itemId));
+}
+
+bool Catalogue::AddSection(int channelId, const QString& name, qint64& id) {
+    id = 0;
+    if (!m_store || !m_store->AddRecord(store::kSectionTable,
+                                        {QString::fromUtf8(store::kFieldChannelId),
+                                         QString::fromUtf8(store::kFieldClassName)},
+                                        {store::IdText(channelId), name}))
+        return false;
+    id = m_store->LastInsertId();
+    return true;
+}
+
+bool Catalogue::RenameSection(int sectionId, const QString& newName) {
+    return m_store && m_store->SetFieldValue(SectionById(sectionId),
+                                             QString::fromUtf8(store::kFieldClassName), newName);
+}
+
+bool Catalogue::DeleteSection(int sectionId) {
+    return m_store && m_store->DeleteRecords(SectionById(sectionId));
+}
+
+bool Catalogue::AddSite(int channelId, int sectionId, const QString& name, const QString& address,
+                        qint64& id) {
+    id = 0;
+    if (!m_store) return false;
+    const QStringList fields{
+        QString::fromUtf8(store::kFieldChannelId), QString::fromUtf8(store::kFieldSectionId),
+        QString::fromUtf8(store::kFieldSiteName), QString::fromUtf8(store::kFieldAddress),
+        QString::fromUtf8(store::kFieldClicks)};
+    if (!m_store->AddRecord(store::kSiteTable, fields,
+                            {store::IdText(channelId), store::IdText(sectionId), name, address,
+                             QStringLiteral("0")}))
+        return false;
+    id = m_store->LastInsertId();
+    return true;
+}
+
+bool Catalogue::ModifySite(const SiteKey& key, const QString& newName, const QString& newAddress) {
+    return m_store && m_store->SetFieldValues(SiteLookup(key),
+                                              {QString::fromUtf8(store::kFieldSiteName),
+                                               QString::fromUtf8(store::kFieldAddress)},
+                                              {newName, newAddress});
+}
+
+bool Catalogue::DeleteSite(const SiteKey& key) {
+    return m_store && m_store->DeleteRecords(SiteLookup(key));
+}
+
+bool Catalogue::CountClick(const QString& address) {
+    if (!m_store) return false;
+    const Query query(store::kSiteTable, "\"网址\" = ?", "", {address});
+    const QString clicksField = QString::fromUtf8(store::kFieldClicks);
+    int count = 0;
+    m_store->GetRecordCount(query, count);
+    QString clicks;
+    if (count != 1 || !m_store->GetFieldValue(query, clicksField, clicks)) return false;
+    const int n = TextToInt(clicks);
+    return m_store->SetFieldValue(query, clicksField, QString::number(n < INT_MAX ? n + 1 : n));
+}
+
+bool Catalogue::ChangedElsewhere() const { return m_store && m_store->ChangedElsewhere(); }
+
+CatalogueNotifier* Catalogue::Notifier() const { return m_store ? m_store->Notifier() : nullptr; }
