@@ -13,6 +13,8 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev li
           libgtest-dev libgmock-dev libbenchmark-dev fonts-noto-cjk fonts-wqy-zenhei
           libicu-dev libxml2-dev
           qt6-translations-l10n)
+# The install checks: the desktop's validators, the Debian package's tools.
+packages+=(desktop-file-utils appstream dpkg-dev file)
 # Opening a site hands its address to the desktop's opener.
 [ "$mode" = run ] && packages+=(xdg-utils)
 missing=()

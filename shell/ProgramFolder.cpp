@@ -6,6 +6,11 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+// The installed starter catalogue's folder, from the executable's.
+#ifndef LINVEX_STARTER_FROM_BIN
+#define LINVEX_STARTER_FROM_BIN "../share/velqora"
+#endif
+
 static QString WithSlash(QString folder) {
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     return folder;
@@ -29,7 +34,7 @@ QString ProgramFolder() {
     const QString target = CataloguePath(data);
     if (!QFileInfo::exists(target)) {
         QDir().mkpath(data + QStringLiteral("Database"));
-        const QString delivered = QDir(exeDir + QStringLiteral("../share/linvex"))
+        const QString delivered = QDir(exeDir + QStringLiteral(LINVEX_STARTER_FROM_BIN))
                                       .absoluteFilePath(QStringLiteral("LinvexDB.mdb"));
         if (QFileInfo::exists(delivered)) {
             const QString temp = target + QStringLiteral(".new");
