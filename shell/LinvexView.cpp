@@ -29,13 +29,11 @@ CLinvexView::CLinvexView(QWidget* parent) : CResizableFormView(IDD_LINVEX_FORM, 
     m_searchPage = new CSiteSearchDlg(this);
     // The pages say what to show and which site operation was asked for; the view does it.
     connect(m_treePage, &CCategoryTreeDlg::sectionChosen, this,
-            [this](int channelId, int sectionId) {
-                FillSiteList(SectionSitesQuery(channelId, sectionId));
-            });
+            [this](int channelId, int sectionId) { ShowSection(channelId, sectionId); });
     connect(m_treePage, &CCategoryTreeDlg::addSiteRequested, this, &CLinvexView::AddSite);
     connect(m_treePage, &CCategoryTreeDlg::modifySiteRequested, this, &CLinvexView::ModifySite);
     connect(m_treePage, &CCategoryTreeDlg::deleteSiteRequested, this, &CLinvexView::DeleteSite);
-    connect(m_searchPage, &CSiteSearchDlg::searchRequested, this, &CLinvexView::FillSiteList);
+    connect(m_searchPage, &CSiteSearchDlg::searchRequested, this, &CLinvexView::ShowSearch);
 }
 
 CLinvexView::~CLinvexView() = default;
@@ -162,14 +160,75 @@ void CLinvexView::OnSplitterMoved(int delta) {
     repaint();
 }
 
+void CLinvexView::ShowSection(int channelId, int sectionId) {
+    m_shownSearch.reset();
+    m_shownChannelId = channelId;
+    m_shownSectionId = sectionId;
+    FillSiteList(SectionSitesQuery(channelId, sectionId));
+}
+
+void CLinvexView::ShowSearch(const Query& query) {
+    m_shownSearch = query;
+    FillSiteList(query);
+}
+
+namespace {
+
+// The item of a channel (sectionId 0) or of one of its sections, by record IDs; null when
+// the tree holds none.
+QTreeWidgetItem* FindItem(const CCategoryTreeCtrl& tree, int channelId, int sectionId) {
+    if (channelId == 0) return nullptr;
+    for (int c = 0; c < tree.topLevelItemCount(); ++c) {
+        QTreeWidgetItem* channel = tree.topLevelItem(c);
+        if (CCategoryTreeCtrl::GetItemData(channel) != channelId) continue;
+        if (sectionId == 0) return channel;
+        for (int i = 0; i < channel->childCount(); ++i)
+            if (CCategoryTreeCtrl::GetItemData(channel->child(i)) == sectionId)
+                return channel->child(i);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void CLinvexView::ReloadCatalogue() {
+    if (!m_treePage || !m_treePage->m_tree) return;
+    CCategoryTreeCtrl* tree = m_treePage->m_tree;
+    // The selection and what the list shows by record IDs: the items go with the old tree.
+    int channelId = 0;
+    int sectionId = 0;
+    QTreeWidgetItem* selected = tree->GetSelectedItem();
+    if (QTreeWidgetItem* channel = CCategoryTreeCtrl::GetParentItem(selected)) {
+        channelId = CCategoryTreeCtrl::GetItemData(channel);
+        sectionId = CCategoryTreeCtrl::GetItemData(selected);
+    } else if (selected) {
+        channelId = CCategoryTreeCtrl::GetItemData(selected);
+    }
+    const std::optional<Query> search = m_shownSearch;
+    const int shownChannelId = m_shownChannelId;
+    const int shownSectionId = m_shownSectionId;
+
     m_arrAddress.clear();
     m_arrChannelID.clear();
     m_arrSectionID.clear();
     if (m_siteModel) m_siteModel->Clear();
-    if (!m_treePage) return;
-    m_treePage->m_tree->clear();
+    m_shownSearch.reset();
+    m_shownChannelId = m_shownSectionId = 0;
+    tree->clear();
+    // Shows the first section, as after the start.
     m_treePage->LoadTree();
+
+    if (QTreeWidgetItem* keep = FindItem(*tree, channelId, sectionId)) {
+        // A section selected fills the list with its sites.
+        tree->SelectItem(keep);
+        tree->scrollToItem(keep);
+    }
+    if (search) {
+        ShowSearch(*search);
+    } else if ((shownChannelId != m_shownChannelId || shownSectionId != m_shownSectionId) &&
+               shownSectionId != 0 && FindItem(*tree, shownChannelId, shownSectionId)) {
+        ShowSection(shownChannelId, shownSectionId);
+    }
 }
 
 void CLinvexView::KeepDragRangeInside() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <optional>
 
 #include "platform/ResizableLayout.h"
 #include "store/Query.h"
@@ -29,8 +30,11 @@ public:
     void OnTabSelChanging();
     void OnTabSelChange();
     void OnSplitterMoved(int delta);
-    // Shows the catalogue afresh (after a restore replaced it): the tree read again, the
-    // list emptied and filled with the first section's sites.
+    // Reads the catalogue again and shows it (after a restore, an import, a change made by
+    // another program, or on the user's asking): the tree is read afresh, the channel or
+    // section that was selected is selected again while the catalogue still holds its ID,
+    // and the list is filled again with what it showed: that section's sites, or the last
+    // search's. Otherwise the list shows the first section, as after the start. The tab stays.
     void ReloadCatalogue();
     // Narrows the splitter's drag range so that both panes keep some width.
     void KeepDragRangeInside();
@@ -64,6 +68,11 @@ public:
     bool m_bInitializing = true;
     CCategoryTreeDlg* m_treePage = nullptr;
     CSiteSearchDlg* m_searchPage = nullptr;
+    // What the list shows: the search whose result it is, or else the section of these IDs
+    // (0: none).
+    std::optional<Query> m_shownSearch;
+    int m_shownChannelId = 0;
+    int m_shownSectionId = 0;
 
     // The form's designed size: the frame fits itself to it before it is shown.
     QSize sizeHint() const override;
@@ -75,4 +84,6 @@ protected:
 
 private:
     QListView* CreateSiteList(QWidget* host);
+    void ShowSection(int channelId, int sectionId);
+    void ShowSearch(const Query& query);
 };

@@ -211,7 +211,11 @@ void CMainFrame::OnBackupDatabase() { BackupDatabase(this, m_strAppDir, m_pStore
 void CMainFrame::OnRestoreDatabase() {
     // The tree's items carry the record IDs of the catalogue they were read from; kept over a
     // restored catalogue they would rename or delete its records by IDs that mean others.
-    if (RestoreDatabase(this, m_strAppDir, m_pStore) && m_pView) m_pView->ReloadCatalogue();
+    if (RestoreDatabase(this, m_strAppDir, m_pStore)) ReloadCatalogue();
+}
+
+void CMainFrame::ReloadCatalogue() {
+    if (m_pView) m_pView->ReloadCatalogue();
 }
 
 void CMainFrame::OnAddChannel() {

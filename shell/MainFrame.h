@@ -33,6 +33,10 @@ public:
     // The action of a command id (menu item or tool-bar button); null for an unknown id.
     QAction* CommandAction(int id) const;
 
+    // Reads the catalogue again into the window (the view's ReloadCatalogue): call it after
+    // anything changed the catalogue behind the window's back.
+    void ReloadCatalogue();
+
     // Every menu and tool-bar command arrives here.
     void OnCommand(int id);
 
