@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include "store/Settings.h"
 
@@ -17,6 +18,14 @@ QString LaunchAddress(const QString& address) {
     static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:(?![0-9])"));
     if (scheme.match(address).hasMatch()) return address;
     return QStringLiteral("http://") + address;
+}
+
+bool IsOpenableAddress(const QString& address) {
+    const QUrl url(LaunchAddress(address), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()) return false;
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+           scheme == QLatin1String("ftp");
 }
 
 bool LaunchBrowser(const QString& address) {
