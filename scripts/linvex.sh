@@ -16,7 +16,7 @@ mode=${1:-run}
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libsqlite3-dev sqlite3
           libgtest-dev libgmock-dev libbenchmark-dev fonts-noto-cjk fonts-wqy-zenhei
           libicu-dev libxml2-dev
-          qt6-translations-l10n)
+          qt6-translations-l10n openssl)
 # The install checks: the desktop's validators, the Debian package's tools.
 packages+=(desktop-file-utils appstream dpkg-dev file)
 # The checks: the format check and the sanitizer runtime.
