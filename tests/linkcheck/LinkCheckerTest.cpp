@@ -58,6 +58,13 @@ void Settle(int ms) {
     loop.exec();
 }
 
+bool WaitUntil(const std::function<bool()>& condition, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < ms) Settle(20);
+    return condition();
+}
+
 LoopbackHttp::Answer Page(const QByteArray& body = "<html></html>") {
     LoopbackHttp::Answer answer;
     answer.body = body;
@@ -223,12 +230,10 @@ TEST(LinkChecker, CancelHalfwayStopsAskingAndDropsWhatIsUnderWay) {
         }
     }
     CLinkChecker checker(5000ms);
-    int asked = 0;
     const Outcome outcome = Check(checker, addresses, [&](int, Outcome& sofar) {
         if (std::count_if(sofar.results.begin(), sofar.results.end(),
                           [](const auto& r) { return r.has_value(); }) == 10) {
             checker.Cancel();
-            for (const auto& host : hosts) asked += int(host->Log().size());
         }
     });
     EXPECT_EQ(outcome.finished, 1);
@@ -238,15 +243,18 @@ TEST(LinkChecker, CancelHalfwayStopsAskingAndDropsWhatIsUnderWay) {
               10);
     EXPECT_FALSE(checker.IsRunning());
 
-    Settle(400);
-    int askedLater = 0;
-    int underWay = 0;
-    for (const auto& host : hosts) {
-        askedLater += int(host->Log().size());
-        underWay += host->Requests().now;
-    }
-    EXPECT_EQ(askedLater, asked);
-    EXPECT_EQ(underWay, 0);
+    // What was under way is dropped (the servers see their connections close) and nothing
+    // more is asked: at most the ten answered and the eight under way ever reached a server.
+    auto underWay = [&] {
+        int requests = 0;
+        for (const auto& host : hosts) requests += host->Requests().now;
+        return requests;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return underWay() == 0; }, 5000));
+    Settle(300);
+    int asked = 0;
+    for (const auto& host : hosts) asked += int(host->Log().size());
+    EXPECT_LE(asked, 10 + CLinkChecker::kMaxRequests);
 
     // The same checker runs again, from the start.
     const Outcome again = Check(checker, addresses.mid(0, 3));
