@@ -17,6 +17,7 @@
 #include "shell/MainFrame.h"
 #include "sites/SiteSearchDlg.h"
 #include "store/AdoDatabase.h"
+#include "store/Catalogue.h"
 #include "store/CatalogueFile.h"
 #include "store/DataSource.h"
 #include "store/StoreReporter.h"
@@ -150,7 +151,9 @@ CMainFrame* Fixture::Frame() {
 }
 
 Query SearchByNameQuery(const QString& text) {
-    return SiteSearchQuery(0, 1, text);  // site names, contains
+    return ::Catalogue::SiteSearch(::Catalogue::SearchField::Name,
+                                   ::Catalogue::SearchMatch::Contains,
+                                   text);  // site names, contains
 }
 
 QByteArray RawSiteSelect(const Query& query) {

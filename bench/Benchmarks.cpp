@@ -20,6 +20,7 @@
 #include "sites/LinkLine.h"
 #include "sites/SiteListModel.h"
 #include "store/AdoDatabase.h"
+#include "store/Catalogue.h"
 #include "tree/CategoryTreeCtrl.h"
 #include "tree/CategoryTreeDlg.h"
 
@@ -73,7 +74,7 @@ bool CheckRows(benchmark::State& state, long long values, int columns, int expec
 void BM_RawSection(benchmark::State& state) {
     Catalogue* cat = CatalogueOrSkip(state, int(state.range(0)));
     if (!cat) return;
-    const QByteArray sql = RawSiteSelect(SectionSitesQuery(cat->channelId, cat->sectionId));
+    const QByteArray sql = RawSiteSelect(::Catalogue::SectionSites(cat->channelId, cat->sectionId));
     long long values = 0;
     for (auto _ : state) {
         CStrings rows;
@@ -95,8 +96,8 @@ void BM_StoreSection(benchmark::State& state) {
     long long values = 0;
     for (auto _ : state) {
         QStringList rows;
-        cat->store->GetRecords(SectionSitesQuery(cat->channelId, cat->sectionId), SiteFields(),
-                               rows);
+        cat->store->GetRecords(::Catalogue::SectionSites(cat->channelId, cat->sectionId),
+                               SiteFields(), rows);
         values = rows.size();
         benchmark::DoNotOptimize(rows.constData());
     }
@@ -163,7 +164,7 @@ void BM_FillSiteListSearch(benchmark::State& state) {
     const int rows = view->m_siteModel->Count();
     const bool inStep = view->m_arrAddress.size() == rows;
     // Back to the section the window shows at start.
-    view->FillSiteList(SectionSitesQuery(cat->channelId, cat->sectionId));
+    view->FillSiteList(::Catalogue::SectionSites(cat->channelId, cat->sectionId));
     QCoreApplication::processEvents();
     if (!quiet || !CheckRows(state, rows, 1, cat->searchRows)) return;
     if (!inStep) state.SkipWithError("the address array is out of step with the rows");

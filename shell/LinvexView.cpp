@@ -12,6 +12,7 @@
 #include "sites/LinkLine.h"
 #include "sites/SiteListModel.h"
 #include "sites/SiteSearchDlg.h"
+#include "store/Catalogue.h"
 #include "tree/CategoryTreeCtrl.h"
 #include "tree/CategoryTreeDlg.h"
 
@@ -164,7 +165,7 @@ void CLinvexView::ShowSection(int channelId, int sectionId) {
     m_shownSearch.reset();
     m_shownChannelId = channelId;
     m_shownSectionId = sectionId;
-    FillSiteList(SectionSitesQuery(channelId, sectionId));
+    FillSiteList(Catalogue::SectionSites(channelId, sectionId));
 }
 
 void CLinvexView::ShowSearch(const Query& query) {

@@ -51,7 +51,7 @@ public:
     int FirstSelectedRow() const;
 
     // Site operations. Adding files a site under the section the tree page chose.
-    void AddSite(const QString& channelId, const QString& sectionId);
+    void AddSite(int channelId, int sectionId);
     void ModifySite();
     void DeleteSite();
 

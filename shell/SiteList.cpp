@@ -8,7 +8,7 @@
 #include "sites/LinkLine.h"
 #include "sites/SiteCellDelegate.h"
 #include "sites/SiteListModel.h"
-#include "store/AdoDatabase.h"
+#include "store/Catalogue.h"
 
 QListView* CLinvexView::CreateSiteList(QWidget* host) {
     auto* list = new QListView(host);
@@ -47,23 +47,20 @@ void CLinvexView::FillSiteList(const Query& query) {
     m_arrAddress.clear();
     m_arrChannelID.clear();
     m_arrSectionID.clear();
-    static const QStringList fields{QStringLiteral("网站名称"), QStringLiteral("网址"),
-                                    QStringLiteral("一级ID"), QStringLiteral("二级ID")};
-    QStringList values;
+    QList<Catalogue::Site> sites;
     // A failure has been reported by the store; the complete rows read before it are shown.
-    m_pStore->GetRecords(query, fields, values);
+    Catalogue(m_pStore).ReadSites(query, sites);
 
-    const qsizetype rows = values.size() / 4;
     QStringList names;
-    names.reserve(rows);
-    m_arrAddress.reserve(rows);
-    m_arrChannelID.reserve(rows);
-    m_arrSectionID.reserve(rows);
-    for (qsizetype i = 0; i < rows; ++i) {
-        names.append(values.at(4 * i));
-        m_arrAddress.append(values.at(4 * i + 1));
-        m_arrChannelID.append(values.at(4 * i + 2));
-        m_arrSectionID.append(values.at(4 * i + 3));
+    names.reserve(sites.size());
+    m_arrAddress.reserve(sites.size());
+    m_arrChannelID.reserve(sites.size());
+    m_arrSectionID.reserve(sites.size());
+    for (Catalogue::Site& site : sites) {
+        names.append(std::move(site.name));
+        m_arrAddress.append(std::move(site.address));
+        m_arrChannelID.append(std::move(site.channelId));
+        m_arrSectionID.append(std::move(site.sectionId));
     }
     m_siteModel->Reset(std::move(names));
     if (!m_arrAddress.isEmpty()) SetLinkText(m_arrAddress.first());

@@ -8,22 +8,10 @@
 #include "sites/LinkLine.h"
 #include "sites/SiteDlg.h"
 #include "sites/SiteListModel.h"
-#include "store/AdoDatabase.h"
+#include "store/Catalogue.h"
 #include "tree/CategoryTreeDlg.h"
 
 namespace {
-
-// The records that a list row stands for: with both IDs known, those of its own section;
-// otherwise every record with that name and address.
-Query SiteLookupQuery(const QString& name, const QString& address, const QString& channelId,
-                      const QString& sectionId) {
-    if (!channelId.isEmpty() && !sectionId.isEmpty())
-        return Query("网址大全",
-                     "\"一级ID\" = ? AND \"二级ID\" = ? AND \"网站名称\" = ? AND \"网址\" = ?",
-                     "\"点击率\" DESC", {channelId, sectionId, name, address});
-    return Query("网址大全", "\"网站名称\" = ? AND \"网址\" = ?", "\"点击率\" DESC",
-                 {name, address});
-}
 
 // The first selected row of the list, as its text and arrays hold it, and the site dialog
 // the user confirmed for it.
@@ -66,21 +54,19 @@ std::optional<SiteChoice> ChooseSelectedSite(CLinvexView& view, const QString& t
 
 }  // namespace
 
-void CLinvexView::AddSite(const QString& channelId, const QString& sectionId) {
+void CLinvexView::AddSite(int channelId, int sectionId) {
     CSiteDlg dlg;
     dlg.m_strTitle = QStringLiteral("添加网站");
     dlg.m_nMode = 0;
     if (dlg.DoModal() != IDOK) return;
     if (!m_pStore) return;
 
-    const QStringList fields{QStringLiteral("一级ID"), QStringLiteral("二级ID"),
-                             QStringLiteral("网站名称"), QStringLiteral("网址"),
-                             QStringLiteral("点击率")};
-    const QStringList values{channelId, sectionId, dlg.m_strName, dlg.m_strAddress,
-                             QStringLiteral("0")};
-    if (!m_pStore->AddRecord(QStringLiteral("网址大全"), fields, values)) return;
+    qint64 id = 0;
+    if (!Catalogue(m_pStore).AddSite(channelId, sectionId, dlg.m_strName, dlg.m_strAddress, id))
+        return;
     // The new row is appended to whatever the list shows, with its own section's IDs.
-    AppendSiteRow(dlg.m_strName, dlg.m_strAddress, channelId, sectionId);
+    AppendSiteRow(dlg.m_strName, dlg.m_strAddress, store::IdText(channelId),
+                  store::IdText(sectionId));
 }
 
 void CLinvexView::ModifySite() {
@@ -88,11 +74,9 @@ void CLinvexView::ModifySite() {
         *this, QStringLiteral("修改网站"), 1, QStringLiteral("请选择一个需要修改的网站!"));
     if (!choice || !m_pStore) return;
     const int row = choice->row;
-    const Query query =
-        SiteLookupQuery(choice->name, choice->address, choice->channelId, choice->sectionId);
-    if (!m_pStore->SetFieldValues(query, {QStringLiteral("网站名称"), QStringLiteral("网址")},
-                                  {choice->newName, choice->newAddress}))
-        return;
+    const Catalogue::SiteKey key{choice->name, choice->address, choice->channelId,
+                                 choice->sectionId};
+    if (!Catalogue(m_pStore).ModifySite(key, choice->newName, choice->newAddress)) return;
     if (m_siteModel) m_siteModel->SetRowText(row, choice->newName);
     if (row < m_arrAddress.size()) {
         m_arrAddress[row] = choice->newAddress;
@@ -110,8 +94,7 @@ void CLinvexView::DeleteSite() {
     const QString& channelId = choice->channelId;
     const QString& sectionId = choice->sectionId;
 
-    if (!m_pStore->DeleteRecords(SiteLookupQuery(oldName, oldAddress, channelId, sectionId)))
-        return;
+    if (!Catalogue(m_pStore).DeleteSite({oldName, oldAddress, channelId, sectionId})) return;
 
     // Every row of the deleted records goes, not only the selected one: copies of the
     // site in the same section (or, looked up without IDs, anywhere) are gone as well.

@@ -3,12 +3,11 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QUrl>
-#include <climits>
 
 #include "platform/Launcher.h"
 #include "platform/MessageBox.h"
 #include "res/resource.h"
-#include "store/AdoDatabase.h"
+#include "store/Catalogue.h"
 
 CLinkLine::CLinkLine(QWidget* parent) : QLabel(parent) {
     // An address is shown as typed, never read as markup.
@@ -94,18 +93,8 @@ void OpenLinkedSite(QWidget* owner, CAdoDatabase* store, const QString& address)
         AfxMessageBox(owner, refusal, kOpenTitle, MB_OK);
         return;
     }
-    if (store) {
-        // A click counts only for a site that has its address to itself.
-        const Query query("网址大全", "\"网址\" = ?", "", {address});
-        int count = 0;
-        store->GetRecordCount(query, count);
-        QString clicks;
-        if (count == 1 && store->GetFieldValue(query, QStringLiteral("点击率"), clicks)) {
-            const int n = TextToInt(clicks);
-            store->SetFieldValue(query, QStringLiteral("点击率"),
-                                 QString::number(n < INT_MAX ? n + 1 : n));
-        }
-    }
+    // A click counts only for a site that has its address to itself.
+    Catalogue(store).CountClick(address);
     if (!LaunchBrowser(address))
         AfxMessageBox(owner, QStringLiteral("无法启动浏览器,请检查浏览器的设置:\n") + address,
                       kOpenTitle, MB_OK);

@@ -5,11 +5,9 @@
 #include <climits>
 
 #include "res/resource.h"
-#include "store/Query.h"
+#include "store/Catalogue.h"
 
-CSiteSearchDlg::CSiteSearchDlg(QWidget* parent) : CResizableDialog(IDD_SITE_SEARCH, parent) {
-    m_arrFieldName << QStringLiteral("网站名称") << QStringLiteral("网址");
-}
+CSiteSearchDlg::CSiteSearchDlg(QWidget* parent) : CResizableDialog(IDD_SITE_SEARCH, parent) {}
 
 void CSiteSearchDlg::DoDataExchange() {
     m_editText = Item<QLineEdit>(IDC_SEARCH_TEXT);
@@ -64,17 +62,7 @@ void CSiteSearchDlg::OnSearch() {
         m_editText->setFocus();
         return;
     }
-    emit searchRequested(SiteSearchQuery(m_nField, m_nMatch, text));
-}
-
-Query SiteSearchQuery(int field, int match, const QString& text) {
-    const bool byAddress = field == 1;
-    if (match == 1) {
-        // The typed text keeps its own wildcards: "%" and "_" match as in any pattern.
-        const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
-        if (byAddress) return Query("网址大全", "\"网址\" LIKE ?", "\"点击率\" DESC", {pattern});
-        return Query("网址大全", "\"网站名称\" LIKE ?", "\"点击率\" DESC", {pattern});
-    }
-    if (byAddress) return Query("网址大全", "\"网址\" = ?", "\"点击率\" DESC", {text});
-    return Query("网址大全", "\"网站名称\" = ?", "\"点击率\" DESC", {text});
+    emit searchRequested(Catalogue::SiteSearch(
+        m_nField == 1 ? Catalogue::SearchField::Address : Catalogue::SearchField::Name,
+        m_nMatch == 1 ? Catalogue::SearchMatch::Contains : Catalogue::SearchMatch::Exact, text));
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QStringList>
-
 #include "platform/ResizableLayout.h"
 #include "store/Query.h"
 
@@ -19,7 +17,6 @@ public:
 
     int m_nField = 0;  // 0 site name, 1 address
     int m_nMatch = 1;  // 0 exact, 1 contains
-    QStringList m_arrFieldName;
     QLineEdit* m_editText = nullptr;
 
 signals:
@@ -37,7 +34,3 @@ private:
     void ShowFieldChoice(int n);
     void ShowMatchChoice(int n);
 };
-
-// The sites whose name (field 0) or address (field 1) equals (match 0) or contains
-// (match 1) the text, most-clicked first, across all sections.
-Query SiteSearchQuery(int field, int match, const QString& text);

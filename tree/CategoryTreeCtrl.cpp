@@ -95,10 +95,6 @@ void CCategoryTreeCtrl::SetItemData(QTreeWidgetItem* item, int data) {
     if (item) item->setData(0, Qt::UserRole, data);
 }
 
-QString CCategoryTreeCtrl::GetItemIdText(const QTreeWidgetItem* item) {
-    return QString::number(qAbs(qint64(GetItemData(item))));
-}
-
 QTreeWidgetItem* CCategoryTreeCtrl::InsertItem(const QString& text, QTreeWidgetItem* parent) {
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
     item->setText(0, text);

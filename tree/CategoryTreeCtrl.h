@@ -20,9 +20,6 @@ public:
     static void SetItemText(QTreeWidgetItem* item, const QString& text);
     static int GetItemData(const QTreeWidgetItem* item);
     static void SetItemData(QTreeWidgetItem* item, int data);
-    // The item's record ID as the catalogue's ID columns hold it: the decimal text of its
-    // absolute value.
-    static QString GetItemIdText(const QTreeWidgetItem* item);
     // Appends an item as the last child of parent (null: the root), image 0, selected image 1.
     QTreeWidgetItem* InsertItem(const QString& text, QTreeWidgetItem* parent = nullptr);
     // An item that is not in the tree yet, with its text, images and data: a channel gets

@@ -4,23 +4,8 @@
 
 #include "platform/MessageBox.h"
 #include "res/resource.h"
-#include "store/AdoDatabase.h"
-#include "store/Query.h"
+#include "store/Catalogue.h"
 #include "tree/CategoryTreeCtrl.h"
-
-namespace {
-
-// A flat ID, name, ID, name ... result as two lists; a value left over is dropped.
-void SplitPairs(const QStringList& values, QStringList& ids, QStringList& names) {
-    ids.clear();
-    names.clear();
-    for (qsizetype i = 0; i + 1 < values.size(); i += 2) {
-        ids.append(values.at(i));
-        names.append(values.at(i + 1));
-    }
-}
-
-}  // namespace
 
 CCategoryTreeDlg::CCategoryTreeDlg(QWidget* parent) : CResizableDialog(IDD_CATEGORY_TREE, parent) {}
 
@@ -40,36 +25,24 @@ bool CCategoryTreeDlg::OnInitDialog() {
     return true;
 }
 
-void CCategoryTreeDlg::LoadChannels(QStringList& ids, QStringList& names) {
-    QStringList values;
-    m_pStore->GetRecords(Query("一级类"), {QStringLiteral("ID"), QStringLiteral("类名")}, values);
-    SplitPairs(values, ids, names);
-}
-
-void CCategoryTreeDlg::LoadSections(const QString& channelId, QStringList& ids,
-                                    QStringList& names) {
-    QStringList values;
-    m_pStore->GetRecords(Query("二级类", "\"一级ID\" = ?", "", {channelId}),
-                         {QStringLiteral("ID"), QStringLiteral("类名")}, values);
-    SplitPairs(values, ids, names);
-}
-
 void CCategoryTreeDlg::LoadTree() {
     if (!m_pStore || !m_tree) return;
-    QStringList channelIds, channelNames;
-    LoadChannels(channelIds, channelNames);
+    const Catalogue catalogue(m_pStore);
+    QList<Catalogue::Category> channelRecords;
+    // A failure has been reported by the store; the records read before it are shown.
+    catalogue.ReadChannels(channelRecords);
     // The items are made first and join the tree in one change: item by item, the view
     // would take in every insertion and every value set on an item.
     QList<QTreeWidgetItem*> channels;
-    channels.reserve(channelIds.size());
-    for (qsizetype c = 0; c < channelIds.size(); ++c) {
-        QTreeWidgetItem* channel = m_tree->NewItem(channelNames.at(c), TextToInt(channelIds.at(c)));
-        QStringList sectionIds, sectionNames;
-        LoadSections(channelIds.at(c), sectionIds, sectionNames);
+    channels.reserve(channelRecords.size());
+    for (const Catalogue::Category& record : std::as_const(channelRecords)) {
+        QTreeWidgetItem* channel = m_tree->NewItem(record.name, record.id);
+        QList<Catalogue::Category> sectionRecords;
+        catalogue.ReadSections(record.id, sectionRecords);
         QList<QTreeWidgetItem*> sections;
-        sections.reserve(sectionIds.size());
-        for (qsizetype s = 0; s < sectionIds.size(); ++s)
-            sections.append(m_tree->NewItem(sectionNames.at(s), TextToInt(sectionIds.at(s))));
+        sections.reserve(sectionRecords.size());
+        for (const Catalogue::Category& section : std::as_const(sectionRecords))
+            sections.append(m_tree->NewItem(section.name, section.id));
         channel->addChildren(sections);
         channels.append(channel);
     }
@@ -136,15 +109,10 @@ void CCategoryTreeDlg::AddSite() {
                       MB_OK);
         return;
     }
-    emit addSiteRequested(CCategoryTreeCtrl::GetItemIdText(parent),
-                          CCategoryTreeCtrl::GetItemIdText(item));
+    emit addSiteRequested(CCategoryTreeCtrl::GetItemData(parent),
+                          CCategoryTreeCtrl::GetItemData(item));
 }
 
 void CCategoryTreeDlg::ModifySite() { emit modifySiteRequested(); }
 
 void CCategoryTreeDlg::DeleteSite() { emit deleteSiteRequested(); }
-
-Query SectionSitesQuery(int channelId, int sectionId) {
-    return Query("网址大全", "\"一级ID\" = ? AND \"二级ID\" = ?", "\"点击率\" DESC",
-                 {QString::number(channelId), QString::number(sectionId)});
-}

@@ -40,8 +40,8 @@ public:
 signals:
     // A section is the one to show: the selected one, or the first one after a load.
     void sectionChosen(int channelId, int sectionId);
-    // A site is to be added to the selected section (IDs as the catalogue holds them).
-    void addSiteRequested(const QString& channelId, const QString& sectionId);
+    // A site is to be added to the selected section.
+    void addSiteRequested(int channelId, int sectionId);
     void modifySiteRequested();
     void deleteSiteRequested();
 
@@ -50,13 +50,4 @@ protected:
     void OnOK() override {}
     void OnCancel() override {}
     QWidget* CreateControl(const DialogItem& item, QWidget* host) override;
-
-private:
-    // ID and name of each record, as the store returned them (texts, in its order).
-    void LoadChannels(QStringList& ids, QStringList& names);
-    void LoadSections(const QString& channelId, QStringList& ids, QStringList& names);
 };
-
-// The query of a section's sites, most-clicked first.
-class Query;
-Query SectionSitesQuery(int channelId, int sectionId);

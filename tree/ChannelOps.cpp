@@ -4,32 +4,10 @@
 
 #include "platform/MessageBox.h"
 #include "res/resource.h"
-#include "store/AdoDatabase.h"
-#include "store/Query.h"
-#include "store/StoreNames.h"
+#include "store/Catalogue.h"
 #include "tree/CategoryNameDlg.h"
 #include "tree/CategoryTreeCtrl.h"
 #include "tree/CategoryTreeDlg.h"
-
-namespace {
-
-// The channels of one name; the newest first when reading back a new channel's ID.
-Query ChannelByName(const QString& name) {
-    return Query(store::kChannelTable, "\"类名\" = ?", "", {name});
-}
-
-// The record of a channel item: its name, and its ID where the item knows it, so that a
-// catalogue that already holds two channels of one name never loses the other one.
-Query ChannelOfItem(const QString& name, int id) {
-    if (id <= 0) return ChannelByName(name);
-    return Query::WithId(store::kChannelTable, "\"类名\" = ? AND \"ID\" = %d", id, "", {name});
-}
-
-Query ChannelByNameNewestFirst(const QString& name) {
-    return Query(store::kChannelTable, "\"类名\" = ?", "\"ID\" DESC", {name});
-}
-
-}  // namespace
 
 void CCategoryTreeDlg::AddChannel() {
     CCategoryNameDlg dlg;
@@ -39,18 +17,16 @@ void CCategoryTreeDlg::AddChannel() {
     const QString name = dlg.m_strName;
     if (!m_pStore) return;
 
+    Catalogue catalogue(m_pStore);
     // A failed count has been reported by the store; going on could add a name twice.
     int count = 0;
-    if (!m_pStore->GetRecordCount(ChannelByNameNewestFirst(name), count)) return;
+    if (!catalogue.CountChannelsNamed(name, count)) return;
     if (count != 0) return;  // the name is taken: refused without a word
 
-    if (!m_pStore->AddRecord(store::kChannelTable, {store::kFieldClassName}, {name})) return;
+    qint64 id = 0;
+    if (!catalogue.AddChannel(name, id)) return;
     QTreeWidgetItem* item = m_tree->InsertItem(name);
-
-    // The new record carries the highest ID of its name.
-    QString id;
-    m_pStore->GetFieldValue(ChannelByNameNewestFirst(name), store::kFieldId, id);
-    CCategoryTreeCtrl::SetItemData(item, TextToInt(id));
+    CCategoryTreeCtrl::SetItemData(item, int(id));
 }
 
 void CCategoryTreeDlg::ModifyChannel() {
@@ -71,15 +47,15 @@ void CCategoryTreeDlg::ModifyChannel() {
     const QString newName = dlg.m_strName;
     if (!m_pStore) return;
 
+    Catalogue catalogue(m_pStore);
     // Another channel's name is refused like a duplicate on adding; its own name is not.
     if (newName != oldName) {
         int count = 0;
-        if (!m_pStore->GetRecordCount(ChannelByName(newName), count)) return;
+        if (!catalogue.CountChannelsNamed(newName, count)) return;
         if (count != 0) return;
     }
 
-    if (m_pStore->SetFieldValue(ChannelOfItem(oldName, CCategoryTreeCtrl::GetItemData(item)),
-                                store::kFieldClassName, newName))
+    if (catalogue.RenameChannel(oldName, CCategoryTreeCtrl::GetItemData(item), newName))
         CCategoryTreeCtrl::SetItemText(item, newName);
 }
 
@@ -106,6 +82,6 @@ void CCategoryTreeDlg::DeleteChannel() {
     if (dlg.DoModal() != IDOK) return;
     if (!m_pStore) return;
 
-    if (m_pStore->DeleteRecords(ChannelOfItem(name, CCategoryTreeCtrl::GetItemData(item))))
+    if (Catalogue(m_pStore).DeleteChannel(name, CCategoryTreeCtrl::GetItemData(item)))
         m_tree->DeleteItem(item);
 }

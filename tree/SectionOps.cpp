@@ -4,18 +4,10 @@
 
 #include "platform/MessageBox.h"
 #include "res/resource.h"
-#include "store/AdoDatabase.h"
-#include "store/Query.h"
-#include "store/StoreNames.h"
+#include "store/Catalogue.h"
 #include "tree/CategoryNameDlg.h"
 #include "tree/CategoryTreeCtrl.h"
 #include "tree/CategoryTreeDlg.h"
-
-namespace {
-
-Query SectionById(int id) { return Query::WithId(store::kSectionTable, "\"ID\" = %d", id); }
-
-}  // namespace
 
 void CCategoryTreeDlg::AddSection() {
     QTreeWidgetItem* channel = m_tree->GetSelectedItem();
@@ -25,7 +17,7 @@ void CCategoryTreeDlg::AddSection() {
         return;
     }
     if (QTreeWidgetItem* parent = CCategoryTreeCtrl::GetParentItem(channel)) channel = parent;
-    const QString channelId = CCategoryTreeCtrl::GetItemIdText(channel);
+    const int channelId = CCategoryTreeCtrl::GetItemData(channel);
 
     CCategoryNameDlg dlg;
     dlg.m_strTitle = QStringLiteral("添加栏目");
@@ -34,16 +26,10 @@ void CCategoryTreeDlg::AddSection() {
     const QString name = dlg.m_strName;
     if (!m_pStore) return;
 
-    if (!m_pStore->AddRecord(store::kSectionTable, {store::kFieldChannelId, store::kFieldClassName},
-                             {channelId, name}))
-        return;
+    qint64 id = 0;
+    if (!Catalogue(m_pStore).AddSection(channelId, name, id)) return;
     QTreeWidgetItem* item = m_tree->InsertItem(name, channel);
-
-    // The section just added has the highest ID of all sections of its name.
-    QString id;
-    m_pStore->GetFieldValue(Query(store::kSectionTable, "\"类名\" = ?", "\"ID\" DESC", {name}),
-                            store::kFieldId, id);
-    CCategoryTreeCtrl::SetItemData(item, TextToInt(id));
+    CCategoryTreeCtrl::SetItemData(item, int(id));
 }
 
 void CCategoryTreeDlg::ModifySection() {
@@ -67,7 +53,7 @@ void CCategoryTreeDlg::ModifySection() {
     if (dlg.DoModal() != IDOK) return;
     if (!m_pStore) return;
 
-    if (m_pStore->SetFieldValue(SectionById(sectionId), store::kFieldClassName, dlg.m_strName))
+    if (Catalogue(m_pStore).RenameSection(sectionId, dlg.m_strName))
         CCategoryTreeCtrl::SetItemText(item, dlg.m_strName);
 }
 
@@ -91,7 +77,7 @@ void CCategoryTreeDlg::DeleteSection() {
     // Sites of a removed section would stay in the catalogue with nothing to show them, so
     // a count that failed (the store has said so) ends the deletion as well.
     int sites = 0;
-    if (!m_pStore->GetRecordCount(SectionSitesQuery(channelId, sectionId), sites)) return;
+    if (!Catalogue(m_pStore).CountSectionSites(channelId, sectionId, sites)) return;
     if (sites >= 1) {
         AfxMessageBox(this, QStringLiteral("不能删除有网站的栏目!"), QStringLiteral("删除栏目"),
                       MB_OK);
@@ -104,5 +90,5 @@ void CCategoryTreeDlg::DeleteSection() {
     dlg.m_strName = CCategoryTreeCtrl::GetItemText(item);
     if (dlg.DoModal() != IDOK) return;
 
-    if (m_pStore->DeleteRecords(SectionById(sectionId))) m_tree->DeleteItem(item);
+    if (Catalogue(m_pStore).DeleteSection(sectionId)) m_tree->DeleteItem(item);
 }

@@ -7,6 +7,7 @@
 #include "platform/Launcher.h"
 #include "sites/LinkLine.h"
 #include "store/AdoDatabase.h"
+#include "store/Catalogue.h"
 #include "tests/view/ViewFixture.h"
 
 namespace {
@@ -35,7 +36,8 @@ TEST(SiteList, FillKeepsStoreOrderAndArraysInStep) {
     CLinvexView* view = f.view;
     // Most-clicked first; the two with equal counts in the order the store returns them.
     QStringList stored;
-    f.catalogue.OpenStore()->GetRecords(SectionSitesQuery(1, 1), {"网站名称", "网址"}, stored);
+    f.catalogue.OpenStore()->GetRecords(Catalogue::SectionSites(1, 1), {"网站名称", "网址"},
+                                        stored);
     QStringList storedNames, storedAddresses;
     for (int i = 0; i + 1 < stored.size(); i += 2) {
         storedNames.append(stored[i]);
@@ -51,7 +53,7 @@ TEST(SiteList, FillKeepsStoreOrderAndArraysInStep) {
                      .isNull());
 
     // A section with one site: the link line shows it although nothing is selected.
-    view->FillSiteList(SectionSitesQuery(1, 2));
+    view->FillSiteList(Catalogue::SectionSites(1, 2));
     EXPECT_EQ(f.ListNames(), QStringList({"独"}));
     EXPECT_EQ(view->m_arrSectionID, QStringList({"2"}));
     EXPECT_EQ(view->m_linkLine->text(), "https://only.example/");
@@ -105,14 +107,14 @@ TEST(SiteList, FailedOrEmptyFillKeepsTheLinkText) {
     ShownFrame f(QString::fromUtf8(kFiveSites));
     CLinvexView* view = f.view;
 
-    view->FillSiteList(SectionSitesQuery(1, 77));  // a section without sites
+    view->FillSiteList(Catalogue::SectionSites(1, 77));  // a section without sites
     EXPECT_TRUE(f.ListNames().isEmpty());
     EXPECT_TRUE(view->m_arrAddress.isEmpty() && view->m_arrChannelID.isEmpty() &&
                 view->m_arrSectionID.isEmpty());
     EXPECT_EQ(view->m_linkLine->text(), "https://a.example/");
     EXPECT_EQ(f.messages.Count(), 0);
 
-    view->FillSiteList(SectionSitesQuery(1, 1));
+    view->FillSiteList(Catalogue::SectionSites(1, 1));
     view->FillSiteList(Query("没有这张表"));  // the read fails in the store
     EXPECT_EQ(f.messages.Texts(), QStringList({"数据库读取|读取失败"}));
     EXPECT_TRUE(f.ListNames().isEmpty());
@@ -120,9 +122,9 @@ TEST(SiteList, FailedOrEmptyFillKeepsTheLinkText) {
     EXPECT_EQ(view->m_linkLine->text(), "https://a.example/");
 
     // Without a store nothing changes at all.
-    view->FillSiteList(SectionSitesQuery(1, 1));
+    view->FillSiteList(Catalogue::SectionSites(1, 1));
     view->m_pStore = nullptr;
-    view->FillSiteList(SectionSitesQuery(1, 2));
+    view->FillSiteList(Catalogue::SectionSites(1, 2));
     EXPECT_EQ(f.ListNames().size(), 5);
     EXPECT_EQ(view->m_arrAddress.size(), 5);
 }

@@ -38,7 +38,6 @@ protected:
 TEST_F(SiteSearch, StartsWithNameAndContainsAndRadioClicksOnlySwitchThePair) {
     EXPECT_EQ(Page().TemplateId(), IDD_SITE_SEARCH);
     EXPECT_EQ(Checked(), (QList<int>{IDC_SEARCH_BY_NAME, IDC_MATCH_CONTAINS}));
-    EXPECT_EQ(Page().m_arrFieldName, (QStringList{"网站名称", "网址"}));
     const QStringList listed = ListRows();
     Page().m_editText->setText("Gamma");
     const struct {
