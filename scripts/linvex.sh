@@ -17,6 +17,8 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev li
           libgtest-dev libgmock-dev libbenchmark-dev fonts-noto-cjk fonts-wqy-zenhei
           libicu-dev libxml2-dev
           qt6-translations-l10n openssl)
+# The quick find's reading table: Unicode's Unihan data, unpacked at build time.
+packages+=(unicode-data bzip2)
 # The install checks: the desktop's validators, the Debian package's tools.
 packages+=(desktop-file-utils appstream dpkg-dev file)
 # The checks: the format check and the sanitizer runtime.

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <cstdint>
+#include <vector>
+
+// Every site of the catalogue in memory, for finding as the user types: names and addresses
+// folded once (FoldedText.h), the readings of every character of a name, the click counts
+// and what the site list needs to act on a row. A query touches no database.
+//
+// Sites live in slots, numbered in the order they were added; a slot keeps its number while
+// the index lives (a removed site leaves its slot empty), so a list of found slots stays
+// valid across changes. The list order is most-clicked first; sites with equal counts keep
+// the order in which they came.
+//
+// A query is words parted by blanks, all of which must match (AND). A word matches a site
+// when its name or address contains it, or when, from any character of the name on, it
+// spells the readings of consecutive characters: whole syllables, the last possibly cut
+// short, or initials ("zh", "ch", "sh" count as initials too); Latin letters and digits
+// spell themselves, blanks and punctuation are passed over. A character with several
+// readings matches by any of them.
+class CQuickFindIndex {
+public:
+    using Slot = quint32;
+
+    struct SiteView {
+        qint64 id = 0;  // the record's own identity in the catalogue
+        QStringView channelId;
+        QStringView sectionId;
+        QStringView name;
+        QStringView address;
+        int clicks = 0;
+    };
+
+    CQuickFindIndex();
+
+    void Clear();
+    // Room for the sites of a whole catalogue read, and for about that many UTF-16 units of
+    // names and addresses.
+    void Reserve(qsizetype sites, qsizetype nameUnits, qsizetype addressUnits);
+
+    // Adds a site; in the list it comes after every site with as many clicks or more.
+    Slot Add(const SiteView& site);
+    // A new name and address; the click count, the IDs and the place in the list stay.
+    void SetText(Slot slot, QStringView name, QStringView address);
+    // A new click count; the site moves to its place in the list.
+    void SetClicks(Slot slot, int clicks);
+    void Remove(Slot slot);
+
+    // The live sites, in list order.
+    const std::vector<Slot>& Order() const { return m_order; }
+    qsizetype Count() const { return qsizetype(m_order.size()); }
+    bool IsLive(Slot slot) const;
+    // The first live site in list order with this name and address and, unless they are
+    // empty, these IDs; -1 when there is none.
+    qint64 FirstMatching(QStringView channelId, QStringView sectionId, QStringView name,
+                         QStringView address) const;
+    // Every live site with this address.
+    std::vector<Slot> WithAddress(QStringView address) const;
+
+    qint64 Id(Slot slot) const { return m_ids[slot]; }
+    QStringView Name(Slot slot) const;
+    QStringView Address(Slot slot) const;
+    const QString& ChannelId(Slot slot) const { return m_idTexts[m_channelRefs[slot]]; }
+    const QString& SectionId(Slot slot) const { return m_idTexts[m_sectionRefs[slot]]; }
+    int Clicks(Slot slot) const { return m_clicks[slot]; }
+
+    // The live sites that match the text, in list order; none for a text without words.
+    std::vector<Slot> Find(QStringView text) const;
+
+    // Bytes held by the index's own arrays.
+    qsizetype MemoryBytes() const;
+
+private:
+    using Bits = std::vector<quint64>;
+    class Word;
+
+    quint32 IdRef(QStringView text);
+    void AppendText(QStringView name, QStringView address);
+    void PlaceInOrder(Slot slot);
+    void MatchSubstring(const QString& haystack, const std::vector<quint32>& starts,
+                        QStringView word, const Bits& candidates, Bits& hits) const;
+
+    std::vector<qint64> m_ids;
+    std::vector<quint32> m_channelRefs;
+    std::vector<quint32> m_sectionRefs;
+    std::vector<int> m_clicks;
+    // Names one after another, each followed by a NUL; m_nameStarts[slot] is where the name
+    // of the slot begins and m_nameStarts[slot + 1] - 1 where it ends. The folded names and
+    // the reading lists line up with the names unit for unit. Addresses alike.
+    QString m_names;
+    QString m_foldedNames;
+    std::vector<quint16> m_readings;
+    std::vector<quint32> m_nameStarts;
+    QString m_addresses;
+    QString m_foldedAddresses;
+    std::vector<quint32> m_addressStarts;
+    // Bit n for a name with a character read with the initial 'a' + n or the Latin letter
+    // itself; bit 26 for a digit.
+    std::vector<quint32> m_initials;
+    Bits m_live;
+    std::vector<Slot> m_order;
+    // Channel and section IDs as the catalogue spells them, each kept once.
+    QStringList m_idTexts;
+    QHash<QString, quint32> m_idRefs;
+};
