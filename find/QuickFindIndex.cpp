@@ -1,6 +1,7 @@
 #include "find/QuickFindIndex.h"
 
 #include <algorithm>
+#include <QStringDecoder>
 #include <bit>
 
 #include "find/FoldedText.h"
@@ -165,19 +166,66 @@ void CQuickFindIndex::Reserve(qsizetype sites, qsizetype nameUnits, qsizetype ad
     m_foldedAddresses.reserve(addressUnits + sites);
 }
 
+namespace {
+
+constexpr quint32 kIdText = 0x80000000u;
+
+// The number of a canonical decimal text that fits below kIdText, else -1.
+template <typename Text>
+qint64 CanonicalNumber(const Text& text) {
+    if (text.isEmpty() || text.size() > 9 || (text.size() > 1 && text[0] == '0')) return -1;
+    qint64 value = 0;
+    for (auto c : text) {
+        const int digit = int(c) - '0';
+        if (digit < 0 || digit > 9) return -1;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+}  // namespace
+
+void CQuickFindIndex::Squeeze() {
+    m_ids.shrink_to_fit();
+    m_channelRefs.shrink_to_fit();
+    m_sectionRefs.shrink_to_fit();
+    m_clicks.shrink_to_fit();
+    m_names.squeeze();
+    m_foldedNames.squeeze();
+    m_readings.shrink_to_fit();
+    m_nameStarts.shrink_to_fit();
+    m_addresses.squeeze();
+    m_foldedAddresses.squeeze();
+    m_addressStarts.shrink_to_fit();
+    m_initials.shrink_to_fit();
+    m_live.shrink_to_fit();
+    m_order.shrink_to_fit();
+}
+
 quint32 CQuickFindIndex::IdRef(QStringView text) {
-    // Most rows carry the IDs of the row before them.
+    const qint64 number = CanonicalNumber(text);
+    if (number >= 0) return quint32(number);
     const QString key = text.toString();
     auto found = m_idRefs.constFind(key);
     if (found != m_idRefs.constEnd()) return found.value();
-    const quint32 ref = quint32(m_idTexts.size());
+    const quint32 ref = quint32(m_idTexts.size()) | kIdText;
     m_idTexts.append(key);
     m_idRefs.insert(key, ref);
     return ref;
 }
 
+quint32 CQuickFindIndex::IdRef(QByteArrayView text) {
+    const qint64 number = CanonicalNumber(text);
+    if (number >= 0) return quint32(number);
+    return IdRef(QString::fromUtf8(text));
+}
+
+QString CQuickFindIndex::IdText(quint32 ref) const {
+    return (ref & kIdText) ? m_idTexts[ref & ~kIdText] : QString::number(ref);
+}
+
 void CQuickFindIndex::AppendText(QStringView name, QStringView address) {
-    const qsizetype at = m_foldedNames.size();
+    const qsizetype at = m_names.size();
     m_names.append(name);
     m_names.append(QChar(0));
     find::AppendFolded(name, m_foldedNames);
@@ -188,8 +236,38 @@ void CQuickFindIndex::AppendText(QStringView name, QStringView address) {
     find::AppendFolded(address, m_foldedAddresses);
     m_foldedAddresses.append(QChar(0));
     m_addressStarts.push_back(quint32(m_addresses.size()));
+    AppendFoldedName(at);
+}
 
-    // The readings of every character of the folded name.
+void CQuickFindIndex::AppendUtf8(QString& to, QString& folded, QByteArrayView text) {
+    const qsizetype at = to.size();
+    // A UTF-8 text never has more UTF-16 units than bytes.
+    if (to.capacity() < at + text.size() + 1) to.reserve((at + text.size() + 1) * 3 / 2);
+    to.resize(at + text.size());
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QChar* end = decoder.appendToBuffer(to.data() + at, text);
+    to.truncate(end - to.constData());
+    to.append(QChar(0));
+    if (folded.capacity() < to.size()) folded.reserve(to.capacity());
+    find::AppendFolded(QStringView(to).sliced(at), folded);
+}
+
+CQuickFindIndex::Slot CQuickFindIndex::AddUtf8(qint64 id, QByteArrayView channelId,
+                                               QByteArrayView sectionId, QByteArrayView name,
+                                               QByteArrayView address, int clicks) {
+    const quint32 channelRef = IdRef(channelId);
+    const quint32 sectionRef = IdRef(sectionId);
+    const qsizetype at = m_names.size();
+    AppendUtf8(m_names, m_foldedNames, name);
+    m_nameStarts.push_back(quint32(m_names.size()));
+    AppendUtf8(m_addresses, m_foldedAddresses, address);
+    m_addressStarts.push_back(quint32(m_addresses.size()));
+    AppendFoldedName(at);
+    return AddSlot(id, channelRef, sectionRef, clicks);
+}
+
+void CQuickFindIndex::AppendFoldedName(qsizetype at) {
+    // The readings of every character of the folded name that ends before the last NUL.
     const char16_t* folded = reinterpret_cast<const char16_t*>(m_foldedNames.constData());
     const qsizetype end = m_foldedNames.size() - 1;
     quint32 initials = 0;
@@ -217,12 +295,19 @@ void CQuickFindIndex::AppendText(QStringView name, QStringView address) {
 }
 
 CQuickFindIndex::Slot CQuickFindIndex::Add(const SiteView& site) {
-    const Slot slot = Slot(m_ids.size());
-    m_ids.push_back(site.id);
-    m_channelRefs.push_back(IdRef(site.channelId));
-    m_sectionRefs.push_back(IdRef(site.sectionId));
-    m_clicks.push_back(site.clicks);
+    const quint32 channelRef = IdRef(site.channelId);
+    const quint32 sectionRef = IdRef(site.sectionId);
     AppendText(site.name, site.address);
+    return AddSlot(site.id, channelRef, sectionRef, site.clicks);
+}
+
+CQuickFindIndex::Slot CQuickFindIndex::AddSlot(qint64 id, quint32 channelRef, quint32 sectionRef,
+                                               int clicks) {
+    const Slot slot = Slot(m_ids.size());
+    m_ids.push_back(id);
+    m_channelRefs.push_back(channelRef);
+    m_sectionRefs.push_back(sectionRef);
+    m_clicks.push_back(clicks);
     if (m_live.size() * 64 <= slot) m_live.push_back(0);
     Set(m_live, slot);
     PlaceInOrder(slot);

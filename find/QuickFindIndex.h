@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -41,9 +42,14 @@ public:
     // Room for the sites of a whole catalogue read, and for about that many UTF-16 units of
     // names and addresses.
     void Reserve(qsizetype sites, qsizetype nameUnits, qsizetype addressUnits);
+    // Gives back the room reserved beyond what the sites use.
+    void Squeeze();
 
     // Adds a site; in the list it comes after every site with as many clicks or more.
     Slot Add(const SiteView& site);
+    // The same with the texts in UTF-8, as the catalogue file holds them.
+    Slot AddUtf8(qint64 id, QByteArrayView channelId, QByteArrayView sectionId,
+                 QByteArrayView name, QByteArrayView address, int clicks);
     // A new name and address; the click count, the IDs and the place in the list stay.
     void SetText(Slot slot, QStringView name, QStringView address);
     // A new click count; the site moves to its place in the list.
@@ -64,8 +70,8 @@ public:
     qint64 Id(Slot slot) const { return m_ids[slot]; }
     QStringView Name(Slot slot) const;
     QStringView Address(Slot slot) const;
-    const QString& ChannelId(Slot slot) const { return m_idTexts[m_channelRefs[slot]]; }
-    const QString& SectionId(Slot slot) const { return m_idTexts[m_sectionRefs[slot]]; }
+    QString ChannelId(Slot slot) const { return IdText(m_channelRefs[slot]); }
+    QString SectionId(Slot slot) const { return IdText(m_sectionRefs[slot]); }
     int Clicks(Slot slot) const { return m_clicks[slot]; }
 
     // The live sites that match the text, in list order; none for a text without words.
@@ -78,8 +84,15 @@ private:
     using Bits = std::vector<quint64>;
     class Word;
 
+    // An ID as the program writes it (decimal digits, no leading zero) is kept as its
+    // number; any other text once in m_idTexts, referred to with the top bit set.
     quint32 IdRef(QStringView text);
+    quint32 IdRef(QByteArrayView text);
+    QString IdText(quint32 ref) const;
+    Slot AddSlot(qint64 id, quint32 channelRef, quint32 sectionRef, int clicks);
     void AppendText(QStringView name, QStringView address);
+    void AppendFoldedName(qsizetype at);
+    void AppendUtf8(QString& to, QString& folded, QByteArrayView text);
     void PlaceInOrder(Slot slot);
     void MatchSubstring(const QString& haystack, const std::vector<quint32>& starts,
                         QStringView word, const Bits& candidates, Bits& hits) const;

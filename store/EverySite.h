@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <functional>
+
+class CAdoDatabase;
+
+// One site as the catalogue file holds it: its texts in UTF-8 straight from the file, valid
+// only while the call that hands them over runs.
+struct SiteRowView {
+    qint64 rowId = 0;  // the record's own identity
+    QByteArrayView channelId;
+    QByteArrayView sectionId;
+    QByteArrayView name;
+    QByteArrayView address;
+    int clicks = 0;
+};
+
+using SiteRowSink = std::function<void(const SiteRowView& row)>;
+
+// Every site of the catalogue, most-clicked first, for whole-catalogue work (the quick
+// find's index). One statement; nothing is copied on the way. A failure is reported like
+// every read failure of the store ("数据库读取" / "读取失败") and gives false; a store that is
+// not connected fails silently. The rows handed over before a failure stay handed over.
+bool ReadEverySite(CAdoDatabase& store, const SiteRowSink& sink);
+
+// The one site with this record identity (handed over when it exists).
+bool ReadSite(CAdoDatabase& store, qint64 rowId, const SiteRowSink& sink);
+
+// The record identity of the site the store inserted last on its connection; 0 when none.
+qint64 LastAddedSite(CAdoDatabase& store);
