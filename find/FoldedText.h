@@ -15,7 +15,8 @@ inline char16_t FoldUnit(char16_t c) {
         return (c >= u'A' && c <= u'Z') ? char16_t(c + 0x20) : c;
     }
     if (c == 0x3000) return u' ';
-    if (QChar::isSurrogate(c)) return c;
+    // Chinese characters and surrogates have no case.
+    if ((c >= 0x3400 && c < 0xA000) || QChar::isSurrogate(c)) return c;
     return QChar::toLower(c);
 }
 

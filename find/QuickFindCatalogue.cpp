@@ -6,14 +6,13 @@
 CQuickFindCatalogue::CQuickFindCatalogue(CAdoDatabase* store) : m_pStore(store) {}
 
 bool CQuickFindCatalogue::Load() {
-    m_index.Clear();
+    m_index.BeginLoad();
     m_bLoaded = false;
-    if (!m_pStore) return false;
-    const bool read = ReadEverySite(*m_pStore, [this](const SiteRowView& row) {
-        m_index.AddUtf8(row.rowId, row.channelId, row.sectionId, row.name, row.address,
-                        row.clicks);
-    });
-    m_index.Squeeze();
+    const bool read = m_pStore && ReadEverySite(*m_pStore, [this](const SiteRowView& row) {
+                          m_index.AddUtf8(row.rowId, row.channelId, row.sectionId, row.name,
+                                          row.address, row.clicks);
+                      });
+    m_index.EndLoad();
     m_bLoaded = read;
     return read;
 }

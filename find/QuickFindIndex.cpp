@@ -1,7 +1,6 @@
 #include "find/QuickFindIndex.h"
 
 #include <algorithm>
-#include <QStringDecoder>
 #include <bit>
 
 #include "find/FoldedText.h"
@@ -146,56 +145,137 @@ void CQuickFindIndex::Clear() {
     m_order.clear();
     m_idTexts.clear();
     m_idRefs.clear();
-}
-
-void CQuickFindIndex::Reserve(qsizetype sites, qsizetype nameUnits, qsizetype addressUnits) {
-    const std::size_t n = std::size_t(sites);
-    m_ids.reserve(n);
-    m_channelRefs.reserve(n);
-    m_sectionRefs.reserve(n);
-    m_clicks.reserve(n);
-    m_nameStarts.reserve(n + 1);
-    m_addressStarts.reserve(n + 1);
-    m_initials.reserve(n);
-    m_live.reserve(n / 64 + 1);
-    m_order.reserve(n);
-    m_names.reserve(nameUnits + sites);
-    m_foldedNames.reserve(nameUnits + sites);
-    m_readings.reserve(std::size_t(nameUnits + sites));
-    m_addresses.reserve(addressUnits + sites);
-    m_foldedAddresses.reserve(addressUnits + sites);
+    m_bLoading = false;
 }
 
 namespace {
 
 constexpr quint32 kIdText = 0x80000000u;
 
+int Unit(QChar c) { return c.unicode(); }
+int Unit(char c) { return uchar(c); }
+
 // The number of a canonical decimal text that fits below kIdText, else -1.
 template <typename Text>
 qint64 CanonicalNumber(const Text& text) {
-    if (text.isEmpty() || text.size() > 9 || (text.size() > 1 && text[0] == '0')) return -1;
+    if (text.isEmpty() || text.size() > 9 || (text.size() > 1 && Unit(text[0]) == '0')) return -1;
     qint64 value = 0;
-    for (auto c : text) {
-        const int digit = int(c) - '0';
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int digit = Unit(text[i]) - '0';
         if (digit < 0 || digit > 9) return -1;
         value = value * 10 + digit;
     }
     return value;
 }
 
+// Decodes UTF-8 into out, which has room for as many units as the text has bytes; -1 for
+// a text that is not valid UTF-8.
+qsizetype DecodeUtf8(QByteArrayView in, char16_t* out) {
+    const auto* p = reinterpret_cast<const uchar*>(in.data());
+    const uchar* const end = p + in.size();
+    char16_t* o = out;
+    while (p < end) {
+        const uchar lead = *p;
+        if (lead < 0x80) {
+            *o++ = lead;
+            ++p;
+            continue;
+        }
+        char32_t code;
+        int more;
+        if ((lead & 0xE0) == 0xC0 && lead >= 0xC2) {
+            code = lead & 0x1F;
+            more = 1;
+        } else if ((lead & 0xF0) == 0xE0) {
+            code = lead & 0x0F;
+            more = 2;
+        } else if ((lead & 0xF8) == 0xF0) {
+            code = lead & 0x07;
+            more = 3;
+        } else {
+            return -1;
+        }
+        if (end - p <= more) return -1;
+        for (int k = 1; k <= more; ++k) {
+            if ((p[k] & 0xC0) != 0x80) return -1;
+            code = (code << 6) | (p[k] & 0x3F);
+        }
+        if ((more == 2 && code < 0x800) || (more == 3 && (code < 0x10000 || code > 0x10FFFF)) ||
+            (code >= 0xD800 && code <= 0xDFFF))
+            return -1;
+        p += more + 1;
+        if (code >= 0x10000) {
+            *o++ = QChar::highSurrogate(code);
+            *o++ = QChar::lowSurrogate(code);
+        } else {
+            *o++ = char16_t(code);
+        }
+    }
+    return o - out;
+}
+
+// Appends the UTF-8 text to the units, decoded.
+void AppendUtf8(std::vector<char16_t>& units, QByteArrayView text) {
+    const std::size_t at = units.size();
+    units.resize(at + std::size_t(text.size()));
+    qsizetype decoded = DecodeUtf8(text, units.data() + at);
+    if (decoded < 0) {
+        // Not valid UTF-8: decoded as the rest of the program decodes it.
+        const QString lenient = QString::fromUtf8(text);
+        units.resize(at + std::size_t(lenient.size()));
+        std::copy_n(reinterpret_cast<const char16_t*>(lenient.constData()), lenient.size(),
+                    units.data() + at);
+        decoded = lenient.size();
+    }
+    units.resize(at + std::size_t(decoded));
+}
+
+void AppendUtf16(std::vector<char16_t>& units, QStringView text) {
+    const auto* begin = reinterpret_cast<const char16_t*>(text.data());
+    units.insert(units.end(), begin, begin + text.size());
+}
+
+// A list of slots with their click counts, most-clicked first, equal counts in slot order:
+// two passes of a stable radix sort over the count turned into an ascending key.
+void SortByClicks(std::vector<quint32>& order, const std::vector<int>& clicks) {
+    std::vector<quint64> keys(order.size());
+    std::vector<quint64> sorted(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const quint32 descending = ~(quint32(clicks[order[i]]) ^ 0x80000000u);
+        keys[i] = (quint64(descending) << 32) | order[i];
+    }
+    std::vector<std::size_t> counts(0x10000);
+    for (int shift : {32, 48}) {
+        std::fill(counts.begin(), counts.end(), 0);
+        for (quint64 key : keys) ++counts[(key >> shift) & 0xFFFF];
+        std::size_t total = 0;
+        for (std::size_t& count : counts) total += std::exchange(count, total);
+        for (quint64 key : keys) sorted[counts[(key >> shift) & 0xFFFF]++] = key;
+        keys.swap(sorted);
+    }
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = quint32(keys[i]);
+}
+
 }  // namespace
 
-void CQuickFindIndex::Squeeze() {
+void CQuickFindIndex::BeginLoad() {
+    Clear();
+    m_bLoading = true;
+}
+
+void CQuickFindIndex::EndLoad() {
+    m_bLoading = false;
+    SortByClicks(m_order, m_clicks);
     m_ids.shrink_to_fit();
     m_channelRefs.shrink_to_fit();
     m_sectionRefs.shrink_to_fit();
     m_clicks.shrink_to_fit();
-    m_names.squeeze();
-    m_foldedNames.squeeze();
+    m_names.shrink_to_fit();
+    m_foldedNames.shrink_to_fit();
     m_readings.shrink_to_fit();
     m_nameStarts.shrink_to_fit();
-    m_addresses.squeeze();
-    m_foldedAddresses.squeeze();
+    m_addresses.shrink_to_fit();
+    m_foldedAddresses.shrink_to_fit();
     m_addressStarts.shrink_to_fit();
     m_initials.shrink_to_fit();
     m_live.shrink_to_fit();
@@ -225,31 +305,12 @@ QString CQuickFindIndex::IdText(quint32 ref) const {
 }
 
 void CQuickFindIndex::AppendText(QStringView name, QStringView address) {
-    const qsizetype at = m_names.size();
-    m_names.append(name);
-    m_names.append(QChar(0));
-    find::AppendFolded(name, m_foldedNames);
-    m_foldedNames.append(QChar(0));
-    m_nameStarts.push_back(quint32(m_names.size()));
-    m_addresses.append(address);
-    m_addresses.append(QChar(0));
-    find::AppendFolded(address, m_foldedAddresses);
-    m_foldedAddresses.append(QChar(0));
-    m_addressStarts.push_back(quint32(m_addresses.size()));
-    AppendFoldedName(at);
-}
-
-void CQuickFindIndex::AppendUtf8(QString& to, QString& folded, QByteArrayView text) {
-    const qsizetype at = to.size();
-    // A UTF-8 text never has more UTF-16 units than bytes.
-    if (to.capacity() < at + text.size() + 1) to.reserve((at + text.size() + 1) * 3 / 2);
-    to.resize(at + text.size());
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QChar* end = decoder.appendToBuffer(to.data() + at, text);
-    to.truncate(end - to.constData());
-    to.append(QChar(0));
-    if (folded.capacity() < to.size()) folded.reserve(to.capacity());
-    find::AppendFolded(QStringView(to).sliced(at), folded);
+    const std::size_t nameAt = m_names.size();
+    AppendUtf16(m_names, name);
+    FinishName(nameAt);
+    const std::size_t addressAt = m_addresses.size();
+    AppendUtf16(m_addresses, address);
+    FinishAddress(addressAt);
 }
 
 CQuickFindIndex::Slot CQuickFindIndex::AddUtf8(qint64 id, QByteArrayView channelId,
@@ -257,22 +318,29 @@ CQuickFindIndex::Slot CQuickFindIndex::AddUtf8(qint64 id, QByteArrayView channel
                                                QByteArrayView address, int clicks) {
     const quint32 channelRef = IdRef(channelId);
     const quint32 sectionRef = IdRef(sectionId);
-    const qsizetype at = m_names.size();
-    AppendUtf8(m_names, m_foldedNames, name);
-    m_nameStarts.push_back(quint32(m_names.size()));
-    AppendUtf8(m_addresses, m_foldedAddresses, address);
-    m_addressStarts.push_back(quint32(m_addresses.size()));
-    AppendFoldedName(at);
+    const std::size_t nameAt = m_names.size();
+    AppendUtf8(m_names, name);
+    FinishName(nameAt);
+    const std::size_t addressAt = m_addresses.size();
+    AppendUtf8(m_addresses, address);
+    FinishAddress(addressAt);
     return AddSlot(id, channelRef, sectionRef, clicks);
 }
 
-void CQuickFindIndex::AppendFoldedName(qsizetype at) {
-    // The readings of every character of the folded name that ends before the last NUL.
-    const char16_t* folded = reinterpret_cast<const char16_t*>(m_foldedNames.constData());
-    const qsizetype end = m_foldedNames.size() - 1;
+void CQuickFindIndex::FinishName(std::size_t at) {
+    // The name from `at` to the end: its NUL, its folded text, and the readings of every
+    // character of the folded text.
+    const std::size_t end = m_names.size();
+    m_names.push_back(0);
+    m_foldedNames.resize(end + 1);
+    m_readings.resize(end + 1);
+    const char16_t* name = m_names.data();
+    char16_t* folded = m_foldedNames.data();
+    quint16* readings = m_readings.data();
     quint32 initials = 0;
-    for (qsizetype i = at; i < end; ++i) {
-        const char16_t c = folded[i];
+    for (std::size_t i = at; i < end; ++i) {
+        const char16_t c = find::FoldUnit(name[i]);
+        folded[i] = c;
         quint16 set = pinyin::kNoReadings;
         if (c < 0x80) {
             const quint32 bit = LetterBit(c);
@@ -280,18 +348,29 @@ void CQuickFindIndex::AppendFoldedName(qsizetype at) {
             if (!bit) set = kPassOver;
         } else {
             char32_t code = c;
-            if (QChar::isHighSurrogate(c) && i + 1 < end && QChar::isLowSurrogate(folded[i + 1]))
-                code = QChar::surrogateToUcs4(c, folded[i + 1]);
+            if (QChar::isHighSurrogate(c) && i + 1 < end && QChar::isLowSurrogate(name[i + 1]))
+                code = QChar::surrogateToUcs4(c, name[i + 1]);
             set = pinyin::ReadingsOf(code);
             if (set != pinyin::kNoReadings)
                 initials |= pinyin::Initials(set);
             else if (!QChar::isLetterOrNumber(code))
                 set = kPassOver;
         }
-        m_readings.push_back(set);
+        readings[i] = set;
     }
-    m_readings.push_back(kPassOver);  // the NUL after the name
+    folded[end] = 0;
+    readings[end] = kPassOver;
     m_initials.push_back(initials);
+    m_nameStarts.push_back(quint32(m_names.size()));
+}
+
+void CQuickFindIndex::FinishAddress(std::size_t at) {
+    const std::size_t end = m_addresses.size();
+    m_addresses.push_back(0);
+    m_foldedAddresses.resize(end + 1);
+    for (std::size_t i = at; i < end; ++i) m_foldedAddresses[i] = find::FoldUnit(m_addresses[i]);
+    m_foldedAddresses[end] = 0;
+    m_addressStarts.push_back(quint32(m_addresses.size()));
 }
 
 CQuickFindIndex::Slot CQuickFindIndex::Add(const SiteView& site) {
@@ -317,7 +396,7 @@ CQuickFindIndex::Slot CQuickFindIndex::AddSlot(qint64 id, quint32 channelRef, qu
 void CQuickFindIndex::PlaceInOrder(Slot slot) {
     // The catalogue hands its sites most-clicked first: then a site goes to the end.
     const int clicks = m_clicks[slot];
-    if (m_order.empty() || m_clicks[m_order.back()] >= clicks) {
+    if (m_bLoading || m_order.empty() || m_clicks[m_order.back()] >= clicks) {
         m_order.push_back(slot);
         return;
     }
@@ -329,54 +408,52 @@ void CQuickFindIndex::PlaceInOrder(Slot slot) {
 bool CQuickFindIndex::IsLive(Slot slot) const { return slot < m_ids.size() && Test(m_live, slot); }
 
 QStringView CQuickFindIndex::Name(Slot slot) const {
-    return QStringView(m_names).sliced(m_nameStarts[slot],
-                                       m_nameStarts[slot + 1] - m_nameStarts[slot] - 1);
+    return QStringView(m_names.data() + m_nameStarts[slot],
+                       m_nameStarts[slot + 1] - m_nameStarts[slot] - 1);
 }
 
 QStringView CQuickFindIndex::Address(Slot slot) const {
-    return QStringView(m_addresses)
-        .sliced(m_addressStarts[slot], m_addressStarts[slot + 1] - m_addressStarts[slot] - 1);
+    return QStringView(m_addresses.data() + m_addressStarts[slot],
+                       m_addressStarts[slot + 1] - m_addressStarts[slot] - 1);
 }
 
 void CQuickFindIndex::SetText(Slot slot, QStringView name, QStringView address) {
     if (!IsLive(slot)) return;
-    // The texts are laid out again around the changed one; the other slots' readings are
-    // copied, not worked out anew.
-    const QString oldNames = std::exchange(m_names, QString());
-    const QString oldAddresses = std::exchange(m_addresses, QString());
-    const std::vector<quint16> oldReadings = std::exchange(m_readings, {});
-    const std::vector<quint32> oldNameStarts = std::exchange(m_nameStarts, {0});
-    const std::vector<quint32> oldAddressStarts = std::exchange(m_addressStarts, {0});
-    const QString oldFoldedNames = std::exchange(m_foldedNames, QString());
-    const QString oldFoldedAddresses = std::exchange(m_foldedAddresses, QString());
-    const std::vector<quint32> oldInitials = std::exchange(m_initials, {});
-    m_names.reserve(oldNames.size() + name.size());
-    m_foldedNames.reserve(oldNames.size() + name.size());
-    m_readings.reserve(oldReadings.size() + std::size_t(name.size()));
-    m_addresses.reserve(oldAddresses.size() + address.size());
-    m_foldedAddresses.reserve(oldAddresses.size() + address.size());
-    m_nameStarts.reserve(oldNameStarts.size());
-    m_addressStarts.reserve(oldAddressStarts.size());
-    m_initials.reserve(oldInitials.size());
+    // The texts are laid out again around the changed one; the other slots' folded texts
+    // and readings are copied, not worked out anew.
+    const std::vector<char16_t> names = std::exchange(m_names, {});
+    const std::vector<char16_t> foldedNames = std::exchange(m_foldedNames, {});
+    const std::vector<quint16> readings = std::exchange(m_readings, {});
+    const std::vector<quint32> nameStarts = std::exchange(m_nameStarts, {0});
+    const std::vector<quint32> initials = std::exchange(m_initials, {});
+    const std::vector<char16_t> addresses = std::exchange(m_addresses, {});
+    const std::vector<char16_t> foldedAddresses = std::exchange(m_foldedAddresses, {});
+    const std::vector<quint32> addressStarts = std::exchange(m_addressStarts, {0});
+    m_names.reserve(names.size() + std::size_t(name.size()));
+    m_foldedNames.reserve(m_names.capacity());
+    m_readings.reserve(m_names.capacity());
+    m_nameStarts.reserve(nameStarts.size());
+    m_initials.reserve(initials.size());
+    m_addresses.reserve(addresses.size() + std::size_t(address.size()));
+    m_foldedAddresses.reserve(m_addresses.capacity());
+    m_addressStarts.reserve(addressStarts.size());
+    const auto copy = [](const auto& from, auto& to, std::size_t begin, std::size_t end) {
+        to.insert(to.end(), from.begin() + begin, from.begin() + end);
+    };
     const std::size_t count = m_ids.size();
     for (Slot s = 0; s < count; ++s) {
         if (s == slot) {
             AppendText(name, address);
             continue;
         }
-        const qsizetype nameAt = oldNameStarts[s];
-        const qsizetype nameSize = oldNameStarts[s + 1] - nameAt;
-        m_names.append(QStringView(oldNames).sliced(nameAt, nameSize));
-        m_foldedNames.append(QStringView(oldFoldedNames).sliced(nameAt, nameSize));
-        m_readings.insert(m_readings.end(), oldReadings.begin() + nameAt,
-                          oldReadings.begin() + nameAt + nameSize);
+        copy(names, m_names, nameStarts[s], nameStarts[s + 1]);
+        copy(foldedNames, m_foldedNames, nameStarts[s], nameStarts[s + 1]);
+        copy(readings, m_readings, nameStarts[s], nameStarts[s + 1]);
         m_nameStarts.push_back(quint32(m_names.size()));
-        const qsizetype addressAt = oldAddressStarts[s];
-        const qsizetype addressSize = oldAddressStarts[s + 1] - addressAt;
-        m_addresses.append(QStringView(oldAddresses).sliced(addressAt, addressSize));
-        m_foldedAddresses.append(QStringView(oldFoldedAddresses).sliced(addressAt, addressSize));
+        m_initials.push_back(initials[s]);
+        copy(addresses, m_addresses, addressStarts[s], addressStarts[s + 1]);
+        copy(foldedAddresses, m_foldedAddresses, addressStarts[s], addressStarts[s + 1]);
         m_addressStarts.push_back(quint32(m_addresses.size()));
-        m_initials.push_back(oldInitials[s]);
     }
 }
 
@@ -411,9 +488,10 @@ std::vector<CQuickFindIndex::Slot> CQuickFindIndex::WithAddress(QStringView addr
     return found;
 }
 
-void CQuickFindIndex::MatchSubstring(const QString& haystack, const std::vector<quint32>& starts,
-                                     QStringView word, const Bits& candidates, Bits& hits) const {
-    const QStringView text(haystack);
+void CQuickFindIndex::MatchSubstring(const std::vector<char16_t>& haystack,
+                                     const std::vector<quint32>& starts, QStringView word,
+                                     const Bits& candidates, Bits& hits) const {
+    const QStringView text(haystack.data(), qsizetype(haystack.size()));
     Slot slot = 0;
     qsizetype from = 0;
     while ((from = text.indexOf(word, from)) >= 0) {
@@ -432,7 +510,7 @@ std::vector<CQuickFindIndex::Slot> CQuickFindIndex::Find(QStringView text) const
     if (words.isEmpty() || m_order.empty()) return {};
 
     Bits candidates = m_live;
-    const char16_t* names = reinterpret_cast<const char16_t*>(m_foldedNames.constData());
+    const char16_t* names = m_foldedNames.data();
     for (QStringView typed : words) {
         Bits hits(candidates.size(), 0);
         MatchSubstring(m_foldedNames, m_nameStarts, typed, candidates, hits);
@@ -462,9 +540,7 @@ std::vector<CQuickFindIndex::Slot> CQuickFindIndex::Find(QStringView text) const
 qsizetype CQuickFindIndex::MemoryBytes() const {
     const auto bytes = [](const auto& v) { return qsizetype(v.capacity() * sizeof(v[0])); };
     return bytes(m_ids) + bytes(m_channelRefs) + bytes(m_sectionRefs) + bytes(m_clicks) +
-           (m_names.capacity() + m_foldedNames.capacity() + m_addresses.capacity() +
-            m_foldedAddresses.capacity()) *
-               2 +
+           bytes(m_names) + bytes(m_foldedNames) + bytes(m_addresses) + bytes(m_foldedAddresses) +
            bytes(m_readings) + bytes(m_nameStarts) + bytes(m_addressStarts) + bytes(m_initials) +
            bytes(m_live) + bytes(m_order);
 }

@@ -39,17 +39,16 @@ public:
     CQuickFindIndex();
 
     void Clear();
-    // Room for the sites of a whole catalogue read, and for about that many UTF-16 units of
-    // names and addresses.
-    void Reserve(qsizetype sites, qsizetype nameUnits, qsizetype addressUnits);
-    // Gives back the room reserved beyond what the sites use.
-    void Squeeze();
+    // A whole catalogue read: between the two, added sites are put in list order only at
+    // the end, in one sort; EndLoad also gives back the room reserved beyond what they use.
+    void BeginLoad();
+    void EndLoad();
 
     // Adds a site; in the list it comes after every site with as many clicks or more.
     Slot Add(const SiteView& site);
     // The same with the texts in UTF-8, as the catalogue file holds them.
-    Slot AddUtf8(qint64 id, QByteArrayView channelId, QByteArrayView sectionId,
-                 QByteArrayView name, QByteArrayView address, int clicks);
+    Slot AddUtf8(qint64 id, QByteArrayView channelId, QByteArrayView sectionId, QByteArrayView name,
+                 QByteArrayView address, int clicks);
     // A new name and address; the click count, the IDs and the place in the list stay.
     void SetText(Slot slot, QStringView name, QStringView address);
     // A new click count; the site moves to its place in the list.
@@ -91,10 +90,10 @@ private:
     QString IdText(quint32 ref) const;
     Slot AddSlot(qint64 id, quint32 channelRef, quint32 sectionRef, int clicks);
     void AppendText(QStringView name, QStringView address);
-    void AppendFoldedName(qsizetype at);
-    void AppendUtf8(QString& to, QString& folded, QByteArrayView text);
+    void FinishName(std::size_t at);
+    void FinishAddress(std::size_t at);
     void PlaceInOrder(Slot slot);
-    void MatchSubstring(const QString& haystack, const std::vector<quint32>& starts,
+    void MatchSubstring(const std::vector<char16_t>& haystack, const std::vector<quint32>& starts,
                         QStringView word, const Bits& candidates, Bits& hits) const;
 
     std::vector<qint64> m_ids;
@@ -104,18 +103,19 @@ private:
     // Names one after another, each followed by a NUL; m_nameStarts[slot] is where the name
     // of the slot begins and m_nameStarts[slot + 1] - 1 where it ends. The folded names and
     // the reading lists line up with the names unit for unit. Addresses alike.
-    QString m_names;
-    QString m_foldedNames;
+    std::vector<char16_t> m_names;
+    std::vector<char16_t> m_foldedNames;
     std::vector<quint16> m_readings;
     std::vector<quint32> m_nameStarts;
-    QString m_addresses;
-    QString m_foldedAddresses;
+    std::vector<char16_t> m_addresses;
+    std::vector<char16_t> m_foldedAddresses;
     std::vector<quint32> m_addressStarts;
     // Bit n for a name with a character read with the initial 'a' + n or the Latin letter
     // itself; bit 26 for a digit.
     std::vector<quint32> m_initials;
     Bits m_live;
     std::vector<Slot> m_order;
+    bool m_bLoading = false;
     // Channel and section IDs as the catalogue spells them, each kept once.
     QStringList m_idTexts;
     QHash<QString, quint32> m_idRefs;

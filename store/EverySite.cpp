@@ -10,8 +10,7 @@
 namespace {
 
 const char kEverySite[] =
-    "SELECT rowid, \"一级ID\", \"二级ID\", \"网站名称\", \"网址\", \"点击率\" FROM \"网址大全\" "
-    "ORDER BY \"点击率\" DESC";
+    "SELECT rowid, \"一级ID\", \"二级ID\", \"网站名称\", \"网址\", \"点击率\" FROM \"网址大全\"";
 const char kOneSite[] =
     "SELECT rowid, \"一级ID\", \"二级ID\", \"网站名称\", \"网址\", \"点击率\" FROM \"网址大全\" "
     "WHERE rowid = ?";

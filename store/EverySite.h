@@ -18,8 +18,9 @@ struct SiteRowView {
 
 using SiteRowSink = std::function<void(const SiteRowView& row)>;
 
-// Every site of the catalogue, most-clicked first, for whole-catalogue work (the quick
-// find's index). One statement; nothing is copied on the way. A failure is reported like
+// Every site of the catalogue in the order the file keeps them (the order they were added),
+// for whole-catalogue work (the quick find's index): one scan of the table, no sorting, and
+// nothing copied on the way. A failure is reported like
 // every read failure of the store ("数据库读取" / "读取失败") and gives false; a store that is
 // not connected fails silently. The rows handed over before a failure stay handed over.
 bool ReadEverySite(CAdoDatabase& store, const SiteRowSink& sink);

@@ -1,0 +1,100 @@
+// The quick find over the large catalogue: building its index beside a raw read of every
+// name and address, and one keystroke's update of the list in the real window beside the
+// search page's raw LIKE search (BM_RawSearch).
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QListView>
+#include <QString>
+
+#include "bench/BenchFixture.h"
+#include "bench/RawSqlite.h"
+#include "find/QuickFindCatalogue.h"
+#include "store/AdoDatabase.h"
+
+namespace bench {
+namespace {
+
+constexpr int kLarge = 100'000;
+
+const char kRawSiteTextsSql[] = "SELECT \"网站名称\", \"网址\" FROM \"网址大全\"";
+
+void BM_RawSiteTexts(benchmark::State& state) {
+    Catalogue* cat = Fixture::Get().At(kLarge);
+    if (!cat) {
+        state.SkipWithError("no catalogue of that size");
+        return;
+    }
+    std::size_t values = 0;
+    for (auto _ : state) {
+        CStrings rows;
+        if (!RawRead(cat->raw, kRawSiteTextsSql, {}, rows)) {
+            state.SkipWithError(sqlite3_errmsg(cat->raw));
+            return;
+        }
+        values = rows.Size();
+        benchmark::DoNotOptimize(rows.Size());
+    }
+    state.counters["rows"] = double(values / 2);
+    if (values != 2u * kLarge) state.SkipWithError("not every site was read");
+}
+
+// The index made from the catalogue: every site read through the store, names and
+// addresses folded, the readings of every character looked up.
+void BM_QuickFindIndex(benchmark::State& state) {
+    Catalogue* cat = Fixture::Get().At(kLarge);
+    if (!cat) {
+        state.SkipWithError("no catalogue of that size");
+        return;
+    }
+    qsizetype sites = 0;
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        CQuickFindCatalogue catalogue(cat->store.get());
+        catalogue.Load();
+        sites = catalogue.Index().Count();
+        bytes = catalogue.Index().MemoryBytes();
+        benchmark::DoNotOptimize(sites);
+    }
+    state.counters["sites"] = double(sites);
+    state.counters["MB"] = double(bytes) / (1024.0 * 1024.0);
+    if (sites != kLarge) state.SkipWithError("the index does not hold every site");
+}
+
+// The index query alone, for reference.
+void BM_QuickFindQuery(benchmark::State& state, const char* typed) {
+    Catalogue* cat = Fixture::Get().At(kLarge);
+    if (!cat) {
+        state.SkipWithError("no catalogue of that size");
+        return;
+    }
+    static CQuickFindCatalogue* catalogue = nullptr;
+    if (!catalogue) {
+        catalogue = new CQuickFindCatalogue(cat->store.get());
+        catalogue->Load();
+    }
+    const QString text = QString::fromUtf8(typed);
+    std::size_t found = 0;
+    for (auto _ : state) {
+        const auto hits = catalogue->Index().Find(text);
+        found = hits.size();
+        benchmark::DoNotOptimize(hits.data());
+    }
+    state.counters["found"] = double(found);
+}
+
+}  // namespace
+
+BENCHMARK(BM_RawSiteTexts)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QuickFindIndex)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_QuickFindQuery, wang, "网")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_QuickFindQuery, wangzhan, "网站")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_QuickFindQuery, wz, "wz")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_QuickFindQuery, example, "example")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace bench
