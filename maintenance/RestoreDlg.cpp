@@ -10,6 +10,7 @@
 
 #include "platform/FileDialog.h"
 #include "res/Resources.h"
+#include "res/Strings.h"
 #include "res/resource.h"
 
 CRestoreDlg::CRestoreDlg(QWidget* parent) : CDialog(IDD_RESTORE, parent) {}
@@ -46,7 +47,7 @@ bool CRestoreDlg::OnCommand(int id) {
 
 void CRestoreDlg::OnBrowse() {
     CFileDialog dialog(true, QString(), m_editPath->text(), OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
-                       QStringLiteral("数据文件 (*.mdb)|*.mdb||"), this);
+                       LoadResString(IDS_CATALOGUE_FILE_FILTER), this);
     if (dialog.DoModal() == IDOK) m_editPath->setText(dialog.GetPathName());
 }
 

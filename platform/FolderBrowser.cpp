@@ -10,6 +10,7 @@
 #include <deque>
 
 #include "platform/Dialog.h"
+#include "res/Strings.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ void FolderBrowserWindow::Cancel() {
 
 void FolderBrowserWindow::RunDialog() {
     QDialog frame(m_info.owner);
-    frame.setWindowTitle(QStringLiteral("浏览文件夹"));
+    frame.setWindowTitle(LoadResString(IDS_BROWSE_FOLDER));
     auto* layout = new QVBoxLayout(&frame);
     auto* title = new QLabel(m_info.title, &frame);
     title->setWordWrap(true);

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "res/Strings.h"
 #include "res/resource.h"
 
 static MessageHandler& Handler() {
@@ -17,15 +18,15 @@ int AfxMessageBox(QWidget* owner, const QString& text, const QString& title, uns
 
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::NoButton, owner);
     if (buttons == MB_YESNO) {
-        box.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
-        QAbstractButton* no = box.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
+        box.addButton(LoadResString(IDS_BUTTON_YES), QMessageBox::YesRole);
+        QAbstractButton* no = box.addButton(LoadResString(IDS_BUTTON_NO), QMessageBox::NoRole);
         box.setEscapeButton(no);
         box.exec();
         // Only a press of "是" says yes: a box ended any other way (the program told to
         // quit while it waits) must not confirm anything.
         return box.clickedButton() && box.clickedButton() != no ? IDYES : IDNO;
     }
-    box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+    box.addButton(LoadResString(IDS_BUTTON_OK), QMessageBox::AcceptRole);
     box.exec();
     return IDOK;
 }

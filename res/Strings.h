@@ -5,6 +5,72 @@
 // Our own string: the catalogue file could not be opened at start-up (%1: the file).
 inline constexpr int IDS_CATALOGUE_UNAVAILABLE = 61450;
 
+// The window's own texts: 61460-61599.
+// Titles of the channel, section and site operations (their dialogs, their refusals, the tree's
+// menu).
+inline constexpr int IDS_ADD_CHANNEL = 61460;
+inline constexpr int IDS_MODIFY_CHANNEL = 61461;
+inline constexpr int IDS_DELETE_CHANNEL = 61462;
+inline constexpr int IDS_ADD_SECTION = 61463;
+inline constexpr int IDS_MODIFY_SECTION = 61464;
+inline constexpr int IDS_DELETE_SECTION = 61465;
+inline constexpr int IDS_ADD_SITE = 61466;
+inline constexpr int IDS_MODIFY_SITE = 61467;
+inline constexpr int IDS_DELETE_SITE = 61468;
+inline constexpr int IDS_OPEN_SITE = 61469;
+// Refusals of those operations.
+inline constexpr int IDS_CHOOSE_CHANNEL_TO_MODIFY = 61470;
+inline constexpr int IDS_CHOOSE_CHANNEL_TO_DELETE = 61471;
+inline constexpr int IDS_CHANNEL_HAS_SECTIONS = 61472;
+inline constexpr int IDS_CHOOSE_CHANNEL_OF_SECTION = 61473;
+inline constexpr int IDS_CHOOSE_SECTION_TO_MODIFY = 61474;
+inline constexpr int IDS_CHANNEL_NOT_SECTION_TO_MODIFY = 61475;
+inline constexpr int IDS_CHOOSE_SECTION_TO_DELETE = 61476;
+inline constexpr int IDS_CHANNEL_NOT_SECTION_TO_DELETE = 61477;
+inline constexpr int IDS_SECTION_HAS_SITES = 61478;
+inline constexpr int IDS_CHOOSE_SECTION_OF_SITE = 61479;
+inline constexpr int IDS_CHANNEL_NOT_SECTION_OF_SITE = 61480;
+inline constexpr int IDS_CHOOSE_SITE_TO_MODIFY = 61481;
+inline constexpr int IDS_CHOOSE_SITE_TO_DELETE = 61482;
+// Opening a site (%1: the address).
+inline constexpr int IDS_NO_ADDRESS = 61483;
+inline constexpr int IDS_ADDRESS_DISGUISED = 61484;
+inline constexpr int IDS_ADDRESS_NOT_WEB = 61485;
+inline constexpr int IDS_BROWSER_FAILED = 61486;
+// The main window's tabs and tool bar.
+inline constexpr int IDS_TAB_BROWSE = 61487;
+inline constexpr int IDS_TAB_SEARCH = 61488;
+inline constexpr int IDS_TOOLBAR_TITLE = 61489;
+// Backup and restore (%1: a file).
+inline constexpr int IDS_BACKUP_CAPTION = 61490;
+inline constexpr int IDS_RESTORE_CAPTION = 61491;
+inline constexpr int IDS_CATALOGUE_FILE_FILTER = 61492;
+inline constexpr int IDS_OVERWRITE_CATALOGUE = 61493;
+inline constexpr int IDS_START_AGAIN = 61494;
+inline constexpr int IDS_FILE_MISSING = 61495;
+inline constexpr int IDS_FILE_NOT_A_FILE = 61496;
+inline constexpr int IDS_FILE_UNREADABLE = 61497;
+inline constexpr int IDS_FILE_IN_USE = 61498;
+inline constexpr int IDS_FILE_NOT_DATABASE = 61499;
+inline constexpr int IDS_FILE_DAMAGED = 61500;
+inline constexpr int IDS_FILE_FOREIGN = 61501;
+inline constexpr int IDS_FILE_TOO_NEW = 61502;
+inline constexpr int IDS_FILE_NO_CATALOGUE = 61503;
+inline constexpr int IDS_BACKUP_FAILED = 61504;
+inline constexpr int IDS_BACKUP_SAME_FILE = 61505;
+inline constexpr int IDS_BACKUP_SOURCE_FAILED = 61506;
+inline constexpr int IDS_BACKUP_WRITE_FAILED = 61507;
+inline constexpr int IDS_BACKUP_CHECK_FAILED = 61508;
+inline constexpr int IDS_RESTORE_FAILED = 61509;
+inline constexpr int IDS_RESTORE_SAME_FILE = 61510;
+inline constexpr int IDS_RESTORE_WRITE_FAILED = 61511;
+inline constexpr int IDS_RESTORE_SOURCE_FAILED = 61512;
+// The platform's own dialogs and buttons.
+inline constexpr int IDS_BROWSE_FOLDER = 61513;
+inline constexpr int IDS_BUTTON_YES = 61514;
+inline constexpr int IDS_BUTTON_NO = 61515;
+inline constexpr int IDS_BUTTON_OK = 61516;
+
 // The link check's statuses (%1: the new address of a move, the code of another answer).
 inline constexpr int IDS_LINK_OK = 61600;
 inline constexpr int IDS_LINK_RESTRICTED = 61601;

@@ -5,6 +5,7 @@
 #include <QResizeEvent>
 
 #include "res/Resources.h"
+#include "res/Strings.h"
 #include "res/resource.h"
 #include "shell/MainFrame.h"
 #include "shell/PaneSplitter.h"
@@ -79,8 +80,8 @@ void CLinvexView::OnInitialUpdate() {
     }
 
     const QRect tabRect = m_tab->geometry();
-    m_tab->InsertItem(0, QStringLiteral("网站浏览"));
-    m_tab->InsertItem(1, QStringLiteral("网站搜索"));
+    m_tab->InsertItem(0, LoadResString(IDS_TAB_BROWSE));
+    m_tab->InsertItem(1, LoadResString(IDS_TAB_SEARCH));
 
     m_treePage->Create(this);
     m_treePage->m_pStore = m_pStore;

@@ -80,7 +80,7 @@ bool CMainFrame::OnCreate() {
 bool CMainFrame::CreateToolBar() {
     m_wndToolBar = new CMainToolBar(this);
     m_wndToolBar->setObjectName(QString::number(AFX_IDW_TOOLBAR));
-    m_wndToolBar->setWindowTitle(QStringLiteral("工具栏"));
+    m_wndToolBar->setWindowTitle(LoadResString(IDS_TOOLBAR_TITLE));
     const auto& buttons = MainToolBarResource();
     m_wndToolBar->SetButtonCount(int(buttons.size()));
     m_wndToolBar->SetImageSize(48, 48);

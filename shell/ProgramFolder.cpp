@@ -16,10 +16,6 @@ static QString WithSlash(QString folder) {
     return folder;
 }
 
-QString CataloguePath(const QString& appDir) {
-    return appDir + QStringLiteral("Database/LinvexDB.mdb");
-}
-
 QString ProgramFolder() {
     const QString home = qEnvironmentVariable("LINVEX_HOME");
     if (!home.isEmpty()) return WithSlash(QDir(home).absolutePath());
@@ -35,7 +31,7 @@ QString ProgramFolder() {
     if (!QFileInfo::exists(target)) {
         QDir().mkpath(data + QStringLiteral("Database"));
         const QString delivered = QDir(exeDir + QStringLiteral(LINVEX_STARTER_FROM_BIN))
-                                      .absoluteFilePath(QStringLiteral("LinvexDB.mdb"));
+                                      .absoluteFilePath(QLatin1String(kCatalogueFileName));
         if (QFileInfo::exists(delivered)) {
             const QString temp = target + QStringLiteral(".new");
             QFile::remove(temp);

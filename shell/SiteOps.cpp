@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/MessageBox.h"
+#include "res/Strings.h"
 #include "res/resource.h"
 #include "shell/LinvexView.h"
 #include "sites/LinkLine.h"
@@ -56,7 +57,7 @@ std::optional<SiteChoice> ChooseSelectedSite(CLinvexView& view, const QString& t
 
 void CLinvexView::AddSite(int channelId, int sectionId) {
     CSiteDlg dlg;
-    dlg.m_strTitle = QStringLiteral("添加网站");
+    dlg.m_strTitle = LoadResString(IDS_ADD_SITE);
     dlg.m_nMode = 0;
     if (dlg.DoModal() != IDOK) return;
     if (!m_pStore) return;
@@ -71,7 +72,7 @@ void CLinvexView::AddSite(int channelId, int sectionId) {
 
 void CLinvexView::ModifySite() {
     const std::optional<SiteChoice> choice = ChooseSelectedSite(
-        *this, QStringLiteral("修改网站"), 1, QStringLiteral("请选择一个需要修改的网站!"));
+        *this, LoadResString(IDS_MODIFY_SITE), 1, LoadResString(IDS_CHOOSE_SITE_TO_MODIFY));
     if (!choice || !m_pStore) return;
     const int row = choice->row;
     const Catalogue::SiteKey key{choice->name, choice->address, choice->channelId,
@@ -86,7 +87,7 @@ void CLinvexView::ModifySite() {
 
 void CLinvexView::DeleteSite() {
     const std::optional<SiteChoice> choice = ChooseSelectedSite(
-        *this, QStringLiteral("删除网站"), 2, QStringLiteral("请选择一个需要删除的网站!"));
+        *this, LoadResString(IDS_DELETE_SITE), 2, LoadResString(IDS_CHOOSE_SITE_TO_DELETE));
     if (!choice || !m_pStore) return;
     const int row = choice->row;
     const QString& oldName = choice->name;

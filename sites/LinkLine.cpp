@@ -6,6 +6,7 @@
 
 #include "platform/Launcher.h"
 #include "platform/MessageBox.h"
+#include "res/Strings.h"
 #include "res/resource.h"
 #include "store/Catalogue.h"
 
@@ -66,15 +67,14 @@ bool IsDisguising(QChar c) {
     return false;
 }
 
-const QString kOpenTitle = QStringLiteral("打开网站");
+const QString kOpenTitle = LoadResString(IDS_OPEN_SITE);
 
 }  // namespace
 
 QString LinkRefusal(const QString& address) {
-    if (address.trimmed().isEmpty()) return QStringLiteral("没有可以打开的网址。");
+    if (address.trimmed().isEmpty()) return LoadResString(IDS_NO_ADDRESS);
     for (QChar c : address) {
-        if (IsDisguising(c))
-            return QStringLiteral("网址中含有控制字符或改变文字方向的字符,为安全起见不予打开。");
+        if (IsDisguising(c)) return LoadResString(IDS_ADDRESS_DISGUISED);
     }
     // Only web addresses go to the browser: the desktop's opener would hand other kinds
     // (file:, javascript:, smb: ...) to whatever program is registered for them.
@@ -83,7 +83,7 @@ QString LinkRefusal(const QString& address) {
     const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
                      scheme == QLatin1String("ftp");
     if (!url.isValid() || !web || url.host().isEmpty())
-        return QStringLiteral("只能打开网页地址(http、https 或 ftp),这个网址不予打开:\n") + address;
+        return LoadResString(IDS_ADDRESS_NOT_WEB).arg(address);
     return QString();
 }
 
@@ -96,6 +96,5 @@ void OpenLinkedSite(QWidget* owner, CAdoDatabase* store, const QString& address)
     // A click counts only for a site that has its address to itself.
     Catalogue(store).CountClick(address);
     if (!LaunchBrowser(address))
-        AfxMessageBox(owner, QStringLiteral("无法启动浏览器,请检查浏览器的设置:\n") + address,
-                      kOpenTitle, MB_OK);
+        AfxMessageBox(owner, LoadResString(IDS_BROWSER_FAILED).arg(address), kOpenTitle, MB_OK);
 }

@@ -19,6 +19,10 @@ bool ExecScript(sqlite3* db, const QString& sql, QString* error) {
 
 }  // namespace
 
+QString CataloguePath(const QString& programFolder) {
+    return programFolder + QStringLiteral("Database/") + QLatin1String(kCatalogueFileName);
+}
+
 QString ReadTextFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return QString();

@@ -4,6 +4,11 @@
 
 // Whole-file work on catalogue files.
 
+// The catalogue's file name, and its file in a program folder (given with its trailing "/"):
+// programFolder + "Database/LinvexDB.mdb".
+inline constexpr char kCatalogueFileName[] = "LinvexDB.mdb";
+QString CataloguePath(const QString& programFolder);
+
 // Makes a new catalogue at path from schema statements and optional further statements
 // (a starter catalogue, a test fixture). Written under a temporary name and renamed into
 // place; an existing file is never touched. Returns false, with the reason in error, when

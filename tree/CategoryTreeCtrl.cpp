@@ -5,6 +5,7 @@
 
 #include "platform/BCMenu.h"
 #include "res/Resources.h"
+#include "res/Strings.h"
 #include "res/resource.h"
 #include "tree/CategoryTreeDlg.h"
 
@@ -189,15 +190,15 @@ void CCategoryTreeCtrl::OnRButtonDown(const QPoint& point) {
         BCMenu menu(this);
         BCMenu::SetMenuDrawMode(BCMenu::BCMENU_DRAWMODE_XP);
         if (!hit->parent()) {
-            menu.AppendMenu(ID_TREE_ADD_SECTION, QStringLiteral("添加栏目"));
-            menu.AppendMenu(ID_TREE_MODIFY_CHANNEL, QStringLiteral("修改频道"));
-            menu.AppendMenu(ID_TREE_DELETE_CHANNEL, QStringLiteral("删除频道"));
+            menu.AppendMenu(ID_TREE_ADD_SECTION, LoadResString(IDS_ADD_SECTION));
+            menu.AppendMenu(ID_TREE_MODIFY_CHANNEL, LoadResString(IDS_MODIFY_CHANNEL));
+            menu.AppendMenu(ID_TREE_DELETE_CHANNEL, LoadResString(IDS_DELETE_CHANNEL));
             menu.AppendSeparator();
-            menu.AppendMenu(ID_TREE_ADD_CHANNEL, QStringLiteral("添加频道"));
+            menu.AppendMenu(ID_TREE_ADD_CHANNEL, LoadResString(IDS_ADD_CHANNEL));
         } else {
-            menu.AppendMenu(ID_TREE_ADD_SITE, QStringLiteral("添加网站"));
-            menu.AppendMenu(ID_TREE_MODIFY_SECTION, QStringLiteral("修改栏目"));
-            menu.AppendMenu(ID_TREE_DELETE_SECTION, QStringLiteral("删除栏目"));
+            menu.AppendMenu(ID_TREE_ADD_SITE, LoadResString(IDS_ADD_SITE));
+            menu.AppendMenu(ID_TREE_MODIFY_SECTION, LoadResString(IDS_MODIFY_SECTION));
+            menu.AppendMenu(ID_TREE_DELETE_SECTION, LoadResString(IDS_DELETE_SECTION));
         }
         command = menu.TrackPopupMenu(viewport()->mapToGlobal(point));
     }

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "platform/MessageBox.h"
+#include "res/Strings.h"
 #include "res/resource.h"
 #include "store/Catalogue.h"
 #include "tree/CategoryTreeCtrl.h"
@@ -97,16 +98,15 @@ bool CCategoryTreeDlg::OnCommand(int id) {
 }
 
 void CCategoryTreeDlg::AddSite() {
-    const QString title = QStringLiteral("添加网站");
+    const QString title = LoadResString(IDS_ADD_SITE);
     QTreeWidgetItem* item = m_tree ? m_tree->GetSelectedItem() : nullptr;
     if (!item) {
-        AfxMessageBox(this, QStringLiteral("请先选择一个的栏目!"), title, MB_OK);
+        AfxMessageBox(this, LoadResString(IDS_CHOOSE_SECTION_OF_SITE), title, MB_OK);
         return;
     }
     QTreeWidgetItem* parent = CCategoryTreeCtrl::GetParentItem(item);
     if (!parent) {
-        AfxMessageBox(this, QStringLiteral("您选择的是频道,请选择一个网站所属的栏目!"), title,
-                      MB_OK);
+        AfxMessageBox(this, LoadResString(IDS_CHANNEL_NOT_SECTION_OF_SITE), title, MB_OK);
         return;
     }
     emit addSiteRequested(CCategoryTreeCtrl::GetItemData(parent),

@@ -3,6 +3,7 @@
 #include <QTreeWidgetItem>
 
 #include "platform/MessageBox.h"
+#include "res/Strings.h"
 #include "res/resource.h"
 #include "store/Catalogue.h"
 #include "tree/CategoryNameDlg.h"
@@ -11,7 +12,7 @@
 
 void CCategoryTreeDlg::AddChannel() {
     CCategoryNameDlg dlg;
-    dlg.m_strTitle = QStringLiteral("添加频道");
+    dlg.m_strTitle = LoadResString(IDS_ADD_CHANNEL);
     dlg.m_nMode = 0;
     if (dlg.DoModal() != IDOK) return;
     const QString name = dlg.m_strName;
@@ -32,15 +33,15 @@ void CCategoryTreeDlg::AddChannel() {
 void CCategoryTreeDlg::ModifyChannel() {
     QTreeWidgetItem* item = m_tree->GetSelectedItem();
     if (!item) {
-        AfxMessageBox(this, QStringLiteral("请选择一个需要修改的频道!"), QStringLiteral("修改频道"),
-                      MB_OK);
+        AfxMessageBox(this, LoadResString(IDS_CHOOSE_CHANNEL_TO_MODIFY),
+                      LoadResString(IDS_MODIFY_CHANNEL), MB_OK);
         return;
     }
     if (QTreeWidgetItem* parent = CCategoryTreeCtrl::GetParentItem(item)) item = parent;
     const QString oldName = CCategoryTreeCtrl::GetItemText(item);
 
     CCategoryNameDlg dlg;
-    dlg.m_strTitle = QStringLiteral("修改频道");
+    dlg.m_strTitle = LoadResString(IDS_MODIFY_CHANNEL);
     dlg.m_nMode = 1;
     dlg.m_strName = oldName;
     if (dlg.DoModal() != IDOK) return;
@@ -62,21 +63,21 @@ void CCategoryTreeDlg::ModifyChannel() {
 void CCategoryTreeDlg::DeleteChannel() {
     QTreeWidgetItem* item = m_tree->GetSelectedItem();
     if (!item) {
-        AfxMessageBox(this, QStringLiteral("请选择一个需要删除的频道!"), QStringLiteral("删除频道"),
-                      MB_OK);
+        AfxMessageBox(this, LoadResString(IDS_CHOOSE_CHANNEL_TO_DELETE),
+                      LoadResString(IDS_DELETE_CHANNEL), MB_OK);
         return;
     }
     if (QTreeWidgetItem* parent = CCategoryTreeCtrl::GetParentItem(item)) item = parent;
     // The tree holds every section of every channel.
     if (CCategoryTreeCtrl::ItemHasChildren(item)) {
-        AfxMessageBox(this, QStringLiteral("不能删除有栏目的频道!"), QStringLiteral("删除频道"),
-                      MB_OK);
+        AfxMessageBox(this, LoadResString(IDS_CHANNEL_HAS_SECTIONS),
+                      LoadResString(IDS_DELETE_CHANNEL), MB_OK);
         return;
     }
     const QString name = CCategoryTreeCtrl::GetItemText(item);
 
     CCategoryNameDlg dlg;
-    dlg.m_strTitle = QStringLiteral("删除频道");
+    dlg.m_strTitle = LoadResString(IDS_DELETE_CHANNEL);
     dlg.m_nMode = 2;
     dlg.m_strName = name;
     if (dlg.DoModal() != IDOK) return;

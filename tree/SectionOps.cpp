@@ -3,6 +3,7 @@
 #include <QTreeWidgetItem>
 
 #include "platform/MessageBox.h"
+#include "res/Strings.h"
 #include "res/resource.h"
 #include "store/Catalogue.h"
 #include "tree/CategoryNameDlg.h"
@@ -12,15 +13,15 @@
 void CCategoryTreeDlg::AddSection() {
     QTreeWidgetItem* channel = m_tree->GetSelectedItem();
     if (!channel) {
-        AfxMessageBox(this, QStringLiteral("请先选择一个栏目所属的频道!"),
-                      QStringLiteral("添加栏目"), MB_OK);
+        AfxMessageBox(this, LoadResString(IDS_CHOOSE_CHANNEL_OF_SECTION),
+                      LoadResString(IDS_ADD_SECTION), MB_OK);
         return;
     }
     if (QTreeWidgetItem* parent = CCategoryTreeCtrl::GetParentItem(channel)) channel = parent;
     const int channelId = CCategoryTreeCtrl::GetItemData(channel);
 
     CCategoryNameDlg dlg;
-    dlg.m_strTitle = QStringLiteral("添加栏目");
+    dlg.m_strTitle = LoadResString(IDS_ADD_SECTION);
     dlg.m_nMode = 0;
     if (dlg.DoModal() != IDOK) return;
     const QString name = dlg.m_strName;
@@ -35,19 +36,19 @@ void CCategoryTreeDlg::AddSection() {
 void CCategoryTreeDlg::ModifySection() {
     QTreeWidgetItem* item = m_tree->GetSelectedItem();
     if (!item) {
-        AfxMessageBox(this, QStringLiteral("请选择一个需要修改的栏目!"), QStringLiteral("修改栏目"),
-                      MB_OK);
+        AfxMessageBox(this, LoadResString(IDS_CHOOSE_SECTION_TO_MODIFY),
+                      LoadResString(IDS_MODIFY_SECTION), MB_OK);
         return;
     }
     if (!CCategoryTreeCtrl::GetParentItem(item)) {
-        AfxMessageBox(this, QStringLiteral("您选择的是频道,请选择一个需要修改的栏目!"),
-                      QStringLiteral("修改栏目"), MB_OK);
+        AfxMessageBox(this, LoadResString(IDS_CHANNEL_NOT_SECTION_TO_MODIFY),
+                      LoadResString(IDS_MODIFY_SECTION), MB_OK);
         return;
     }
     const int sectionId = CCategoryTreeCtrl::GetItemData(item);
 
     CCategoryNameDlg dlg;
-    dlg.m_strTitle = QStringLiteral("修改栏目");
+    dlg.m_strTitle = LoadResString(IDS_MODIFY_SECTION);
     dlg.m_nMode = 1;
     dlg.m_strName = CCategoryTreeCtrl::GetItemText(item);
     if (dlg.DoModal() != IDOK) return;
@@ -60,14 +61,14 @@ void CCategoryTreeDlg::ModifySection() {
 void CCategoryTreeDlg::DeleteSection() {
     QTreeWidgetItem* item = m_tree->GetSelectedItem();
     if (!item) {
-        AfxMessageBox(this, QStringLiteral("请选择一个需要删除的栏目!"), QStringLiteral("删除栏目"),
-                      MB_OK);
+        AfxMessageBox(this, LoadResString(IDS_CHOOSE_SECTION_TO_DELETE),
+                      LoadResString(IDS_DELETE_SECTION), MB_OK);
         return;
     }
     QTreeWidgetItem* channel = CCategoryTreeCtrl::GetParentItem(item);
     if (!channel) {
-        AfxMessageBox(this, QStringLiteral("您选择的是频道,请选择一个需要删除的栏目!"),
-                      QStringLiteral("删除栏目"), MB_OK);
+        AfxMessageBox(this, LoadResString(IDS_CHANNEL_NOT_SECTION_TO_DELETE),
+                      LoadResString(IDS_DELETE_SECTION), MB_OK);
         return;
     }
     const int sectionId = CCategoryTreeCtrl::GetItemData(item);
@@ -79,13 +80,13 @@ void CCategoryTreeDlg::DeleteSection() {
     int sites = 0;
     if (!Catalogue(m_pStore).CountSectionSites(channelId, sectionId, sites)) return;
     if (sites >= 1) {
-        AfxMessageBox(this, QStringLiteral("不能删除有网站的栏目!"), QStringLiteral("删除栏目"),
+        AfxMessageBox(this, LoadResString(IDS_SECTION_HAS_SITES), LoadResString(IDS_DELETE_SECTION),
                       MB_OK);
         return;
     }
 
     CCategoryNameDlg dlg;
-    dlg.m_strTitle = QStringLiteral("删除栏目");
+    dlg.m_strTitle = LoadResString(IDS_DELETE_SECTION);
     dlg.m_nMode = 2;
     dlg.m_strName = CCategoryTreeCtrl::GetItemText(item);
     if (dlg.DoModal() != IDOK) return;
