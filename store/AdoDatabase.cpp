@@ -7,6 +7,7 @@
 #include <climits>
 #include <vector>
 
+#include "store/CatalogueCheck.h"
 #include "store/DataSource.h"
 #include "store/StoreLog.h"
 #include "store/StoreNames.h"
@@ -15,35 +16,6 @@
 namespace {
 
 const char kConnectFormat[] = "Provider=MSDASQL.1;Persist Security Info=False;Data Source=%1";
-
-// Closes the cursor: a kept statement is reset for its next use, any other one finalized.
-void FinishStatement(sqlite3_stmt*& slot, bool& kept) {
-    if (slot && kept) {
-        sqlite3_reset(slot);
-        sqlite3_clear_bindings(slot);
-    } else if (slot) {
-        sqlite3_finalize(slot);
-    }
-    slot = nullptr;
-    kept = false;
-}
-
-// Closes the operation's cursor when the operation leaves, whichever way.
-class Cursor {
-public:
-    Cursor(sqlite3_stmt*& slot, bool& kept) : m_slot(slot), m_kept(kept) {}
-    ~Cursor() { Finish(); }
-    void Finish() { FinishStatement(m_slot, m_kept); }
-
-private:
-    sqlite3_stmt*& m_slot;
-    bool& m_kept;
-};
-
-bool Prepare(sqlite3* db, const QString& sql, sqlite3_stmt*& stmt) {
-    const QByteArray text = sql.toUtf8();
-    return sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) == SQLITE_OK;
-}
 
 bool BindText(sqlite3_stmt* stmt, int index, const QString& value) {
     const QByteArray text = value.toUtf8();
@@ -112,24 +84,18 @@ CatalogueNotifier::Changes ChangeOfTable(const QString& table) {
     return CatalogueNotifier::Everything;  // a table of another name: say all may have changed
 }
 
-// The three tables with the columns the program uses; anything else is not a catalogue.
-bool HasCatalogueTables(sqlite3* db) {
-    static const char* const kProbes[] = {
-        "SELECT \"ID\", \"类名\" FROM \"一级类\" LIMIT 0",
-        "SELECT \"ID\", \"类名\", \"一级ID\" FROM \"二级类\" LIMIT 0",
-        "SELECT \"一级ID\", \"二级ID\", \"网站名称\", \"网址\", \"点击率\" "
-        "FROM \"网址大全\" LIMIT 0",
-    };
-    for (const char* probe : kProbes) {
-        sqlite3_stmt* stmt = nullptr;
-        const int rc = sqlite3_prepare_v2(db, probe, -1, &stmt, nullptr);
-        sqlite3_finalize(stmt);
-        if (rc != SQLITE_OK) return false;
-    }
-    return true;
-}
-
 }  // namespace
+
+// Closes the operation's cursor when the operation leaves, whichever way.
+class CAdoDatabase::Cursor {
+public:
+    explicit Cursor(CAdoDatabase& store) : m_store(store) {}
+    ~Cursor() { Finish(); }
+    void Finish() { m_store.FinishCursor(); }
+
+private:
+    CAdoDatabase& m_store;
+};
 
 CAdoDatabase::CAdoDatabase(const StoreSettings& settings)
     : CAdoDatabase(settings.dataSource, settings.userId, settings.password) {}
@@ -141,6 +107,13 @@ CAdoDatabase::CAdoDatabase(const QString& dataSource, const QString& userId,
 CAdoDatabase::~CAdoDatabase() { Close(); }
 
 bool CAdoDatabase::Open() {
+    if (!Connect()) return false;
+    // Opened anew (at start, after a restore): whatever follows the catalogue reads it again.
+    emit m_notifier->changed(CatalogueNotifier::Everything);
+    return true;
+}
+
+bool CAdoDatabase::Connect() {
     m_strConnect = QString::fromLatin1(kConnectFormat).arg(m_strDataSource);
     return OpenConnection(m_strConnect);
 }
@@ -148,12 +121,9 @@ bool CAdoDatabase::Open() {
 bool CAdoDatabase::OpenConnection(const QString& connect) {
     m_bConnected = false;
     EndTransactionState();
-    FinishStatement(m_pRecordset, m_bRecordsetKept);
+    FinishCursor();
     ForgetStatements();
-    if (m_pConnection) {
-        sqlite3_close_v2(m_pConnection);
-        m_pConnection = nullptr;
-    }
+    m_pConnection.Close();
     m_strPath.clear();
 
     QString dataSource;
@@ -165,34 +135,32 @@ bool CAdoDatabase::OpenConnection(const QString& connect) {
     const QString path = DataSourcePath(dataSource);
     if (path.isEmpty()) return false;
 
-    sqlite3* db = nullptr;
-    const QByteArray file = path.toUtf8();
-    // Read-write, never create: the program does not make its own catalogue.
-    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
-        sqlite3_close_v2(db);
+    // Read-write, never create: the program does not make its own catalogue. A double-quoted
+    // name is always a column or table: a misspelt or missing column is an error, never a
+    // string that compares with nothing.
+    sqlite::Connection connection;
+    int rc = SQLITE_OK;
+    if (!connection.Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, &rc)) {
+        LogSqliteFailure("open", rc, nullptr);
         return false;
     }
-    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    // A double-quoted name is always a column or table: a misspelt or missing column is an
-    // error, never a string that compares with nothing.
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3* db = connection.Get();
     // The file is only read until it proved to be a catalogue: switching the journal mode
     // can rewrite the header of a file that is none of ours.
     // A rollback journal, synced with the directory on every commit: a change that an
     // operation reported as done survives a crash or a power loss.
-    const bool configured = Exec(db, "PRAGMA trusted_schema = OFF") &&
-                            Exec(db, "PRAGMA foreign_keys = OFF") && HasCatalogueTables(db) &&
-                            Exec(db, "PRAGMA journal_mode = DELETE") &&
-                            Exec(db, "PRAGMA synchronous = EXTRA");
-    if (!configured) {
-        sqlite3_close_v2(db);
+    const bool catalogue =
+        Exec(db, "PRAGMA trusted_schema = OFF") && Exec(db, "PRAGMA foreign_keys = OFF") &&
+        CheckCatalogueLayout(db, UnmarkedCatalogue::Accepted) == CatalogueStatus::Ok;
+    if (!catalogue) {
+        qCWarning(lcStore, "open refused: the file is no catalogue of this program");
         return false;
     }
-    m_pConnection = db;
+    if (!Exec(db, "PRAGMA journal_mode = DELETE") || !Exec(db, "PRAGMA synchronous = EXTRA")) {
+        LogSqliteFailure("open", db);
+        return false;
+    }
+    m_pConnection = std::move(connection);
     m_strPath = path;
     m_bConnected = true;
     m_dataVersion = -1;
@@ -201,12 +169,9 @@ bool CAdoDatabase::OpenConnection(const QString& connect) {
 
 void CAdoDatabase::Close() {
     EndTransactionState();
-    FinishStatement(m_pRecordset, m_bRecordsetKept);
+    FinishCursor();
     ForgetStatements();
-    if (m_pConnection) {
-        sqlite3_close_v2(m_pConnection);
-        m_pConnection = nullptr;
-    }
+    m_pConnection.Close();
     m_strPath.clear();
     m_bConnected = false;
 }
@@ -215,38 +180,49 @@ void CAdoDatabase::DropConnection() {
     // m_bConnected stays set: the store still believes in its connection.
     EndTransactionState();
     ForgetStatements();
-    if (m_pConnection) {
-        sqlite3_close_v2(m_pConnection);
-        m_pConnection = nullptr;
-    }
+    m_pConnection.Close();
+}
+
+bool CAdoDatabase::PrepareCursor(const QString& sql) {
+    m_ownedCursor = sqlite::Statement(m_pConnection.Get(), sql);
+    m_pRecordset = m_ownedCursor.Get();
+    return m_ownedCursor.Prepared();
 }
 
 bool CAdoDatabase::PrepareKept(const QString& sql) {
     const QByteArray text = sql.toUtf8();
-    sqlite3_stmt* kept = m_keptStatements.value(text);
+    const std::string key = text.toStdString();
+    const auto kept = m_keptStatements.find(key);
     // A statement that is still stepping (an operation run inside another) is not shared.
-    if (kept && !sqlite3_stmt_busy(kept)) {
-        m_pRecordset = kept;
-        m_bRecordsetKept = true;
+    if (kept != m_keptStatements.end() && !sqlite3_stmt_busy(kept->second.Get())) {
+        m_pRecordset = kept->second.Get();
         return true;
     }
-    if (kept) return Prepare(m_pConnection, sql, m_pRecordset);
+    if (kept != m_keptStatements.end()) return PrepareCursor(sql);
     if (m_keptStatements.size() >= kKeptStatements) ForgetStatements();
-    if (sqlite3_prepare_v3(m_pConnection, text.constData(), int(text.size()),
-                           SQLITE_PREPARE_PERSISTENT, &m_pRecordset, nullptr) != SQLITE_OK)
-        return false;
-    m_keptStatements.insert(text, m_pRecordset);
-    m_bRecordsetKept = true;
+    sqlite::Statement statement(m_pConnection.Get(), text, SQLITE_PREPARE_PERSISTENT);
+    if (!statement.Prepared()) return false;
+    m_pRecordset = statement.Get();
+    m_keptStatements.emplace(key, std::move(statement));
     return true;
 }
 
-void CAdoDatabase::ForgetStatements() {
-    if (m_bRecordsetKept) {
-        // The running operation's statement stays valid until that operation closes it.
-        m_keptStatements.remove(m_keptStatements.key(m_pRecordset));
-        m_bRecordsetKept = false;
+void CAdoDatabase::FinishCursor() {
+    if (m_pRecordset && m_pRecordset == m_ownedCursor.Get()) {
+        m_ownedCursor.Finalize();
+    } else if (m_pRecordset) {
+        // A kept statement: reset for its next use.
+        sqlite3_reset(m_pRecordset);
+        sqlite3_clear_bindings(m_pRecordset);
     }
-    for (sqlite3_stmt* stmt : std::as_const(m_keptStatements)) sqlite3_finalize(stmt);
+    m_pRecordset = nullptr;
+}
+
+void CAdoDatabase::ForgetStatements() {
+    for (auto& [key, statement] : m_keptStatements) {
+        // The running operation's statement stays valid until that operation closes it.
+        if (statement.Get() == m_pRecordset && m_pRecordset) m_ownedCursor = std::move(statement);
+    }
     m_keptStatements.clear();
 }
 
@@ -258,8 +234,9 @@ bool CAdoDatabase::EnsureOpen(Access access) {
         EndTransactionState();
         return Fail(access);
     }
+    // The reconnect of an operation says nothing: the catalogue is the one it was.
     Close();
-    if (Open()) return true;
+    if (Connect()) return true;
     return Fail(access);
 }
 
@@ -282,12 +259,13 @@ void CAdoDatabase::Report(Access access) {
 
 bool CAdoDatabase::Fail(Access access) {
     static const char* const kWhat[] = {"read", "write", "insert", "delete"};
-    LogSqliteFailure(kWhat[int(access)], m_pConnection);
+    LogSqliteFailure(kWhat[int(access)], m_pConnection.Get());
     // The cursor is finished before the user sees the message, so that another operation
     // started meanwhile works normally. A transaction the operation ran in is rolled back
     // whole: its other changes were made on the assumption that this one would succeed.
-    FinishStatement(m_pRecordset, m_bRecordsetKept);
-    if (m_pConnection && !sqlite3_get_autocommit(m_pConnection)) Exec(m_pConnection, "ROLLBACK");
+    FinishCursor();
+    if (m_pConnection && !sqlite3_get_autocommit(m_pConnection.Get()))
+        Exec(m_pConnection.Get(), "ROLLBACK");
     EndTransactionState();
     Report(access);
     return false;
@@ -298,8 +276,8 @@ bool CAdoDatabase::GetFieldValue(const Query& query, const QString& fieldName, Q
     if (!m_bConnected) return false;
     if (!EnsureOpen(Access::Read)) return false;
 
-    Cursor cursor(m_pRecordset, m_bRecordsetKept);
-    if (!Prepare(m_pConnection, query.SelectStatement() + " LIMIT 1", m_pRecordset) ||
+    Cursor cursor(*this);
+    if (!PrepareCursor(query.SelectStatement() + " LIMIT 1") ||
         !BindValues(m_pRecordset, query.Values()))
         return Fail(Access::Read);
     const Columns columns(m_pRecordset, 1);
@@ -320,7 +298,7 @@ bool CAdoDatabase::GetRecords(const Query& query, const QStringList& fieldNames,
     if (!m_bConnected) return false;
     if (!EnsureOpen(Access::Read)) return false;
 
-    Cursor cursor(m_pRecordset, m_bRecordsetKept);
+    Cursor cursor(*this);
     if (!PrepareKept(query.SelectStatement()) || !BindValues(m_pRecordset, query.Values()))
         return Fail(Access::Read);
     const Columns columns(m_pRecordset, 1);
@@ -353,11 +331,10 @@ bool CAdoDatabase::GetRecordCount(const Query& query, int& count) {
     if (!m_bConnected) return false;
     if (!EnsureOpen(Access::Read)) return false;
 
-    Cursor cursor(m_pRecordset, m_bRecordsetKept);
+    Cursor cursor(*this);
     const QString sql = "SELECT count(*) FROM " + QuoteIdentifier(query.Table()) +
                         (query.Condition().isEmpty() ? QString() : " WHERE " + query.Condition());
-    if (!Prepare(m_pConnection, sql, m_pRecordset) || !BindValues(m_pRecordset, query.Values()))
-        return Fail(Access::Read);
+    if (!PrepareCursor(sql) || !BindValues(m_pRecordset, query.Values())) return Fail(Access::Read);
     if (sqlite3_step(m_pRecordset) != SQLITE_ROW) return Fail(Access::Read);
     const sqlite3_int64 rows = sqlite3_column_int64(m_pRecordset, 0);
     count = rows > INT_MAX ? INT_MAX : int(rows);
@@ -375,8 +352,8 @@ bool CAdoDatabase::SetFieldValues(const Query& query, const QStringList& fieldNa
     if (!EnsureOpen(Access::Write)) return false;
 
     // Find the first row in the query's order.
-    Cursor cursor(m_pRecordset, m_bRecordsetKept);
-    if (!Prepare(m_pConnection, query.SelectStatement() + " LIMIT 1", m_pRecordset) ||
+    Cursor cursor(*this);
+    if (!PrepareCursor(query.SelectStatement() + " LIMIT 1") ||
         !BindValues(m_pRecordset, query.Values()))
         return Fail(Access::Write);
     const Columns columns(m_pRecordset, 1);
@@ -409,7 +386,7 @@ bool CAdoDatabase::SetFieldValues(const Query& query, const QStringList& fieldNa
 
     const QString sql = "UPDATE " + QuoteIdentifier(query.Table()) + " SET " + assignments +
                         " WHERE rowid = " + QString::number(rowid);
-    if (!Prepare(m_pConnection, sql, m_pRecordset) || !BindValues(m_pRecordset, bound) ||
+    if (!PrepareCursor(sql) || !BindValues(m_pRecordset, bound) ||
         sqlite3_step(m_pRecordset) != SQLITE_DONE)
         return Fail(Access::Write);
     cursor.Finish();
@@ -423,9 +400,8 @@ bool CAdoDatabase::AddRecord(const QString& table, const QStringList& fieldNames
     if (table.isEmpty()) return false;
     if (!EnsureOpen(Access::Insert)) return false;
 
-    Cursor cursor(m_pRecordset, m_bRecordsetKept);
-    if (!Prepare(m_pConnection, "SELECT rowid, * FROM " + QuoteIdentifier(table) + " LIMIT 0",
-                 m_pRecordset))
+    Cursor cursor(*this);
+    if (!PrepareCursor("SELECT rowid, * FROM " + QuoteIdentifier(table) + " LIMIT 0"))
         return Fail(Access::Insert);
     const Columns columns(m_pRecordset, 1);
 
@@ -459,7 +435,7 @@ bool CAdoDatabase::AddRecord(const QString& table, const QStringList& fieldNames
         bound.isEmpty()
             ? "INSERT INTO " + QuoteIdentifier(table) + " DEFAULT VALUES"
             : "INSERT INTO " + QuoteIdentifier(table) + " (" + names + ") VALUES (" + marks + ")";
-    if (!Prepare(m_pConnection, sql, m_pRecordset) || !BindValues(m_pRecordset, bound) ||
+    if (!PrepareCursor(sql) || !BindValues(m_pRecordset, bound) ||
         sqlite3_step(m_pRecordset) != SQLITE_DONE)
         return Fail(Access::Insert);
     cursor.Finish();
@@ -471,30 +447,27 @@ bool CAdoDatabase::DeleteRecords(const Query& query) {
     if (!m_bConnected) return false;
     if (!EnsureOpen(Access::Delete)) return false;
 
-    Cursor cursor(m_pRecordset, m_bRecordsetKept);
+    Cursor cursor(*this);
     // Every selected row goes, in one statement: a failure leaves all of them in place.
     const QString sql = "DELETE FROM " + QuoteIdentifier(query.Table()) +
                         (query.Condition().isEmpty() ? QString() : " WHERE " + query.Condition());
-    if (!Prepare(m_pConnection, sql, m_pRecordset) || !BindValues(m_pRecordset, query.Values()) ||
+    if (!PrepareCursor(sql) || !BindValues(m_pRecordset, query.Values()) ||
         sqlite3_step(m_pRecordset) != SQLITE_DONE)
         return Fail(Access::Delete);
     cursor.Finish();
-    if (sqlite3_changes(m_pConnection) > 0) NoteWrite(query.Table());
+    if (sqlite3_changes(m_pConnection.Get()) > 0) NoteWrite(query.Table());
     return true;
 }
 
 qint64 CAdoDatabase::LastInsertId() const {
-    return m_pConnection ? sqlite3_last_insert_rowid(m_pConnection) : 0;
+    return m_pConnection ? sqlite3_last_insert_rowid(m_pConnection.Get()) : 0;
 }
 
 bool CAdoDatabase::ChangedElsewhere() {
     if (!m_bConnected || !m_pConnection) return false;
-    sqlite3_stmt* stmt = nullptr;
-    qint64 version = -1;
-    if (sqlite3_prepare_v2(m_pConnection, "PRAGMA data_version", -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW)
-        version = sqlite3_column_int64(stmt, 0);
-    sqlite3_finalize(stmt);
+    sqlite::Statement stmt(m_pConnection.Get(), "PRAGMA data_version");
+    const qint64 version =
+        stmt.Prepared() && stmt.Step() == SQLITE_ROW ? sqlite3_column_int64(stmt.Get(), 0) : -1;
     if (version < 0) return false;
     const bool changed = m_dataVersion >= 0 && version != m_dataVersion;
     m_dataVersion = version;
@@ -520,9 +493,9 @@ bool CAdoDatabase::BeginTransaction(quint64& serial) {
         return false;
     }
     if (!EnsureOpen(Access::Write)) return false;
-    FinishStatement(m_pRecordset, m_bRecordsetKept);
+    FinishCursor();
     // IMMEDIATE: another program's write lock is met here, before any change is made.
-    if (!Exec(m_pConnection, "BEGIN IMMEDIATE")) return Fail(Access::Write);
+    if (!Exec(m_pConnection.Get(), "BEGIN IMMEDIATE")) return Fail(Access::Write);
     m_bInTransaction = true;
     m_pendingChanges = {};
     serial = ++m_transactionSerial;
@@ -531,7 +504,7 @@ bool CAdoDatabase::BeginTransaction(quint64& serial) {
 
 bool CAdoDatabase::CommitTransaction() {
     if (!m_bInTransaction || !m_pConnection) return false;
-    if (!Exec(m_pConnection, "COMMIT")) return Fail(Access::Write);
+    if (!Exec(m_pConnection.Get(), "COMMIT")) return Fail(Access::Write);
     m_bInTransaction = false;
     const CatalogueNotifier::Changes changes = m_pendingChanges;
     m_pendingChanges = {};
@@ -540,8 +513,8 @@ bool CAdoDatabase::CommitTransaction() {
 }
 
 void CAdoDatabase::RollbackTransaction() {
-    if (m_bInTransaction && m_pConnection && !sqlite3_get_autocommit(m_pConnection))
-        Exec(m_pConnection, "ROLLBACK");
+    if (m_bInTransaction && m_pConnection && !sqlite3_get_autocommit(m_pConnection.Get()))
+        Exec(m_pConnection.Get(), "ROLLBACK");
     EndTransactionState();
 }
 

@@ -5,13 +5,13 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "store/CatalogueNotifier.h"
 #include "store/Query.h"
 #include "store/Settings.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
+#include "store/SqliteHandle.h"
 
 // The catalogue store: the program's one connection to its database file and the seven
 // record operations through which everything else reads and writes the catalogue.
@@ -45,7 +45,7 @@ public:
     // The file the open connection works on; empty while not connected.
     QString DatabasePath() const { return m_strPath; }
     // The raw connection, for whole-file work (backup, restore); null while closed.
-    sqlite3* Handle() const { return m_pConnection; }
+    sqlite3* Handle() const { return m_pConnection.Get(); }
     // Drops the connection as a data source that went away would: the next record
     // operation finds it closed and reconnects.
     void DropConnection();
@@ -56,7 +56,8 @@ public:
     // True when another connection (another program) committed a change to the catalogue
     // since the last call; the first call after a connect only takes note and says false.
     bool ChangedElsewhere();
-    // Fires after every committed write, whoever made it through this store.
+    // Fires after every committed write, whoever made it through this store, and after
+    // every Open (at start, after a restore) for the whole catalogue.
     CatalogueNotifier* Notifier() const { return m_notifier.get(); }
     // A StoreTransaction is open: writes are kept until it commits.
     bool InTransaction() const { return m_bInTransaction; }
@@ -65,13 +66,18 @@ private:
     friend class StoreTransaction;
     friend class CatalogueBatch;
     enum class Access { Read, Write, Insert, Delete };
+    bool Connect();
     bool EnsureOpen(Access access);
     // Selections are kept prepared while the connection is open, by their text: the program
     // runs the same few again and again (a channel's sections, a section's sites), and
     // preparing one costs more than reading a section. Closing the cursor resets a kept
     // statement, so nothing stays open between operations.
     bool PrepareKept(const QString& sql);
+    // Any other statement becomes the operation's own cursor.
+    bool PrepareCursor(const QString& sql);
+    void FinishCursor();
     void ForgetStatements();
+    class Cursor;
     static constexpr int kKeptStatements = 32;
     bool Fail(Access access);
     // Shows the operation's designed message.
@@ -85,10 +91,10 @@ private:
     // transaction and the changes it kept.
     void EndTransactionState();
 
-    sqlite3* m_pConnection = nullptr;
-    sqlite3_stmt* m_pRecordset = nullptr;  // the cursor of the running operation
-    bool m_bRecordsetKept = false;         // the cursor is one of m_keptStatements
-    QHash<QByteArray, sqlite3_stmt*> m_keptStatements;
+    sqlite::Connection m_pConnection;
+    sqlite3_stmt* m_pRecordset = nullptr;  // the running operation's cursor: kept or own
+    sqlite::Statement m_ownedCursor;
+    std::unordered_map<std::string, sqlite::Statement> m_keptStatements;
     QString m_strConnect;
     QString m_strDataSource;
     QString m_strUserID;

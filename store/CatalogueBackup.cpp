@@ -13,66 +13,13 @@
 #include <filesystem>
 
 #include "store/AdoDatabase.h"
+#include "store/SqliteHandle.h"
 #include "store/StoreNames.h"
 
 namespace {
 
-// Closes the connection it holds when it goes.
-class Connection {
-public:
-    Connection() = default;
-    ~Connection() { Close(); }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-
-    bool Open(const QString& path, int flags) {
-        Close();
-        const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr);
-        if (rc != SQLITE_OK) {
-            Close();
-            return false;
-        }
-        sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-        sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-        sqlite3_busy_timeout(m_db, 5000);
-        return true;
-    }
-    void Close() {
-        if (m_db) sqlite3_close_v2(m_db);
-        m_db = nullptr;
-    }
-    sqlite3* Get() const { return m_db; }
-
-private:
-    sqlite3* m_db = nullptr;
-};
-
-// Finalizes its statement when it goes.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) {
-        m_rc = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr);
-    }
-    ~Statement() { sqlite3_finalize(m_stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    bool Prepared() const { return m_rc == SQLITE_OK; }
-    int PrepareCode() const { return m_rc; }
-    sqlite3_stmt* Get() const { return m_stmt; }
-    bool BindText(int index, const char* text) {
-        return sqlite3_bind_text(m_stmt, index, text, -1, SQLITE_STATIC) == SQLITE_OK;
-    }
-    int Step() { return sqlite3_step(m_stmt); }
-    QString Text(int column) const {
-        return QString::fromUtf8(
-            reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column)));
-    }
-
-private:
-    sqlite3_stmt* m_stmt = nullptr;
-    int m_rc = SQLITE_ERROR;
-};
+using sqlite::Connection;
+using sqlite::Statement;
 
 bool SameFile(const QString& a, const QString& b) {
     std::error_code ec;
@@ -177,20 +124,6 @@ CatalogueStatus StatusOfError(int rc) {
     }
 }
 
-bool HasColumns(sqlite3* db, const char* table, const QStringList& columns) {
-    Statement kind(db, "SELECT type FROM sqlite_master WHERE name = ?1");
-    if (!kind.Prepared() || !kind.BindText(1, table) || kind.Step() != SQLITE_ROW ||
-        kind.Text(0) != QLatin1String("table"))
-        return false;
-    Statement info(db, "SELECT name FROM pragma_table_info(?1)");
-    if (!info.Prepared() || !info.BindText(1, table)) return false;
-    QStringList found;
-    while (info.Step() == SQLITE_ROW) found.append(info.Text(0).toCaseFolded());
-    for (const QString& column : columns)
-        if (!found.contains(column.toCaseFolded())) return false;
-    return true;
-}
-
 // A read-only connection on a file that passed the header check: sound, marked as ours,
 // of a layout we read, with the three tables and their columns.
 CatalogueStatus CheckOpened(sqlite3* db) {
@@ -204,26 +137,7 @@ CatalogueStatus CheckOpened(sqlite3* db) {
         if (rc != SQLITE_DONE)
             return rc == SQLITE_ROW ? CatalogueStatus::Damaged : StatusOfError(rc);
     }
-    {
-        Statement id(db, "PRAGMA application_id");
-        if (!id.Prepared() || id.Step() != SQLITE_ROW) return CatalogueStatus::Unreadable;
-        if (sqlite3_column_int(id.Get(), 0) != store::kApplicationId)
-            return CatalogueStatus::Foreign;
-    }
-    {
-        Statement version(db, "PRAGMA user_version");
-        if (!version.Prepared() || version.Step() != SQLITE_ROW) return CatalogueStatus::Unreadable;
-        const int value = sqlite3_column_int(version.Get(), 0);
-        if (value > store::kUserVersion) return CatalogueStatus::TooNew;
-        if (value < 0) return CatalogueStatus::NoCatalogue;
-    }
-    using namespace store;
-    const bool tables =
-        HasColumns(db, kChannelTable, {kFieldId, kFieldClassName}) &&
-        HasColumns(db, kSectionTable, {kFieldId, kFieldClassName, kFieldChannelId}) &&
-        HasColumns(db, kSiteTable,
-                   {kFieldChannelId, kFieldSectionId, kFieldSiteName, kFieldAddress, kFieldClicks});
-    return tables ? CatalogueStatus::Ok : CatalogueStatus::NoCatalogue;
+    return CheckCatalogueLayout(db, UnmarkedCatalogue::Refused);
 }
 
 // Checks a file of our own making (a private copy, a new backup), leaving it open

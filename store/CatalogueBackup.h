@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "store/CatalogueCheck.h"
+
 class CAdoDatabase;
 
 // Whole-file work on the catalogue: telling a catalogue of this program from any other
@@ -9,24 +11,6 @@ class CAdoDatabase;
 // a backup is made through SQLite from a consistent snapshot, under a temporary name, and
 // checked before it is renamed into place; a restore checks a private copy of the chosen
 // file before anything is replaced, and replaces the catalogue in one transaction.
-
-enum class CatalogueStatus {
-    Ok,
-    // A file that is no catalogue of ours.
-    Missing,      // nothing there
-    NotAFile,     // a folder or a special file
-    Unreadable,   // cannot be read
-    InUse,        // a journal beside it: open elsewhere, or left in the middle of a change
-    NotDatabase,  // not an SQLite file (text, empty, cut short)
-    Damaged,      // an SQLite file that fails its check
-    Foreign,      // another program's database
-    TooNew,       // a catalogue of a newer layout than this program reads
-    NoCatalogue,  // ours by its mark, but without the three tables and their columns
-    // The operation itself.
-    SameFile,      // the other file is the catalogue itself under another name
-    SourceFailed,  // the catalogue could not be read
-    WriteFailed,   // the new file could not be written or put in place
-};
 
 // Checks a file for a catalogue of this program: read-only, on a private copy, so that
 // the file itself is never touched (no journal of it is ever replayed).

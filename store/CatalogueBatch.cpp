@@ -28,10 +28,10 @@ QString AddedText(const QString& text) { return text.isEmpty() ? QStringLiteral(
 // IDs stand in the text columns "一级ID" and "二级ID" as their decimal digits.
 QString IdText(qint64 id) { return QString::number(id); }
 
-bool BindTexts(sqlite3_stmt* stmt, std::initializer_list<QString> texts, int first = 1) {
+bool BindTexts(sqlite::Statement& stmt, std::initializer_list<QString> texts, int first = 1) {
     int index = first;
     for (const QString& text : texts)
-        if (!sqlite::BindText(stmt, index++, text)) return false;
+        if (!stmt.BindText(index++, text)) return false;
     return true;
 }
 
@@ -41,23 +41,22 @@ CatalogueBatch::CatalogueBatch(CAdoDatabase& store) : m_store(store), m_transact
 
 CatalogueBatch::~CatalogueBatch() {
     // The statements go before the transaction's guard rolls back.
-    for (sqlite::Statement& statement : m_statements) statement.reset();
+    for (sqlite::Statement& statement : m_statements) statement.Finalize();
 }
 
-sqlite3_stmt* CatalogueBatch::Statement(Step step) {
-    if (!m_statements[step]) {
-        int rc = SQLITE_OK;
-        m_statements[step] = sqlite::Prepare(m_store.m_pConnection, QByteArray(kStepText[step].sql),
-                                             &rc, SQLITE_PREPARE_PERSISTENT);
-    }
-    return m_statements[step].get();
+sqlite::Statement* CatalogueBatch::Statement(Step step) {
+    sqlite::Statement& statement = m_statements[step];
+    if (!statement.Prepared())
+        statement = sqlite::Statement(m_store.m_pConnection.Get(), kStepText[step].sql,
+                                      SQLITE_PREPARE_PERSISTENT);
+    return statement.Prepared() ? &statement : nullptr;
 }
 
-bool CatalogueBatch::Run(Step step, sqlite3_stmt* stmt) {
-    const int rc = sqlite3_step(stmt);
+bool CatalogueBatch::Run(Step step, sqlite::Statement& stmt) {
+    const int rc = stmt.Step();
     if (rc == SQLITE_DONE) {
-        sqlite3_reset(stmt);
-        if (sqlite3_changes(m_store.m_pConnection) > 0)
+        sqlite3_reset(stmt.Get());
+        if (sqlite3_changes(m_store.m_pConnection.Get()) > 0)
             m_store.NoteWrite(QString::fromUtf8(kStepText[step].table));
         return true;
     }
@@ -66,69 +65,69 @@ bool CatalogueBatch::Run(Step step, sqlite3_stmt* stmt) {
                                         : step == kDeleteSite ? CAdoDatabase::Access::Delete
                                                               : CAdoDatabase::Access::Write;
     m_store.Fail(access);
-    sqlite3_reset(stmt);
+    sqlite3_reset(stmt.Get());
     return false;
 }
 
 qint64 CatalogueBatch::AddChannel(const QString& name) {
     if (!IsOpen()) return 0;
-    sqlite3_stmt* stmt = Statement(kAddChannel);
-    if (!stmt || !BindTexts(stmt, {AddedText(name)}))
+    sqlite::Statement* stmt = Statement(kAddChannel);
+    if (!stmt || !BindTexts(*stmt, {AddedText(name)}))
         return m_store.Fail(CAdoDatabase::Access::Insert);
-    return Run(kAddChannel, stmt) ? m_store.LastInsertId() : 0;
+    return Run(kAddChannel, *stmt) ? m_store.LastInsertId() : 0;
 }
 
 qint64 CatalogueBatch::AddSection(qint64 channelId, const QString& name) {
     if (!IsOpen()) return 0;
-    sqlite3_stmt* stmt = Statement(kAddSection);
-    if (!stmt || !BindTexts(stmt, {IdText(channelId), AddedText(name)}))
+    sqlite::Statement* stmt = Statement(kAddSection);
+    if (!stmt || !BindTexts(*stmt, {IdText(channelId), AddedText(name)}))
         return m_store.Fail(CAdoDatabase::Access::Insert);
-    return Run(kAddSection, stmt) ? m_store.LastInsertId() : 0;
+    return Run(kAddSection, *stmt) ? m_store.LastInsertId() : 0;
 }
 
 qint64 CatalogueBatch::AddSite(qint64 channelId, qint64 sectionId, const QString& name,
                                const QString& address, int clicks) {
     if (!IsOpen()) return 0;
-    sqlite3_stmt* stmt = Statement(kAddSite);
+    sqlite::Statement* stmt = Statement(kAddSite);
     if (!stmt ||
-        !BindTexts(stmt,
+        !BindTexts(*stmt,
                    {IdText(channelId), IdText(sectionId), AddedText(name), AddedText(address)}) ||
-        sqlite3_bind_int(stmt, 5, clicks) != SQLITE_OK)
+        sqlite3_bind_int(stmt->Get(), 5, clicks) != SQLITE_OK)
         return m_store.Fail(CAdoDatabase::Access::Insert);
-    return Run(kAddSite, stmt) ? m_store.LastInsertId() : 0;
+    return Run(kAddSite, *stmt) ? m_store.LastInsertId() : 0;
 }
 
 bool CatalogueBatch::SetClicks(qint64 siteId, int clicks) {
     if (!IsOpen()) return false;
-    sqlite3_stmt* stmt = Statement(kSetClicks);
-    if (!stmt || sqlite3_bind_int64(stmt, 1, siteId) != SQLITE_OK ||
-        sqlite3_bind_int(stmt, 2, clicks) != SQLITE_OK)
+    sqlite::Statement* stmt = Statement(kSetClicks);
+    if (!stmt || sqlite3_bind_int64(stmt->Get(), 1, siteId) != SQLITE_OK ||
+        sqlite3_bind_int(stmt->Get(), 2, clicks) != SQLITE_OK)
         return m_store.Fail(CAdoDatabase::Access::Write);
-    return Run(kSetClicks, stmt) && sqlite3_changes(m_store.m_pConnection) > 0;
+    return Run(kSetClicks, *stmt) && sqlite3_changes(m_store.m_pConnection.Get()) > 0;
 }
 
 bool CatalogueBatch::MoveSite(qint64 siteId, qint64 channelId, qint64 sectionId) {
     if (!IsOpen()) return false;
-    sqlite3_stmt* stmt = Statement(kMoveSite);
-    if (!stmt || sqlite3_bind_int64(stmt, 1, siteId) != SQLITE_OK ||
-        !BindTexts(stmt, {IdText(channelId), IdText(sectionId)}, 2))
+    sqlite::Statement* stmt = Statement(kMoveSite);
+    if (!stmt || sqlite3_bind_int64(stmt->Get(), 1, siteId) != SQLITE_OK ||
+        !BindTexts(*stmt, {IdText(channelId), IdText(sectionId)}, 2))
         return m_store.Fail(CAdoDatabase::Access::Write);
-    return Run(kMoveSite, stmt) && sqlite3_changes(m_store.m_pConnection) > 0;
+    return Run(kMoveSite, *stmt) && sqlite3_changes(m_store.m_pConnection.Get()) > 0;
 }
 
 bool CatalogueBatch::DeleteSites(const QList<qint64>& siteIds) {
     if (!IsOpen()) return false;
-    sqlite3_stmt* stmt = Statement(kDeleteSite);
+    sqlite::Statement* stmt = Statement(kDeleteSite);
     if (!stmt) return m_store.Fail(CAdoDatabase::Access::Delete);
     for (qint64 id : siteIds) {
-        if (sqlite3_bind_int64(stmt, 1, id) != SQLITE_OK)
+        if (sqlite3_bind_int64(stmt->Get(), 1, id) != SQLITE_OK)
             return m_store.Fail(CAdoDatabase::Access::Delete);
-        if (!Run(kDeleteSite, stmt)) return false;
+        if (!Run(kDeleteSite, *stmt)) return false;
     }
     return true;
 }
 
 bool CatalogueBatch::Commit() {
-    for (sqlite::Statement& statement : m_statements) statement.reset();
+    for (sqlite::Statement& statement : m_statements) statement.Finalize();
     return m_transaction.Commit();
 }

@@ -58,9 +58,9 @@ public:
 private:
     enum Step { kAddChannel, kAddSection, kAddSite, kSetClicks, kMoveSite, kDeleteSite, kSteps };
     // The step's statement, prepared on first use and kept for the batch.
-    sqlite3_stmt* Statement(Step step);
+    sqlite::Statement* Statement(Step step);
     // Runs the bound statement; false (reported, rolled back) on failure.
-    bool Run(Step step, sqlite3_stmt* stmt);
+    bool Run(Step step, sqlite::Statement& stmt);
 
     CAdoDatabase& m_store;
     StoreTransaction m_transaction;

@@ -1,10 +1,10 @@
 #include "store/CatalogueFile.h"
 
-#include <sqlite3.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include "store/SqliteHandle.h"
 
 namespace {
 
@@ -44,14 +44,18 @@ bool CreateCatalogueFile(const QString& path, const QString& schemaSql, const QS
     QFile::remove(temp);
     QFile::remove(temp + QStringLiteral("-journal"));
 
-    sqlite3* db = nullptr;
-    bool ok = sqlite3_open_v2(temp.toUtf8().constData(), &db,
-                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
-    if (!ok && error) *error = QString::fromUtf8(sqlite3_errmsg(db));
-    ok = ok && ExecScript(db, QStringLiteral("BEGIN"), error) && ExecScript(db, schemaSql, error) &&
-         (dataSql.isEmpty() || ExecScript(db, dataSql, error)) &&
-         ExecScript(db, QStringLiteral("COMMIT"), error);
-    sqlite3_close_v2(db);
+    bool ok = false;
+    {
+        sqlite::Connection connection;
+        int rc = SQLITE_OK;
+        ok = connection.Open(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &rc);
+        if (!ok && error) *error = QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3* db = connection.Get();
+        ok = ok && ExecScript(db, QStringLiteral("BEGIN"), error) &&
+             ExecScript(db, schemaSql, error) &&
+             (dataSql.isEmpty() || ExecScript(db, dataSql, error)) &&
+             ExecScript(db, QStringLiteral("COMMIT"), error);
+    }
     if (ok && !QFile::rename(temp, path)) {
         if (error) *error = QStringLiteral("cannot rename %1 to %2").arg(temp, path);
         ok = false;

@@ -1,0 +1,49 @@
+#include "store/CatalogueCheck.h"
+
+#include <QStringList>
+
+#include "store/SqliteHandle.h"
+#include "store/StoreNames.h"
+
+namespace {
+
+bool HasColumns(sqlite3* db, const char* table, const QStringList& columns) {
+    sqlite::Statement kind(db, "SELECT type FROM sqlite_master WHERE name = ?1");
+    if (!kind.Prepared() || !kind.BindText(1, table) || kind.Step() != SQLITE_ROW ||
+        kind.Text(0) != QLatin1String("table"))
+        return false;
+    sqlite::Statement info(db, "SELECT name FROM pragma_table_info(?1)");
+    if (!info.Prepared() || !info.BindText(1, table)) return false;
+    QStringList found;
+    while (info.Step() == SQLITE_ROW) found.append(info.Text(0).toCaseFolded());
+    for (const QString& column : columns)
+        if (!found.contains(column.toCaseFolded())) return false;
+    return true;
+}
+
+}  // namespace
+
+CatalogueStatus CheckCatalogueLayout(sqlite3* db, UnmarkedCatalogue unmarked) {
+    {
+        sqlite::Statement id(db, "PRAGMA application_id");
+        if (!id.Prepared() || id.Step() != SQLITE_ROW) return CatalogueStatus::Unreadable;
+        const int mark = sqlite3_column_int(id.Get(), 0);
+        const bool accepted =
+            mark == store::kApplicationId || (mark == 0 && unmarked == UnmarkedCatalogue::Accepted);
+        if (!accepted) return CatalogueStatus::Foreign;
+    }
+    {
+        sqlite::Statement version(db, "PRAGMA user_version");
+        if (!version.Prepared() || version.Step() != SQLITE_ROW) return CatalogueStatus::Unreadable;
+        const int value = sqlite3_column_int(version.Get(), 0);
+        if (value > store::kUserVersion) return CatalogueStatus::TooNew;
+        if (value < 0) return CatalogueStatus::NoCatalogue;
+    }
+    using namespace store;
+    const bool tables =
+        HasColumns(db, kChannelTable, {kFieldId, kFieldClassName}) &&
+        HasColumns(db, kSectionTable, {kFieldId, kFieldClassName, kFieldChannelId}) &&
+        HasColumns(db, kSiteTable,
+                   {kFieldChannelId, kFieldSectionId, kFieldSiteName, kFieldAddress, kFieldClicks});
+    return tables ? CatalogueStatus::Ok : CatalogueStatus::NoCatalogue;
+}
