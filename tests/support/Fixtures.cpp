@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUuid>
@@ -20,6 +21,8 @@ void IsolateSettings() {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
     qunsetenv("LINVEX_HOME");
+    // The site icon cache lives in the user's cache folder: this process's own.
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(settingsDir.path() + QStringLiteral("/cache")));
 }
 
 QString SchemaSql() { return ReadTextFile(QStringLiteral(LINVEX_SCHEMA_FILE)); }

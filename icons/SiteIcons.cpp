@@ -1,0 +1,197 @@
+#include "icons/SiteIcons.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QPixmap>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include "bookmarks/BookmarkTree.h"
+#include "platform/Launcher.h"
+
+namespace {
+
+bool Fits(const QSize& size) {
+    return size.isValid() && !size.isEmpty() && size.width() <= CSiteIcons::kMaxPixels &&
+           size.height() <= CSiteIcons::kMaxPixels;
+}
+
+// Of the images in the file (an ICO holds several), the smallest that is at least the list's
+// size, else the largest; images beyond kMaxPixels are not considered.
+int BestImage(QImageReader& reader) {
+    const int count = std::max(reader.imageCount(), 1);
+    int best = -1;
+    int bestSide = 0;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && !reader.jumpToImage(i)) break;
+        const QSize size = reader.size();
+        if (!Fits(size)) continue;
+        const int side = std::max(size.width(), size.height());
+        const bool better = best < 0 || (side >= CSiteIcons::kIconSize
+                                             ? bestSide < CSiteIcons::kIconSize || side < bestSide
+                                             : bestSide < CSiteIcons::kIconSize && side > bestSide);
+        if (better) {
+            best = i;
+            bestSide = side;
+        }
+    }
+    return best;
+}
+
+QByteArray ToPng(const QImage& image) {
+    if (image.isNull()) return QByteArray();
+    QImage canvas(CSiteIcons::kIconSize, CSiteIcons::kIconSize,
+                  QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    const QImage scaled =
+        image.scaled(canvas.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    {
+        QPainter painter(&canvas);
+        painter.drawImage((canvas.width() - scaled.width()) / 2,
+                          (canvas.height() - scaled.height()) / 2, scaled);
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!canvas.save(&buffer, "PNG")) return QByteArray();
+    return png;
+}
+
+void CollectIcons(const bookmarks::Folder& folder, QList<std::pair<QString, QByteArray>>& icons) {
+    for (const bookmarks::Link& link : folder.links) {
+        if (!link.icon.isEmpty()) icons.append({link.url, link.icon});
+    }
+    for (const bookmarks::Folder& child : folder.folders) CollectIcons(child, icons);
+}
+
+}  // namespace
+
+CSiteIcons& CSiteIcons::Instance() {
+    static CSiteIcons icons(DefaultPath());
+    return icons;
+}
+
+QString CSiteIcons::DefaultPath() {
+    QString folder = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (folder.isEmpty() || QDir::isRelativePath(folder)) {
+        folder = QDir::homePath() + QStringLiteral("/.cache");
+    }
+    return folder + QStringLiteral("/Velqora/SiteIcons.sqlite");
+}
+
+CSiteIcons::CSiteIcons(const QString& path, QObject* parent) : QObject(parent), m_file(path) {
+    Reload();
+}
+
+void CSiteIcons::Reload() {
+    m_png = m_file.ReadAll();
+    m_decoded.clear();
+    emit Changed();
+}
+
+QString CSiteIcons::HostOf(const QString& address) {
+    return QUrl(LaunchAddress(address.trimmed())).host().toLower();
+}
+
+QIcon CSiteIcons::IconFor(const QString& address) const {
+    if (m_png.isEmpty()) return QIcon();
+    QString host = HostOf(address);
+    if (!m_png.contains(host)) {
+        // www.example.com and example.com are one site to the eye.
+        host = host.startsWith(QLatin1String("www.")) ? host.mid(4) : QStringLiteral("www.") + host;
+        if (!m_png.contains(host)) return QIcon();
+    }
+    auto decoded = m_decoded.constFind(host);
+    if (decoded == m_decoded.constEnd()) {
+        QPixmap pixmap;
+        pixmap.loadFromData(m_png.value(host), "PNG");
+        decoded = m_decoded.insert(host, pixmap.isNull() ? QIcon() : QIcon(pixmap));
+    }
+    return *decoded;
+}
+
+bool CSiteIcons::Knows(const QString& host) const { return m_png.contains(host.toLower()); }
+
+QByteArray CSiteIcons::Normalize(const QByteArray& bytes) {
+    if (bytes.isEmpty() || bytes.size() > kMaxBytes) return QByteArray();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    const QByteArray format = reader.format().toLower();
+    if (format == "svg" || format == "svgz") {
+        // Text in a drawing needs the fonts of a graphical application; without one (the
+        // command line) drawings are left out.
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return QByteArray();
+        QSize size = reader.size();
+        if (!size.isValid() || size.isEmpty()) size = QSize(kIconSize, kIconSize);
+        reader.setScaledSize(size.scaled(kIconSize, kIconSize, Qt::KeepAspectRatio));
+        return ToPng(reader.read());
+    }
+    if (format != "png" && format != "ico") return QByteArray();
+    const int best = BestImage(reader);
+    if (best < 0) return QByteArray();
+    // The choice has moved the reader on: read the chosen image with a fresh one.
+    QBuffer again;
+    again.setData(bytes);
+    again.open(QIODevice::ReadOnly);
+    QImageReader chosen(&again, format);
+    if (best > 0 && !chosen.jumpToImage(best)) return QByteArray();
+    if (!Fits(chosen.size())) return QByteArray();
+    const QImage image = chosen.read();
+    if (!Fits(image.size())) return QByteArray();
+    return ToPng(image);
+}
+
+bool CSiteIcons::Store(const QStringList& hosts, const QByteArray& bytes) {
+    const QByteArray png = Normalize(bytes);
+    if (png.isEmpty()) return false;
+    QList<std::pair<QString, QByteArray>> icons;
+    for (const QString& host : hosts) {
+        if (!host.isEmpty()) icons.append({host.toLower(), png});
+    }
+    return Keep(icons);
+}
+
+int CSiteIcons::StoreForAddresses(const QList<std::pair<QString, QByteArray>>& icons) {
+    QList<std::pair<QString, QByteArray>> usable;
+    QHash<QString, int> seen;
+    for (const auto& [address, bytes] : icons) {
+        const QString host = HostOf(address);
+        if (host.isEmpty() || seen.contains(host)) continue;
+        const QByteArray png = Normalize(bytes);
+        if (png.isEmpty()) continue;
+        seen.insert(host, 1);
+        usable.append({host, png});
+    }
+    Keep(usable);
+    return int(usable.size());
+}
+
+bool CSiteIcons::Keep(const QList<std::pair<QString, QByteArray>>& icons) {
+    if (icons.isEmpty()) return false;
+    for (const auto& [host, png] : icons) {
+        m_png.insert(host, png);
+        m_decoded.remove(host);
+    }
+    // The file is only a cache: what could not be written still shows until the program ends.
+    m_file.Write(icons);
+    emit Changed();
+    return true;
+}
+
+namespace icons {
+
+int StoreBookmarkIcons(const bookmarks::BookmarkTree& tree) {
+    QList<std::pair<QString, QByteArray>> found;
+    CollectIcons(tree.root, found);
+    if (found.isEmpty()) return 0;
+    return CSiteIcons::Instance().StoreForAddresses(found);
+}
+
+}  // namespace icons
