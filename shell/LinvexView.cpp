@@ -4,6 +4,7 @@
 #include <QListView>
 #include <QResizeEvent>
 
+#include "icons/SiteIcons.h"
 #include "res/Resources.h"
 #include "res/Strings.h"
 #include "res/resource.h"
@@ -110,6 +111,12 @@ void CLinvexView::OnInitialUpdate() {
     m_linkLine->m_pStore = m_pStore;
 
     m_siteModel->SetIcon(LoadResIcon(IDI_SITE));
+    // Each site shows its own icon where the icon cache knows one, the globe otherwise.
+    CSiteIcons& icons = CSiteIcons::Instance();
+    m_siteModel->SetIconLookup([this, &icons](int row) {
+        return row < m_arrAddress.size() ? icons.IconFor(m_arrAddress.at(row)) : QIcon();
+    });
+    connect(&icons, &CSiteIcons::Changed, m_list->viewport(), qOverload<>(&QWidget::update));
 
     AddAnchor(m_tab, TOP_LEFT, BOTTOM_LEFT);
     AddAnchor(m_placeholder, TOP_LEFT, BOTTOM_LEFT);

@@ -9,12 +9,23 @@ int CSiteListModel::rowCount(const QModelIndex& parent) const {
 QVariant CSiteListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_names.size()) return QVariant();
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return m_names[index.row()];
-    if (role == Qt::DecorationRole) return m_icon;
+    if (role == Qt::DecorationRole) {
+        if (m_iconLookup) {
+            const QIcon own = m_iconLookup(index.row());
+            if (!own.isNull()) return own;
+        }
+        return m_icon;
+    }
     return QVariant();
 }
 
 void CSiteListModel::SetIcon(const QIcon& icon) {
     m_icon = icon;
+    if (!m_names.isEmpty()) emit dataChanged(index(0), index(int(m_names.size()) - 1));
+}
+
+void CSiteListModel::SetIconLookup(std::function<QIcon(int row)> lookup) {
+    m_iconLookup = std::move(lookup);
     if (!m_names.isEmpty()) emit dataChanged(index(0), index(int(m_names.size()) - 1));
 }
 

@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QIcon>
 #include <QStringList>
+#include <functional>
 
 // The rows of the site list: one name per row, each shown with the site icon. Holds plain
 // vectors; a fill is one reset.
@@ -16,6 +17,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 
     void SetIcon(const QIcon& icon);
+    // A row's own icon (the site's), asked when the row is drawn; a null icon shows SetIcon's.
+    void SetIconLookup(std::function<QIcon(int row)> lookup);
     void Reset(QStringList names);
     void Clear();
     int AppendRow(const QString& name);
@@ -27,4 +30,5 @@ public:
 private:
     QStringList m_names;
     QIcon m_icon;
+    std::function<QIcon(int row)> m_iconLookup;
 };
