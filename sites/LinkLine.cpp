@@ -56,15 +56,12 @@ void CLinkLine::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 namespace {
 
 // Characters that can hide or disguise what an address really is: control characters,
-// line and paragraph separators, and the marks that reorder how text is shown.
-bool IsDisguising(QChar c) {
-    const ushort u = c.unicode();
-    if (c.category() == QChar::Other_Control) return true;
-    if (u == 0x2028 || u == 0x2029) return true;
-    if (u == 0x061C || u == 0x200E || u == 0x200F) return true;
-    if (u >= 0x202A && u <= 0x202E) return true;
-    if (u >= 0x2066 && u <= 0x2069) return true;
-    return false;
+// line and paragraph separators, and the invisible format characters (zero-width spaces and
+// joiners, the byte-order mark, the soft hyphen, the marks that reorder how text is shown).
+bool IsDisguising(char32_t u) {
+    const QChar::Category category = QChar::category(u);
+    if (category == QChar::Other_Control || category == QChar::Other_Format) return true;
+    return u == 0x2028 || u == 0x2029;
 }
 
 const QString kOpenTitle = LoadResString(IDS_OPEN_SITE);
@@ -73,8 +70,8 @@ const QString kOpenTitle = LoadResString(IDS_OPEN_SITE);
 
 QString LinkRefusal(const QString& address) {
     if (address.trimmed().isEmpty()) return LoadResString(IDS_NO_ADDRESS);
-    for (QChar c : address) {
-        if (IsDisguising(c)) return LoadResString(IDS_ADDRESS_DISGUISED);
+    for (char32_t u : address.toUcs4()) {
+        if (IsDisguising(u)) return LoadResString(IDS_ADDRESS_DISGUISED);
     }
     // Only web addresses go to the browser: the desktop's opener would hand other kinds
     // (file:, javascript:, smb: ...) to whatever program is registered for them.

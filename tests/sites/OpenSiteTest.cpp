@@ -104,6 +104,13 @@ TEST_F(OpenSite, OnlyWebAddressesAreCountedAndHandedOnAsOneArgument) {
         {"http://evil.example/\u202Egpj.exe", "", refusedChars},
         {"http://a.example/\nfile:///etc/passwd", "", refusedChars},
         {"http://a.example/\x1b[2J", "", refusedChars},
+        // Invisible format characters, inside the host, the path or at the very start.
+        {"http://pay\u200Bpal.example/", "", refusedChars},
+        {"http://a.example/\u2060x", "", refusedChars},
+        {QStringLiteral("\uFEFFhttp://a.example/"), "",
+         refusedChars},  // UTF-8 decoding would drop it
+        {"http://a\u00ADb.example/", "", refusedChars},
+        {"http://a.example/\U000E0041", "", refusedChars},
         {"", "", "打开网站|没有可以打开的网址。"},
         {"   ", "", "打开网站|没有可以打开的网址。"},
     };
