@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <deque>
 
+#include "platform/ModalWindows.h"
 #include "res/resource.h"
 
 namespace {
@@ -67,6 +68,7 @@ int CDialog::DoModal() {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
+    MakeTransientForProgram(this);
     OnInitDialog();
 
     ModalSeam& seam = Seam();

@@ -13,22 +13,27 @@
 
 QStringList UiFontFamilies() {
     static const QStringList families = [] {
-        QStringList result{QStringLiteral("SimSun")};
+        // Only installed faces: a face that is missing is replaced by fontconfig's default
+        // for Latin text (a serif face), while Chinese falls through to a CJK face, and one
+        // line would mix two faces. The first face found draws both scripts (CJK faces carry
+        // Latin letters); SimSun, the face the dialogs were drawn with, then the Song and
+        // Ming faces, then any other Chinese face.
         const QStringList installed = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
-        // Song and Ming faces first, the face the dialogs were drawn with.
-        for (const QString& family : installed) {
-            if (family.contains(QLatin1String("Serif CJK SC")) ||
-                family.contains(QLatin1String("Song")) || family.contains(QLatin1String("Ming")) ||
-                family.contains(QLatin1String("UMing")))
-                result.append(family);
-        }
-        for (const QString& family : installed) {
-            if (!result.contains(family) && (family.contains(QLatin1String("CJK SC")) ||
-                                             family.contains(QLatin1String("Zen Hei"))))
-                result.append(family);
-        }
-        for (const QString& family : installed)
-            if (!result.contains(family)) result.append(family);
+        QStringList result;
+        auto take = [&](auto&& fits) {
+            for (const QString& family : installed)
+                if (!result.contains(family) && fits(family)) result.append(family);
+        };
+        take([](const QString& family) { return family == QLatin1String("SimSun"); });
+        take([](const QString& family) {
+            return family.contains(QLatin1String("Serif CJK SC")) ||
+                   family.contains(QLatin1String("Song")) || family.contains(QLatin1String("Ming"));
+        });
+        take([](const QString& family) {
+            return family.contains(QLatin1String("CJK SC")) ||
+                   family.contains(QLatin1String("Zen Hei"));
+        });
+        take([](const QString&) { return true; });
         return result;
     }();
     return families;

@@ -55,7 +55,8 @@ const DialogTemplate& FindDialogTemplate(int id);
 
 // The dialog font: "宋体" 9 point, mapped to an installed Song, Ming or other CJK face.
 QFont DialogFont();
-// The UI font family list ("SimSun" first, then installed Song/Ming faces, then any CJK face).
+// The UI font family list: installed Chinese faces only, SimSun first when installed, then
+// the Song/Ming faces, then any other; the first one draws Chinese and Latin text alike.
 QStringList UiFontFamilies();
 
 // Dialog units to pixels for a font.

@@ -1,8 +1,12 @@
 #include "platform/MessageBox.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QStyle>
 
+#include "platform/ModalWindows.h"
 #include "res/Strings.h"
 #include "res/resource.h"
 
@@ -13,10 +17,31 @@ static MessageHandler& Handler() {
 
 void SetMessageHandler(MessageHandler handler) { Handler() = std::move(handler); }
 
+namespace {
+
+// A box is as narrow as its text, and a window manager cuts a title that does not fit
+// beside its title-bar buttons ("数据库写入" over "写入失败"): the box keeps room for the
+// whole title, in a bold face a little larger than its own, and for four buttons.
+void KeepTitleReadable(QMessageBox& box, const QString& title) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    const int buttons = 4 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int width = QFontMetrics(titleFont).horizontalAdvance(title) + buttons + 32;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+}  // namespace
+
 int AfxMessageBox(QWidget* owner, const QString& text, const QString& title, unsigned buttons) {
     if (Handler()) return Handler()(MessageRecord{owner, title, text, buttons});
 
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::NoButton, owner);
+    MakeTransientForProgram(&box);
+    KeepTitleReadable(box, title);
     if (buttons == MB_YESNO) {
         box.addButton(LoadResString(IDS_BUTTON_YES), QMessageBox::YesRole);
         QAbstractButton* no = box.addButton(LoadResString(IDS_BUTTON_NO), QMessageBox::NoRole);

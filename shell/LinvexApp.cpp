@@ -6,6 +6,7 @@
 #include "platform/DialogTemplate.h"
 #include "platform/MenuKit.h"
 #include "platform/MessageBox.h"
+#include "platform/ModalWindows.h"
 #include "platform/TerminationSignals.h"
 #include "res/Resources.h"
 #include "res/Strings.h"
@@ -36,6 +37,7 @@ CLinvexApp::~CLinvexApp() {
 bool CLinvexApp::InitInstance() {
     MenuKit::InstallHook();
     m_bHooked = true;
+    InstallModalReturn();
 
     // The settings live under the old registry key's name.
     QCoreApplication::setOrganizationName(QString::fromUtf8(settings::kOrganization));
@@ -90,6 +92,7 @@ int CLinvexApp::ExitInstance() {
         m_pMainWnd = nullptr;
     }
     m_pDocument.reset();
+    UninstallModalReturn();
     if (m_bHooked) {
         MenuKit::UninstallHook();
         m_bHooked = false;

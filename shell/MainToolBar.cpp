@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 #include <QToolButton>
@@ -26,6 +27,16 @@ public:
     QSize minimumSizeHint() const override { return size(); }
 
 protected:
+    // The string table holds no prompts for the buttons, so they show no tooltip (the
+    // caption under the image says it all).
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::ToolTip) {
+            event->ignore();
+            return true;
+        }
+        return QToolButton::event(event);
+    }
+
     void paintEvent(QPaintEvent*) override {
         QStylePainter painter(this);
         QStyleOptionToolButton option;

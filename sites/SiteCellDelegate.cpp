@@ -3,7 +3,8 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QTextLayout>
+
+#include "sites/NameLines.h"
 
 namespace {
 
@@ -37,25 +38,8 @@ void CSiteCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
                          kIconSize, kIconSize);
     opt.icon.paint(painter, iconRect, Qt::AlignCenter, selected ? QIcon::Selected : QIcon::Normal);
 
-    // The name: wrapped into at most two lines, the second cut short with an ellipsis.
     const QFontMetrics metrics(opt.font);
-    const int lineWidth = cell.width() - 4;
-    QStringList lines;
-    QTextLayout layout(opt.text, opt.font);
-    QTextOption textOption(Qt::AlignHCenter);
-    textOption.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(textOption);
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(lineWidth);
-        if (lines.size() == 1) {
-            lines.append(
-                metrics.elidedText(opt.text.mid(line.textStart()), Qt::ElideRight, lineWidth));
-            break;
-        }
-        lines.append(opt.text.mid(line.textStart(), line.textLength()));
-    }
-    layout.endLayout();
+    const QStringList lines = NameLines(opt.text, opt.font, cell.width() - 4);
 
     int textWidth = 0;
     for (const QString& line : lines) textWidth = qMax(textWidth, metrics.horizontalAdvance(line));

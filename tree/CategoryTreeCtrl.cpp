@@ -1,7 +1,12 @@
 #include "tree/CategoryTreeCtrl.h"
 
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QToolTip>
 
 #include "platform/BCMenu.h"
 #include "res/Resources.h"
@@ -49,6 +54,13 @@ CCategoryTreeCtrl::CCategoryTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
     setItemsExpandable(true);
     setDragEnabled(false);
     setIconSize(QSize(16, 16));
+    // A long name is never cut for good: the one column is as wide as its widest item and
+    // the tree scrolls sideways.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setTextElideMode(Qt::ElideNone);
     // The right button's own menu is the only one; no context-menu event goes further up.
     setContextMenuPolicy(Qt::PreventContextMenu);
     // Image 0 for an item, image 1 while it is the selected one.
@@ -136,6 +148,13 @@ void CCategoryTreeCtrl::DeleteItem(QTreeWidgetItem* item) {
     if (wasSelected) emit itemSelectionChanged();
 }
 
+QModelIndex CCategoryTreeCtrl::indexAt(const QPoint& point) const {
+    const QModelIndex index = QTreeWidget::indexAt(point);
+    const int columnRight = header()->sectionViewportPosition(0) + header()->sectionSize(0) - 1;
+    if (index.isValid() || point.x() <= columnRight) return index;
+    return QTreeWidget::indexAt(QPoint(columnRight, point.y()));
+}
+
 CCategoryTreeCtrl::HitFlags CCategoryTreeCtrl::HitTest(const QPoint& point,
                                                        QTreeWidgetItem** hit) const {
     *hit = nullptr;
@@ -149,6 +168,61 @@ CCategoryTreeCtrl::HitFlags CCategoryTreeCtrl::HitTest(const QPoint& point,
         point.x() >= label.left() - indentation())
         return HitButton;
     return HitItem;
+}
+
+void CCategoryTreeCtrl::drawBranches(QPainter* painter, const QRect& rect,
+                                     const QModelIndex& index) const {
+    const int indent = indentation();
+    int depth = 0;
+    for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) ++depth;
+    const int midY = rect.top() + rect.height() / 2;
+    auto columnCentre = [&](int level) { return rect.left() + level * indent + indent / 2; };
+    auto hasNextSibling = [](const QModelIndex& item) {
+        return item.sibling(item.row() + 1, 0).isValid();
+    };
+
+    painter->save();
+    QPen dots(palette().color(QPalette::Dark));
+    dots.setDashPattern({1.0, 1.0});
+    painter->setPen(dots);
+    // The item's own column: up to its parent (not above the very first channel), on to its
+    // next sibling, across to its label.
+    const int x = columnCentre(depth);
+    const bool firstOfAll = depth == 0 && index.row() == 0;
+    painter->drawLine(x, firstOfAll ? midY : rect.top(), x,
+                      hasNextSibling(index) ? rect.bottom() : midY);
+    painter->drawLine(x, midY, rect.left() + (depth + 1) * indent - 1, midY);
+    // The columns of its ancestors: a line goes on where an ancestor has siblings below.
+    int level = depth - 1;
+    for (QModelIndex up = index.parent(); up.isValid(); up = up.parent(), --level)
+        if (hasNextSibling(up))
+            painter->drawLine(columnCentre(level), rect.top(), columnCentre(level), rect.bottom());
+
+    if (model()->hasChildren(index)) {
+        const int half = 4;
+        const QRect box(x - half, midY - half, 2 * half, 2 * half);
+        painter->setPen(palette().color(QPalette::Dark));
+        painter->setBrush(palette().color(QPalette::Base));
+        painter->drawRect(box);
+        painter->setPen(palette().color(QPalette::Text));
+        painter->drawLine(x - half + 2, midY, x + half - 2, midY);
+        if (!isExpanded(index)) painter->drawLine(x, midY - half + 2, x, midY + half - 2);
+    }
+    painter->restore();
+}
+
+bool CCategoryTreeCtrl::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QTreeWidget::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    // The item's cell is as wide as the widest item; its own label is icon and text.
+    const QRect label(visualRect(index).topLeft(), sizeHintForIndex(index));
+    if (index.isValid() && (label.left() < 0 || label.right() >= viewport()->width()))
+        QToolTip::showText(help->globalPos(), index.data(Qt::DisplayRole).toString(), viewport(),
+                           label);
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void CCategoryTreeCtrl::mousePressEvent(QMouseEvent* event) {

@@ -33,9 +33,18 @@ public:
     // Where a point of the viewport lies: on an item's row (its icon, label, indentation or
     // the space right of it), on an item's expand button, or on no item.
     enum HitFlags { HitNowhere, HitItem, HitButton };
+    // The space right of the column still belongs to the row there, as the space right of
+    // a label does.
+    QModelIndex indexAt(const QPoint& point) const override;
     HitFlags HitTest(const QPoint& point, QTreeWidgetItem** hit) const;
 
 protected:
+    // Dotted lines join every item to its parent and its siblings, the channels included;
+    // an item with children has a box with a plus or a minus.
+    void drawBranches(QPainter* painter, const QRect& rect,
+                      const QModelIndex& index) const override;
+    // The full text of an item that the tree's width cuts short, as a tooltip.
+    bool viewportEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     // The user moves the selection but never takes it away (no Ctrl+click deselection).

@@ -48,7 +48,10 @@ void CCategoryTreeDlg::LoadTree() {
         channels.append(channel);
     }
     m_tree->addTopLevelItems(channels);
-    for (QTreeWidgetItem* channel : std::as_const(channels)) channel->setExpanded(true);
+    // Expanding a channel without sections would open nothing now, yet show its first
+    // section added later expanded: such a channel stays collapsed, like one added later.
+    for (QTreeWidgetItem* channel : std::as_const(channels))
+        if (channel->childCount() > 0) channel->setExpanded(true);
     QTreeWidgetItem* first = m_tree->topLevelItem(0);
     if (!first) return;
     m_tree->scrollToItem(first);

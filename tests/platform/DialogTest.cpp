@@ -2,23 +2,29 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRawFont>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
+#include <QWindow>
 
 #include "platform/Dialog.h"
 #include "platform/DialogTemplate.h"
 #include "platform/MessageBox.h"
+#include "platform/ModalWindows.h"
 #include "res/resource.h"
 
 TEST(DialogTemplate, DialogUnitsFollowTheFont) {
     const QFont font = DialogFont();
     EXPECT_EQ(font.pointSize(), 9);
-    EXPECT_EQ(font.families().value(0), "SimSun");
     const QSize base = DialogBaseUnits(font);
     ASSERT_GT(base.width(), 0);
     EXPECT_EQ(base.height(), QFontMetrics(font).height());
@@ -26,6 +32,24 @@ TEST(DialogTemplate, DialogUnitsFollowTheFont) {
     EXPECT_EQ(MapDialogRect(QRect(8, 16, 4, 8), font),
               QRect(2 * base.width(), 2 * base.height(), base.width(), base.height()));
     EXPECT_EQ(MapDialogSize(211, 71, font), QSize(211 * base.width() / 4, 71 * base.height() / 8));
+}
+
+TEST(DialogTemplate, OneInstalledFaceDrawsChineseAndLatin) {
+    const QFont font = DialogFont();
+    const QStringList installed = QFontDatabase::families();
+    ASSERT_FALSE(font.families().isEmpty());
+    for (const QString& family : font.families())
+        EXPECT_TRUE(installed.contains(family)) << family.toStdString();
+    // A name of both scripts and an address are drawn in the first face, Latin included.
+    for (const QString& text :
+         {QStringLiteral("Xfce 轻量桌面"), QStringLiteral("https://www.example.com/")}) {
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        for (const QGlyphRun& run : layout.glyphRuns())
+            EXPECT_EQ(run.rawFont().familyName(), font.families().first()) << text.toStdString();
+    }
 }
 
 TEST(Dialog, ModalRunWithDriverButtonsAndKeys) {
@@ -150,4 +174,32 @@ TEST(MessageBox, OnlyPressingYesConfirms) {
         answer.start();
         EXPECT_EQ(AfxMessageBox(nullptr, "确定删除?", "删除频道", MB_YESNO), c.result) << how;
     }
+}
+
+TEST(ModalReturn, MinimizedModalDialogComesBackWhenTheWindowItBlocksIsActivated) {
+    InstallModalReturn();
+    QMainWindow main;
+    main.show();
+    QDialog dialog;
+    MakeTransientForProgram(&dialog);
+    ASSERT_NE(dialog.windowHandle(), nullptr);
+    EXPECT_EQ(dialog.windowHandle()->transientParent(), main.windowHandle());
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+
+    dialog.showMinimized();
+    ASSERT_TRUE(dialog.isMinimized());
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&main, &activate);
+    EXPECT_FALSE(dialog.isMinimized());
+    EXPECT_TRUE(dialog.isVisible());
+
+    // A dialog that is not modal may stay minimized.
+    dialog.hide();
+    dialog.setWindowModality(Qt::NonModal);
+    dialog.showMinimized();
+    QApplication::sendEvent(&main, &activate);
+    EXPECT_TRUE(dialog.isMinimized());
+    UninstallModalReturn();
 }

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
+#include <QToolTip>
 
 #include "res/Resources.h"
 #include "res/resource.h"
@@ -106,4 +109,20 @@ TEST(MainToolBar, SlotsStartAsSeparatorsAndChangeInPlace) {
     EXPECT_EQ(bar.ButtonAction(0)->text(), "左边");
     EXPECT_EQ(bar.actions().size(), 3);  // the tool bar holds exactly the three slots
     EXPECT_EQ(bar.ButtonAction(3), nullptr);
+}
+
+TEST(MainToolBar, ButtonsShowNoTooltip) {
+    FrameOn<> f;
+    ASSERT_TRUE(f.loaded);
+    f.frame.resize(1400, 700);
+    CMainToolBar* bar = f.frame.m_wndToolBar;
+    for (int i = 0; i < bar->ButtonCount(); ++i) {
+        QWidget* button = bar->ButtonWidget(i);
+        if (!button) continue;
+        QHelpEvent help(QEvent::ToolTip, button->rect().center(),
+                        button->mapToGlobal(button->rect().center()));
+        QApplication::sendEvent(button, &help);
+        EXPECT_FALSE(QToolTip::isVisible()) << i;
+        EXPECT_EQ(QToolTip::text(), QString()) << i;
+    }
 }

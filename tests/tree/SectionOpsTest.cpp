@@ -39,6 +39,18 @@ TEST_F(SectionOps, AddSectionAppendsToTheChannelOfTheSelection) {
     EXPECT_EQ(m_messages.Count(), 0);
 }
 
+// A channel loaded without sections is collapsed, and its first section added shows it still
+// collapsed, as for a channel added in the session.
+TEST_F(SectionOps, ChannelWithoutSectionsStaysCollapsedWhenItGetsOne) {
+    EXPECT_TRUE(Channel("新闻")->isExpanded());
+    EXPECT_FALSE(Channel("空频道")->isExpanded());
+    Select(Channel("空频道"));
+    PushNameDriver(nullptr, "网页");
+    m_page.AddSection();
+    ASSERT_EQ(Channel("空频道")->childCount(), 1);
+    EXPECT_FALSE(Channel("空频道")->isExpanded());
+}
+
 // A name that other sections carry, here and in other channels, still reads back the new ID.
 TEST_F(SectionOps, AddSectionWithARepeatedNameGetsItsOwnId) {
     for (const char* channel : {"新闻", "工具"}) {

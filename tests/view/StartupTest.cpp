@@ -36,9 +36,9 @@ TEST(Startup, BuildsTreeAndFillsListWithFirstSection) {
     ASSERT_TRUE(f.loaded);
     CLinvexView* view = f.view;
 
-    // Channels in store order, each expanded; the orphan section is nowhere.
+    // Channels in store order, each with sections expanded; the orphan section is nowhere.
     EXPECT_EQ(TreeShape(f.Tree()), QStringList({"综合门户=1+[门户网站=11,搜索引擎=12]",
-                                                "新闻资讯=2+[国内新闻=21]", "生活娱乐=3+[]"}));
+                                                "新闻资讯=2+[国内新闻=21]", "生活娱乐=3-[]"}));
     EXPECT_EQ(f.Tree()->GetSelectedItem(), nullptr);
 
     // The first section's sites, most-clicked first, the arrays beside them.
