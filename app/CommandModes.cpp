@@ -1,5 +1,6 @@
 #include "app/CommandModes.h"
 
+#include "bookmarks/BookmarkCommands.h"
 #include "res/CommandLineTexts.h"
 #include "shell/ProgramFolder.h"
 #include "store/AdoDatabase.h"
@@ -30,6 +31,16 @@ int RunUnavailable(const CommandLine& line, CommandContext& context) {
     return 1;
 }
 
+int ImportBookmarks(const CommandLine& line, CommandContext& context) {
+    CAdoDatabase* store = context.Store();
+    return store ? RunImportBookmarks(*store, line.value, context.out, context.err) : 1;
+}
+
+int ExportBookmarks(const CommandLine& line, CommandContext& context) {
+    CAdoDatabase* store = context.Store();
+    return store ? RunExportBookmarks(*store, line.value, context.out, context.err) : 1;
+}
+
 // Each mode of the command line and the function that carries it out.
 struct ModeEntry {
     CommandMode mode;
@@ -37,8 +48,8 @@ struct ModeEntry {
 };
 
 const ModeEntry kModes[] = {
-    {CommandMode::ImportBookmarks, &RunUnavailable},
-    {CommandMode::ExportBookmarks, &RunUnavailable},
+    {CommandMode::ImportBookmarks, &ImportBookmarks},
+    {CommandMode::ExportBookmarks, &ExportBookmarks},
     {CommandMode::ImportBrowser, &RunUnavailable},
     {CommandMode::CheckLinks, &RunUnavailable},
     {CommandMode::InitServer, &RunUnavailable},

@@ -65,6 +65,7 @@ public:
 private:
     friend class StoreTransaction;
     friend class CatalogueBatch;
+    friend class CatalogueSnapshot;
     enum class Access { Read, Write, Insert, Delete };
     bool Connect();
     bool EnsureOpen(Access access);

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <QTextStream>
+
+class CAdoDatabase;
+
+// The command line's bookmark modes: the one-line summary on out, a failure's reason on err;
+// 0 done, 1 failed (the catalogue as it was). The export replaces a file of that name.
+int RunImportBookmarks(CAdoDatabase& store, const QString& file, QTextStream& out,
+                       QTextStream& err);
+int RunExportBookmarks(CAdoDatabase& store, const QString& file, QTextStream& out,
+                       QTextStream& err);

@@ -1,0 +1,337 @@
+#include "bookmarks/CatalogueImport.h"
+
+#include <QFile>
+#include <QHash>
+#include <QUrl>
+#include <algorithm>
+#include <limits>
+
+#include "bookmarks/BookmarkFileReader.h"
+#include "res/BookmarkTexts.h"
+#include "store/AdoDatabase.h"
+#include "store/CatalogueBatch.h"
+
+namespace bookmarks {
+
+namespace {
+
+QString Text(const char* text) { return QString::fromUtf8(text); }
+
+QString FolderName(const Folder& folder) {
+    const QString name = folder.title.simplified();
+    return name.isEmpty() ? Text(bmtext::kUnnamedFolder) : name;
+}
+
+QString ChannelName(const Folder& folder) {
+    switch (folder.role) {
+        case Folder::Role::Toolbar:
+            return Text(bmtext::kToolbarChannel);
+        case Folder::Role::Unfiled:
+            return Text(bmtext::kUnfiledChannel);
+        case Folder::Role::Mobile:
+            return Text(bmtext::kMobileChannel);
+        case Folder::Role::Plain:
+            break;
+    }
+    return FolderName(folder);
+}
+
+int ClickCount(const std::optional<qint64>& clicks) {
+    return clicks ? int(std::clamp<qint64>(*clicks, 0, std::numeric_limits<int>::max())) : 0;
+}
+
+class Planner {
+public:
+    Planner(const std::vector<CatalogueSnapshot::Channel>& existing,
+            const SectionSitesReader& readSites, const ImportOptions& options, ImportPlan& plan)
+        : m_readSites(readSites), m_options(options), m_plan(plan) {
+        // Of two channels (or sections) with one name, the older one is reused.
+        for (const CatalogueSnapshot::Channel& channel : existing) {
+            if (!m_existingChannels.contains(channel.name))
+                m_existingChannels.insert(channel.name, &channel);
+        }
+    }
+
+    bool Run(const BookmarkTree& tree) {
+        for (const Folder& folder : tree.root.folders) {
+            const size_t channel = Channel(ChannelName(folder));
+            for (const Folder& child : folder.folders) {
+                if (!FileSection(channel, child, FolderName(child))) return false;
+            }
+            if (!folder.links.empty() &&
+                !AddLinks(channel, Section(channel, Text(bmtext::kUnsortedSection)), folder.links))
+                return false;
+        }
+        if (!tree.root.links.empty()) {
+            const size_t channel = Channel(Text(bmtext::kLooseLinksChannel));
+            if (!AddLinks(channel, Section(channel, Text(bmtext::kUnsortedSection)),
+                          tree.root.links))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    struct Known {
+        qint64 siteId = 0;  // 0: a site this import adds
+        int clicks = 0;
+        size_t index = 0;      // of the planned site, for a site this import adds
+        qsizetype raise = -1;  // of its planned raise
+    };
+    struct SectionState {
+        bool sitesRead = false;
+        QHash<QString, Known> addresses;
+    };
+    struct ChannelState {
+        const CatalogueSnapshot::Channel* existing = nullptr;
+        QHash<QString, size_t> sections;
+        std::vector<SectionState> sectionStates;
+    };
+
+    bool FileSection(size_t channel, const Folder& folder, const QString& path) {
+        const size_t section = Section(channel, path);
+        if (!AddLinks(channel, section, folder.links)) return false;
+        for (const Folder& child : folder.folders) {
+            if (!FileSection(channel, child,
+                             path + Text(bmtext::kPathSeparator) + FolderName(child)))
+                return false;
+        }
+        return true;
+    }
+
+    size_t Channel(const QString& name) {
+        if (const auto found = m_channels.constFind(name); found != m_channels.cend())
+            return *found;
+        ImportPlan::Channel channel;
+        channel.name = name;
+        ChannelState state;
+        if (const auto existing = m_existingChannels.constFind(name);
+            existing != m_existingChannels.cend()) {
+            state.existing = *existing;
+            channel.id = state.existing->id;
+        } else {
+            ++m_plan.summary.newChannels;
+            ++m_plan.steps;
+        }
+        m_plan.channels.push_back(std::move(channel));
+        m_channelStates.push_back(std::move(state));
+        m_channels.insert(name, m_plan.channels.size() - 1);
+        return m_plan.channels.size() - 1;
+    }
+
+    size_t Section(size_t channel, const QString& name) {
+        ChannelState& state = m_channelStates[channel];
+        if (const auto found = state.sections.constFind(name); found != state.sections.cend())
+            return *found;
+        ImportPlan::Section section;
+        section.name = name;
+        if (state.existing) {
+            for (const CatalogueSnapshot::Section& existing : state.existing->sections) {
+                if (existing.name == name) {
+                    section.id = existing.id;
+                    break;
+                }
+            }
+        }
+        if (section.id == 0) {
+            ++m_plan.summary.newSections;
+            ++m_plan.steps;
+        }
+        std::vector<ImportPlan::Section>& sections = m_plan.channels[channel].sections;
+        sections.push_back(std::move(section));
+        state.sectionStates.emplace_back();
+        state.sections.insert(name, sections.size() - 1);
+        return sections.size() - 1;
+    }
+
+    bool AddLinks(size_t channel, size_t sectionIndex, const std::vector<Link>& links) {
+        ImportPlan::Section& section = m_plan.channels[channel].sections[sectionIndex];
+        SectionState& state = m_channelStates[channel].sectionStates[sectionIndex];
+        if (section.id != 0 && !state.sitesRead) {
+            std::vector<CatalogueSnapshot::Site> sites;
+            if (!m_readSites(m_plan.channels[channel].id, section.id, sites)) return false;
+            // Most clicked first: the first site of an address is the one to raise.
+            for (const CatalogueSnapshot::Site& site : sites) {
+                if (!state.addresses.contains(site.address))
+                    state.addresses.insert(site.address, {site.id, site.clicks});
+            }
+            state.sitesRead = true;
+        }
+        for (const Link& link : links) {
+            const QString address = link.url.trimmed();
+            if (!IsWebAddress(address)) {
+                ++m_plan.summary.nonWeb;
+                continue;
+            }
+            const int clicks = ClickCount(link.clicks);
+            if (const auto found = state.addresses.find(address); found != state.addresses.end()) {
+                ++m_plan.summary.duplicates;
+                if (m_options.raiseClicks && clicks > found->clicks) Raise(section, *found, clicks);
+                continue;
+            }
+            QString name = link.title.simplified();
+            if (name.isEmpty()) name = address;
+            section.sites.push_back({std::move(name), address, clicks});
+            state.addresses.insert(address, {0, clicks, section.sites.size() - 1});
+            ++m_plan.summary.newSites;
+            ++m_plan.steps;
+        }
+        return true;
+    }
+
+    void Raise(ImportPlan::Section& section, Known& known, int clicks) {
+        known.clicks = clicks;
+        if (known.siteId == 0) {
+            section.sites[known.index].clicks = clicks;
+        } else if (known.raise < 0) {
+            section.raises.push_back({known.siteId, clicks});
+            known.raise = qsizetype(section.raises.size()) - 1;
+            ++m_plan.summary.raisedClicks;
+            ++m_plan.steps;
+        } else {
+            section.raises[known.raise].clicks = clicks;
+        }
+    }
+
+    const SectionSitesReader& m_readSites;
+    const ImportOptions& m_options;
+    ImportPlan& m_plan;
+    QHash<QString, const CatalogueSnapshot::Channel*> m_existingChannels;
+    QHash<QString, size_t> m_channels;
+    std::vector<ChannelState> m_channelStates;
+};
+
+// Writes the plan through the batch; every 256 steps the progress may cancel.
+ImportStatus Apply(CatalogueBatch& batch, const ImportPlan& plan, const ImportProgress& progress) {
+    qint64 done = 0;
+    auto step = [&] { return !progress || ++done % 256 != 0 || progress(done, plan.steps); };
+    if (progress && !progress(0, plan.steps)) return ImportStatus::Cancelled;
+    for (const ImportPlan::Channel& channel : plan.channels) {
+        const qint64 channelId = channel.id ? channel.id : batch.AddChannel(channel.name);
+        if (channelId == 0) return ImportStatus::Failed;
+        if (channel.id == 0 && !step()) return ImportStatus::Cancelled;
+        for (const ImportPlan::Section& section : channel.sections) {
+            const qint64 sectionId =
+                section.id ? section.id : batch.AddSection(channelId, section.name);
+            if (sectionId == 0) return ImportStatus::Failed;
+            if (section.id == 0 && !step()) return ImportStatus::Cancelled;
+            for (const ImportPlan::Site& site : section.sites) {
+                if (batch.AddSite(channelId, sectionId, site.name, site.address, site.clicks) == 0)
+                    return ImportStatus::Failed;
+                if (!step()) return ImportStatus::Cancelled;
+            }
+            for (const ImportPlan::Raise& raise : section.raises) {
+                if (!batch.SetClicks(raise.siteId, raise.clicks) && !batch.IsOpen())
+                    return ImportStatus::Failed;
+                if (!step()) return ImportStatus::Cancelled;
+            }
+        }
+    }
+    if (progress && !progress(plan.steps, plan.steps)) return ImportStatus::Cancelled;
+    return batch.Commit() ? ImportStatus::Imported : ImportStatus::Failed;
+}
+
+ImportOutcome Outcome(ImportStatus status, const char* reason = nullptr) {
+    ImportOutcome outcome;
+    outcome.status = status;
+    if (reason) outcome.reason = Text(reason);
+    return outcome;
+}
+
+}  // namespace
+
+bool IsWebAddress(const QString& address) {
+    const qsizetype colon = address.indexOf(u':');
+    if (colon < 3 || colon > 5) return false;
+    const QStringView scheme = QStringView(address).left(colon);
+    if (scheme.compare(u"http", Qt::CaseInsensitive) != 0 &&
+        scheme.compare(u"https", Qt::CaseInsensitive) != 0 &&
+        scheme.compare(u"ftp", Qt::CaseInsensitive) != 0)
+        return false;
+    const QUrl url(address, QUrl::TolerantMode);
+    return url.isValid() && !url.host().isEmpty();
+}
+
+bool PlanImport(const BookmarkTree& tree, const std::vector<CatalogueSnapshot::Channel>& existing,
+                const SectionSitesReader& readSites, const ImportOptions& options,
+                ImportPlan& plan) {
+    plan = ImportPlan();
+    return Planner(existing, readSites, options, plan).Run(tree);
+}
+
+ImportOutcome ImportBookmarkTree(CAdoDatabase& store, const BookmarkTree& tree,
+                                 const ImportOptions& options, const ImportProgress& progress) {
+    // The catalogue is read inside the transaction that writes, so that the plan is made on
+    // the catalogue it changes.
+    CatalogueBatch batch(store);
+    if (!batch.IsOpen()) return Outcome(ImportStatus::Failed, bmtext::kImportFailed);
+    std::vector<CatalogueSnapshot::Channel> existing;
+    if (!CatalogueSnapshot::ReadCategories(store, existing))
+        return Outcome(ImportStatus::Failed, bmtext::kImportFailed);
+    const SectionSitesReader readSites = [&store](qint64 channelId, qint64 sectionId,
+                                                  std::vector<CatalogueSnapshot::Site>& sites) {
+        return CatalogueSnapshot::ReadSectionSites(store, channelId, sectionId, sites);
+    };
+    ImportPlan plan;
+    if (!PlanImport(tree, existing, readSites, options, plan))
+        return Outcome(ImportStatus::Failed, bmtext::kImportFailed);
+    ImportOutcome outcome = Outcome(Apply(batch, plan, progress));
+    if (outcome.status == ImportStatus::Cancelled) {
+        batch.Rollback();
+        outcome.reason = Text(bmtext::kImportCancelled);
+    } else if (outcome.status == ImportStatus::Failed) {
+        outcome.reason = Text(bmtext::kImportFailed);
+    } else {
+        outcome.summary = plan.summary;
+    }
+    return outcome;
+}
+
+ImportOutcome ImportBookmarkFile(CAdoDatabase& store, const QString& path,
+                                 const ImportProgress& progress) {
+    BookmarkFileContents contents;
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            ImportOutcome outcome = Outcome(ImportStatus::Refused);
+            outcome.reason = Text(bmtext::kCannotRead).arg(path, file.errorString());
+            return outcome;
+        }
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            ImportOutcome outcome = Outcome(ImportStatus::Refused);
+            outcome.reason = Text(bmtext::kCannotRead).arg(path, file.errorString());
+            return outcome;
+        }
+        contents = ReadBookmarkFile(bytes);
+    }
+    if (contents.links == 0 && contents.folders == 0) {
+        ImportOutcome outcome = Outcome(ImportStatus::Refused);
+        outcome.reason = Text(bmtext::kNotABookmarkFile).arg(path);
+        return outcome;
+    }
+    return ImportBookmarkTree(store, contents.tree, {}, progress);
+}
+
+QString ImportSummaryLine(const QString& file, const ImportSummary& summary) {
+    // One pass over the text: a file name with "%2" in it stays as it is.
+    QString line = Text(bmtext::kImportLine)
+                       .arg(file, QString::number(summary.newChannels),
+                            QString::number(summary.newSections), QString::number(summary.newSites),
+                            QString::number(summary.duplicates), QString::number(summary.nonWeb));
+    if (summary.raisedClicks > 0) line += Text(bmtext::kRaisedClicksLine).arg(summary.raisedClicks);
+    return line;
+}
+
+QString ImportSummaryMessage(const ImportSummary& summary) {
+    QString message =
+        Text(bmtext::kImportSummary)
+            .arg(QString::number(summary.newChannels), QString::number(summary.newSections),
+                 QString::number(summary.newSites), QString::number(summary.duplicates),
+                 QString::number(summary.nonWeb));
+    if (summary.raisedClicks > 0)
+        message += u'\n' + Text(bmtext::kRaisedClicks).arg(summary.raisedClicks);
+    return message;
+}
+
+}  // namespace bookmarks

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "tests/bookmarks/CatalogueFixture.h"
+
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// The real program on the catalogue of a program folder, without a display.
+ProgramRun RunLinvex(const QString& appDir, const QStringList& arguments) {
+    QTemporaryDir settings;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LINVEX_HOME", appDir);
+    environment.insert("XDG_CONFIG_HOME", settings.path());
+    environment.insert("XDG_RUNTIME_DIR", settings.path());
+    environment.remove("QT_QPA_PLATFORM");
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(LINVEX_BIN_DIR "/linvex"), arguments);
+    ProgramRun run;
+    if (!program.waitForFinished(60000)) {
+        program.kill();
+        program.waitForFinished();
+        run.err = "did not end";
+        return run;
+    }
+    run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -2;
+    run.out = QString::fromUtf8(program.readAllStandardOutput());
+    run.err = QString::fromUtf8(program.readAllStandardError());
+    return run;
+}
+
+}  // namespace
+
+using BookmarkCommandLine = CatalogueTest;
+
+TEST_F(BookmarkCommandLine, ImportsAndExportsWithoutADisplayWithOneLineEach) {
+    const QString fixture = QStringLiteral(LINVEX_BOOKMARK_FIXTURES "/chromium_export.html");
+    const ProgramRun imported = RunLinvex(m_catalogue.AppDir(), {"--import-bookmarks", fixture});
+    EXPECT_EQ(imported.exitCode, 0) << qPrintable(imported.err);
+    EXPECT_EQ(imported.out, QStringLiteral("已导入 %1: 新建频道 3 个, 栏目 6 个, 网站 5 个; "
+                                           "跳过重复 0 个, 非网页地址 1 个\n")
+                                .arg(fixture));
+    EXPECT_TRUE(imported.err.isEmpty()) << qPrintable(imported.err);
+    EXPECT_EQ(Shown().size(), 6);
+
+    const QByteArray once = FileBytes();
+    const ProgramRun again = RunLinvex(m_catalogue.AppDir(), {"--import-bookmarks", fixture});
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_TRUE(again.out.contains("网站 0 个; 跳过重复 5 个")) << qPrintable(again.out);
+    EXPECT_EQ(FileBytes(), once);
+
+    QTemporaryDir dir;
+    const QString target = dir.filePath("out.html");
+    const ProgramRun exported = RunLinvex(m_catalogue.AppDir(), {"--export-bookmarks", target});
+    EXPECT_EQ(exported.exitCode, 0) << qPrintable(exported.err);
+    EXPECT_EQ(exported.out,
+              QStringLiteral("已导出到 %1: 频道 3 个, 栏目 6 个, 网站 5 个\n").arg(target));
+    EXPECT_TRUE(QFile::exists(target));
+}
+
+TEST_F(BookmarkCommandLine, FailuresGiveTheReasonOnStandardErrorAndExitOne) {
+    QTemporaryDir dir;
+    const QString empty = dir.filePath("empty.html");
+    QFile(empty).open(QIODevice::WriteOnly);
+    const QByteArray before = FileBytes();
+    struct Case {
+        QStringList arguments;
+        QString reason;
+    };
+    const Case cases[] = {
+        {{"--import-bookmarks", empty},
+         QStringLiteral("%1 不是书签文件: 其中没有任何书签或文件夹。\n").arg(empty)},
+        {{"--import-bookmarks", dir.filePath("missing.html")},
+         QStringLiteral("无法读取文件 %1: ").arg(dir.filePath("missing.html"))},
+        {{"--export-bookmarks", dir.filePath("no/folder.html")},
+         QStringLiteral("无法写入文件 %1: ").arg(dir.filePath("no/folder.html"))},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = RunLinvex(m_catalogue.AppDir(), c.arguments);
+        EXPECT_EQ(run.exitCode, 1) << qPrintable(c.arguments.join(' '));
+        EXPECT_TRUE(run.out.isEmpty()) << qPrintable(run.out);
+        EXPECT_TRUE(run.err.startsWith(c.reason)) << qPrintable(run.err);
+    }
+    EXPECT_EQ(FileBytes(), before);
+
+    const ProgramRun noCatalogue = RunLinvex(dir.path(), {"--import-bookmarks", empty});
+    EXPECT_EQ(noCatalogue.exitCode, 1);
+    EXPECT_FALSE(noCatalogue.err.isEmpty());
+}

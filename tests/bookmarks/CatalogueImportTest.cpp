@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "bookmarks/BookmarkFileReader.h"
+#include "bookmarks/CatalogueImport.h"
+#include "tests/bookmarks/BookmarkOutline.h"
+#include "tests/bookmarks/CatalogueFixture.h"
+
+using namespace bookmarks;
+
+namespace bookmarks {
+void PrintTo(const ImportSummary& s, std::ostream* os) {
+    *os << "{channels " << s.newChannels << ", sections " << s.newSections << ", sites "
+        << s.newSites << ", duplicates " << s.duplicates << ", non-web " << s.nonWeb << ", raised "
+        << s.raisedClicks << "}";
+}
+}  // namespace bookmarks
+
+namespace {
+
+BookmarkTree TreeOf(const QByteArray& html) { return ReadBookmarkFile(html).tree; }
+
+QString FixturePath(const char* name) {
+    return QStringLiteral(LINVEX_BOOKMARK_FIXTURES "/") + QString::fromUtf8(name);
+}
+
+}  // namespace
+
+using CatalogueImport = CatalogueTest;
+
+TEST_F(CatalogueImport, FilesAChromiumExportUnderChannelsAndSections) {
+    const ImportOutcome outcome = ImportBookmarkFile(Store(), FixturePath("chromium_export.html"));
+    ASSERT_EQ(outcome.status, ImportStatus::Imported) << qPrintable(outcome.reason);
+    EXPECT_EQ(Shown(),
+              QStringList({
+                  "书签工具栏|技术|Pro Git 中文版|https://git-scm.com/book/zh/v2|0",
+                  "书签工具栏|技术 / 前端|MDN Web 文档|https://developer.mozilla.org/zh-CN/|0",
+                  "书签工具栏|空文件夹",
+                  "书签工具栏|未分类|Example Domain|https://www.example.com/|0",
+                  "移动设备书签|未分类|手机版|https://m.example.com/|0",
+                  "导入的书签|未分类|News & Views|https://news.example.org/?a=1&b=2|0",
+              }));
+    EXPECT_EQ(outcome.summary, (ImportSummary{3, 6, 5, 0, 1, 0}));
+    EXPECT_TRUE(m_messages.Texts().isEmpty());
+}
+
+TEST_F(CatalogueImport, FilesAMessyFileAndSkipsWhatNoBrowserWouldOpen) {
+    const ImportOutcome outcome = ImportBookmarkFile(Store(), FixturePath("messy.html"));
+    ASSERT_EQ(outcome.status, ImportStatus::Imported) << qPrintable(outcome.reason);
+    EXPECT_EQ(Shown(), QStringList({
+                           "Work & Study|Café 中文|Deep <one>|https://deep.example.com/|0",
+                           "Work & Study|Café 中文|https://empty-title.example.com/|"
+                           "https://empty-title.example.com/|0",
+                           "Work & Study|未分类|Single'quoted|https://single.example.com/|0",
+                           "Work & Study|未分类|Unquoted value|http://unquoted.example.com/path|0",
+                           "Work & Study|未分类|Wrapped "
+                           "address|https://wrapped.example.com/a/very/long/path?x=1|0",
+                           "Work & Study|未分类|FTP & more|ftp://ftp.example.com/pub/|0",
+                           "未命名",
+                           "导入的书签|未分类|Loose link|https://top.example.com/|0",
+                       }));
+    EXPECT_EQ(outcome.summary.nonWeb, 6);
+}
+
+TEST_F(CatalogueImport, MergesIntoChannelsAndSectionsOfTheSameNameAndAddsNothingTwice) {
+    m_catalogue.Exec(QStringLiteral(R"(
+        INSERT INTO "一级类" ("ID", "类名") VALUES (1, '技术'), (2, '技术');
+        INSERT INTO "二级类" ("ID", "类名", "一级ID") VALUES (10, '开发', '1'), (11, '开发', '2');
+        INSERT INTO "网址大全" VALUES ('1', '10', '旧名字', 'https://a.example/', 4);
+    )"));
+    const BookmarkTree tree = TreeOf(R"(
+        <DT><H3>技术</H3><DL><p>
+          <DT><H3>开发</H3><DL><p>
+            <DT><A HREF="https://a.example/">A</A>
+            <DT><A HREF="https://b.example/">B</A>
+            <DT><A HREF="https://b.example/">B again</A>
+          </DL><p>
+          <DT><H3>开发</H3><DL><p><DT><A HREF="https://c.example/">C</A></DL><p>
+          <DT><H3>新栏目</H3><DL><p></DL><p>
+        </DL><p>
+        <DT><H3>技术</H3><DL><p><DT><A HREF="https://a.example/">A at the top</A></DL><p>)");
+    const ImportOutcome first = ImportBookmarkTree(Store(), tree);
+    ASSERT_EQ(first.status, ImportStatus::Imported);
+    EXPECT_EQ(first.summary, (ImportSummary{0, 2, 3, 2, 0, 0}));
+    const QStringList shown = {
+        "技术|开发|旧名字|https://a.example/|4",
+        "技术|开发|B|https://b.example/|0",
+        "技术|开发|C|https://c.example/|0",
+        "技术|新栏目",
+        "技术|未分类|A at the top|https://a.example/|0",
+        "技术|开发",
+    };
+    EXPECT_EQ(Shown(), shown);
+
+    const QByteArray before = FileBytes();
+    const ImportOutcome second = ImportBookmarkTree(Store(), tree);
+    ASSERT_EQ(second.status, ImportStatus::Imported);
+    EXPECT_EQ(second.summary, (ImportSummary{0, 0, 0, 5, 0, 0}));
+    EXPECT_EQ(FileBytes(), before) << "a second import changes nothing";
+}
+
+TEST_F(CatalogueImport, RaisesClickCountsOnlyWhenAskedAndNeverLowersThem) {
+    m_catalogue.Exec(QStringLiteral(R"(
+        INSERT INTO "一级类" ("ID", "类名") VALUES (1, '书签工具栏');
+        INSERT INTO "二级类" ("ID", "类名", "一级ID") VALUES (10, '未分类', '1');
+        INSERT INTO "网址大全" VALUES ('1', '10', 'A', 'https://a.example/', 5),
+                                      ('1', '10', 'B', 'https://b.example/', 8);
+    )"));
+    BookmarkTree tree;
+    Folder& toolbar = tree.root.folders.emplace_back();
+    toolbar.role = Folder::Role::Toolbar;
+    toolbar.title = QStringLiteral("Bookmarks Toolbar");
+    toolbar.links = {{"A", "https://a.example/", 7, {}},
+                     {"A", "https://a.example/", 12, {}},
+                     {"B", "https://b.example/", 3, {}},
+                     {"C", "https://c.example/", 2, {}},
+                     {"C", "https://c.example/", 6, {}}};
+
+    const QByteArray before = FileBytes();
+    EXPECT_EQ(ImportBookmarkTree(Store(), tree).summary, (ImportSummary{0, 0, 1, 4, 0, 0}));
+    EXPECT_EQ(Shown(), QStringList({"书签工具栏|未分类|B|https://b.example/|8",
+                                    "书签工具栏|未分类|A|https://a.example/|5",
+                                    "书签工具栏|未分类|C|https://c.example/|2"}));
+
+    ImportOptions raise;
+    raise.raiseClicks = true;
+    m_catalogue.Exec(
+        QStringLiteral(R"(DELETE FROM "网址大全" WHERE "网址" = 'https://c.example/')"));
+    ASSERT_NE(FileBytes(), before);
+    const ImportOutcome outcome = ImportBookmarkTree(Store(), tree, raise);
+    EXPECT_EQ(outcome.summary, (ImportSummary{0, 0, 1, 4, 0, 1}));
+    EXPECT_EQ(Shown(), QStringList({"书签工具栏|未分类|A|https://a.example/|12",
+                                    "书签工具栏|未分类|B|https://b.example/|8",
+                                    "书签工具栏|未分类|C|https://c.example/|6"}));
+    EXPECT_EQ(ImportSummaryLine("f.html", outcome.summary),
+              "已导入 f.html: 新建频道 0 个, 栏目 0 个, 网站 1 个; 跳过重复 4 个, 非网页地址 0 个; "
+              "提高点击率 1 个");
+}
+
+TEST_F(CatalogueImport, ACancelOrAFailureHalfwayLeavesTheCatalogueByteIdentical) {
+    m_catalogue.Exec(QStringLiteral(R"(INSERT INTO "一级类" ("类名") VALUES ('已有');)"));
+    QByteArray html = "<DT><H3>新频道</H3><DL><p>";
+    for (int i = 0; i < 2000; ++i)
+        html += "<DT><A HREF=\"http://s" + QByteArray::number(i) + ".example/\">s</A>";
+    const BookmarkTree tree = TreeOf(html);
+    const QByteArray before = FileBytes();
+
+    qint64 lastTotal = 0;
+    int calls = 0;
+    const ImportOutcome cancelled =
+        ImportBookmarkTree(Store(), tree, {}, [&](qint64 done, qint64 total) {
+            lastTotal = total;
+            return ++calls < 3 && done < total;
+        });
+    EXPECT_EQ(cancelled.status, ImportStatus::Cancelled);
+    EXPECT_EQ(cancelled.reason, "导入已取消, 目录没有改变。");
+    EXPECT_EQ(lastTotal, 2002);
+    EXPECT_EQ(FileBytes(), before);
+
+    m_catalogue.Exec(QStringLiteral(R"(CREATE TRIGGER "故障" BEFORE INSERT ON "网址大全"
+        WHEN NEW."网址" = 'http://s1500.example/' BEGIN SELECT RAISE(ABORT, '故障'); END;)"));
+    const QByteArray withTrigger = FileBytes();
+    const ImportOutcome failed = ImportBookmarkTree(Store(), tree);
+    EXPECT_EQ(failed.status, ImportStatus::Failed);
+    EXPECT_EQ(m_messages.Texts(), QStringList({"数据库插入|插入失败"}));
+    EXPECT_EQ(FileBytes(), withTrigger);
+    EXPECT_EQ(Shown(), QStringList({"已有"}));
+}
+
+TEST_F(CatalogueImport, RefusesFilesThatHoldNoBookmarks) {
+    QTemporaryDir dir;
+    auto write = [&dir](const char* name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    QByteArray picture("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    for (int i = 0; i < 4096; ++i) picture += char((i * 7919) >> 3);
+    struct Case {
+        QString path;
+        QString reason;
+    };
+    const Case cases[] = {
+        {write("empty.html", QByteArray()), "%1 不是书签文件: 其中没有任何书签或文件夹。"},
+        {write("notes.txt", "Just notes <b>bold</b>\n"),
+         "%1 不是书签文件: 其中没有任何书签或文件夹。"},
+        {write("picture.png", picture), "%1 不是书签文件: 其中没有任何书签或文件夹。"},
+        {dir.filePath("missing.html"), "无法读取文件 %1: "},
+        {dir.path(), "无法读取文件 %1: "},
+    };
+    const QByteArray before = FileBytes();
+    for (const Case& c : cases) {
+        const ImportOutcome outcome = ImportBookmarkFile(Store(), c.path);
+        EXPECT_EQ(outcome.status, ImportStatus::Refused) << qPrintable(c.path);
+        EXPECT_TRUE(outcome.reason.startsWith(QString(c.reason).arg(c.path)))
+            << qPrintable(outcome.reason);
+    }
+    EXPECT_EQ(FileBytes(), before);
+    EXPECT_TRUE(m_messages.Texts().isEmpty());
+}
+
+TEST(ImportedAddresses, AreThoseTheProgramWouldOpen) {
+    const std::pair<const char*, bool> cases[] = {
+        {"http://example.com/", true},
+        {"HTTPS://Example.COM", true},
+        {"ftp://ftp.example.com/a", true},
+        {"https://user:pw@host:8080/p?q#f", true},
+        {"http://[::1]/", true},
+        {"www.example.com", false},
+        {"example.com/path", false},
+        {"http:/no-host", false},
+        {"http://", false},
+        {"https:///path", false},
+        {"javascript:alert(1)", false},
+        {"place:sort=8", false},
+        {"file:///etc/hosts", false},
+        {"data:text/html,hi", false},
+        {"about:blank", false},
+        {"chrome://settings", false},
+        {"mailto:a@b.c", false},
+        {"", false},
+    };
+    for (const auto& [address, web] : cases)
+        EXPECT_EQ(IsWebAddress(QString::fromUtf8(address)), web) << address;
+}
