@@ -43,13 +43,13 @@ int Clicks(sqlite3_stmt* stmt, int column) {
 // could not be prepared or stepped to its end.
 template <typename Take>
 static bool ReadRows(sqlite3* db, const char* sql, const QStringList& values, Take take) {
-    sqlite::Statement stmt = sqlite::Prepare(db, QByteArray(sql));
+    sqlite::Statement stmt(db, sql);
     if (!stmt) return false;
     for (int i = 0; i < values.size(); ++i) {
-        if (!sqlite::BindText(stmt.get(), i + 1, values[i])) return false;
+        if (!stmt.BindText(i + 1, values[i])) return false;
     }
     int rc;
-    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) take(stmt.get());
+    while ((rc = stmt.Step()) == SQLITE_ROW) take(stmt.Get());
     return rc == SQLITE_DONE;
 }
 
@@ -69,7 +69,7 @@ bool CatalogueSnapshot::ReadCategories(CAdoDatabase& store, std::vector<Channel>
     if (!store.IsConnected()) return false;
     if (!store.EnsureOpen(CAdoDatabase::Access::Read)) return false;
     QHash<QString, size_t> byIdText;
-    bool read = ReadRows(store.m_pConnection, kChannels, {}, [&](sqlite3_stmt* stmt) {
+    bool read = ReadRows(store.m_pConnection.Get(), kChannels, {}, [&](sqlite3_stmt* stmt) {
         Channel channel;
         channel.id = sqlite3_column_int64(stmt, 0);
         channel.name = Text(stmt, 1);
@@ -78,7 +78,7 @@ bool CatalogueSnapshot::ReadCategories(CAdoDatabase& store, std::vector<Channel>
     });
     // A section belongs to the channel whose ID text its "一级ID" holds, as the tree's
     // selection compares them.
-    read = read && ReadRows(store.m_pConnection, kSections, {}, [&](sqlite3_stmt* stmt) {
+    read = read && ReadRows(store.m_pConnection.Get(), kSections, {}, [&](sqlite3_stmt* stmt) {
                const auto owner = byIdText.constFind(Text(stmt, 2));
                if (owner == byIdText.cend()) return;
                channels[*owner].sections.push_back({sqlite3_column_int64(stmt, 0), Text(stmt, 1)});
@@ -91,7 +91,7 @@ bool CatalogueSnapshot::ReadSectionSites(CAdoDatabase& store, qint64 channelId, 
     sites.clear();
     if (!store.IsConnected()) return false;
     if (!store.EnsureOpen(CAdoDatabase::Access::Read)) return false;
-    const bool read = ReadRows(store.m_pConnection, kSectionSites,
+    const bool read = ReadRows(store.m_pConnection.Get(), kSectionSites,
                                {QString::number(channelId), QString::number(sectionId)},
                                [&](sqlite3_stmt* stmt) { sites.push_back(SiteOf(stmt)); });
     return read || store.Fail(CAdoDatabase::Access::Read);
@@ -101,7 +101,7 @@ bool CatalogueSnapshot::ReadAllSites(CAdoDatabase& store, std::vector<Site>& sit
     sites.clear();
     if (!store.IsConnected()) return false;
     if (!store.EnsureOpen(CAdoDatabase::Access::Read)) return false;
-    const bool read = ReadRows(store.m_pConnection, kAllSites, {},
+    const bool read = ReadRows(store.m_pConnection.Get(), kAllSites, {},
                                [&](sqlite3_stmt* stmt) { sites.push_back(SiteOf(stmt)); });
     return read || store.Fail(CAdoDatabase::Access::Read);
 }
