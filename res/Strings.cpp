@@ -150,6 +150,35 @@ QString LoadResString(int id) {
             return QStringLiteral("错误 %1");
         case IDS_LINK_NOT_ASKED:
             return QStringLiteral("未检查");
+        case IDS_BROWSER_FIREFOX:
+            return QStringLiteral("Firefox");
+        case IDS_BROWSER_CHROMIUM:
+            return QStringLiteral("Chromium");
+        case IDS_BROWSER_CHROME:
+            return QStringLiteral("Google Chrome");
+        case IDS_BROWSER_BRAVE:
+            return QStringLiteral("Brave");
+        case IDS_BROWSER_EDGE:
+            return QStringLiteral("Microsoft Edge");
+        case IDS_BROWSER_VIVALDI:
+            return QStringLiteral("Vivaldi");
+        case IDS_BROWSER_FILE_MISSING:
+            return QStringLiteral("找不到浏览器的文件:\n%1");
+        case IDS_BROWSER_FILE_UNREADABLE:
+            return QStringLiteral("无法读取浏览器的文件:\n%1");
+        case IDS_BROWSER_FILE_DAMAGED:
+            return QStringLiteral("浏览器的文件已损坏, 或者不是该浏览器的数据库:\n%1");
+        case IDS_BROWSER_FILE_UNKNOWN_FORMAT:
+            return QStringLiteral(
+                "无法识别浏览器文件的格式 (缺少 %2), 它可能来自更新版本的浏览器:\n%1");
+        case IDS_BROWSER_BOOKMARKS_NOT_JSON:
+            return QStringLiteral("浏览器的书签文件已损坏, 或者不是该浏览器的书签文件:\n%1");
+        case IDS_BROWSER_NOT_A_PROFILE:
+            return QStringLiteral("该文件夹不是 %1 的配置文件:\n%2");
+        case IDS_BROWSER_NO_PROFILE:
+            return QStringLiteral("找不到 %1 的配置文件。");
+        case IDS_BROWSER_UNKNOWN:
+            return QStringLiteral("未知的浏览器: %1 (可选: %2)");
         default:
             return QString();
     }

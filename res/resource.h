@@ -99,3 +99,19 @@ inline constexpr int AFX_IDS_IDLEMESSAGE = 57345;
 inline constexpr int IDS_CHOOSE_FOLDER = 61204;
 inline constexpr int AFX_IDW_TOOLBAR = 0xE800;
 inline constexpr int AFX_IDW_STATUS_BAR = 59393;
+
+// Import from the browsers' profiles.
+inline constexpr int IDS_BROWSER_FIREFOX = 61700;
+inline constexpr int IDS_BROWSER_CHROMIUM = 61701;
+inline constexpr int IDS_BROWSER_CHROME = 61702;
+inline constexpr int IDS_BROWSER_BRAVE = 61703;
+inline constexpr int IDS_BROWSER_EDGE = 61704;
+inline constexpr int IDS_BROWSER_VIVALDI = 61705;
+inline constexpr int IDS_BROWSER_FILE_MISSING = 61710;
+inline constexpr int IDS_BROWSER_FILE_UNREADABLE = 61711;
+inline constexpr int IDS_BROWSER_FILE_DAMAGED = 61712;
+inline constexpr int IDS_BROWSER_FILE_UNKNOWN_FORMAT = 61713;
+inline constexpr int IDS_BROWSER_BOOKMARKS_NOT_JSON = 61714;
+inline constexpr int IDS_BROWSER_NOT_A_PROFILE = 61715;
+inline constexpr int IDS_BROWSER_NO_PROFILE = 61716;
+inline constexpr int IDS_BROWSER_UNKNOWN = 61717;

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QMap>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+// Real browsers making real profiles for the tests: Firefox driven over Marionette, Chromium
+// through an extension of the test's own. Both run headless, on loopback only; every run
+// keeps its browser's home, caches and ports to itself so that tests can run side by side.
+
+// A port on 127.0.0.1 that nothing listens on just now.
+int FreeLocalPort();
+
+// Preferences that keep a test Firefox quiet and on this machine.
+QByteArray QuietFirefoxPrefs(int marionettePort);
+
+// A running headless Firefox on one profile folder. Scripts run in the chrome context with
+// PlacesUtils at hand and the helpers of kPlacesHelpers; a script ends by calling
+// resolve(value).
+class FirefoxSession {
+public:
+    // home: the HOME the browser runs under (its caches, its profile list).
+    FirefoxSession(const QString& profileFolder, const QString& home);
+    ~FirefoxSession();
+    FirefoxSession(const FirefoxSession&) = delete;
+    FirefoxSession& operator=(const FirefoxSession&) = delete;
+
+    // Starts the browser and opens the Marionette session; false with the reason.
+    bool Start(QString& error);
+    // Runs an asynchronous script; the value it resolves with, or an error text in error.
+    QJsonValue Run(const QString& script, QString& error);
+    // Quits the browser the way a user does, so that it writes everything out.
+    bool Quit();
+
+private:
+    bool Send(const QString& command, const QJsonValue& parameters, QJsonValue& result,
+              QString& error);
+    bool ReadMessage(QByteArray& message, int timeoutMs);
+
+    QString m_profile;
+    QString m_home;
+    int m_port = 0;
+    int m_messageId = 0;
+    QProcess m_process;
+    QTcpSocket m_socket;
+    QByteArray m_buffer;
+};
+
+// JavaScript helpers for Firefox scripts:
+//   folder(parentGuid, title) -> guid      bookmark(parentGuid, title, url) -> guid
+//   separator(parentGuid)                   visit(url, count)  (count visits in the past)
+//   roots.menu / roots.toolbar / roots.unfiled / roots.mobile
+extern const char* const kPlacesHelpers;
+
+// Writes bookmarks and visits into a Chromium user-data folder by running the script in a
+// service worker of an unpacked extension (bookmarks and history permissions) with these
+// helpers, then waits until the browser has committed them to disk and ends it:
+//   await folder(parentId, title) -> id     await bookmark(parentId, title, url) -> id
+//   await visit(url, count)
+//   roots.bar ("1"), roots.other ("2"), roots.mobile ("3")
+// profileDirectory picks the profile inside the user-data folder ("Default" when empty).
+bool RunChromium(const QString& userDataFolder, const QString& script, QString& error,
+                 const QString& profileDirectory = QString());
+
+// Every file below a folder with the SHA-256 of its content, by relative path.
+QMap<QString, QByteArray> FolderDigest(const QString& folder);
+
+// Copies a folder and everything below it.
+bool CopyFolder(const QString& from, const QString& to);

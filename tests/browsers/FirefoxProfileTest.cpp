@@ -1,0 +1,97 @@
+// Firefox profiles made by a real headless Firefox, read back by the profile reader.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "browsers/ProfileReader.h"
+#include "tests/browsers/BrowserDrivers.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/TreeText.h"
+
+using browsers::ReadFirefoxProfile;
+
+namespace {
+
+// Folders three levels deep in the menu, links in the toolbar and the other bookmarks, a
+// separator, a query, a tag; visits of 7, 3 and 0 in one folder, in another order than the
+// folder has them.
+const char* const kBuild = R"JS(
+  const tech = await folder(roots.menu, "技术");
+  const dev = await folder(tech, "开发");
+  const web = await folder(dev, "前端");
+  await bookmark(web, "MDN", "https://developer.mozilla.org/");
+  await bookmark(tech, "零", "https://zero.example/");
+  await bookmark(tech, "三", "https://three.example/");
+  await separator(tech);
+  await bookmark(tech, "七", "https://seven.example/");
+  await folder(roots.menu, "空");
+  await bookmark(roots.menu, "Loose", "https://loose.example/page?q=1");
+  await bookmark(roots.menu, "Recent", "place:sort=8&maxResults=10");
+  await bookmark(roots.toolbar, "Bar", "https://bar.example/");
+  await bookmark(roots.unfiled, "", "https://untitled.example/");
+  PlacesUtils.tagging.tagURI(Services.io.newURI("https://seven.example/"), ["tagged"]);
+  await visit("https://seven.example/", 7);
+  await visit("https://three.example/", 3);
+  await visit("https://bar.example/", 2);
+  await visit("https://not-bookmarked.example/", 5);
+  resolve("ok");
+)JS";
+
+// The default bookmarks every new Firefox profile has (its "Mozilla Firefox" folder) are left
+// out of the comparison: they belong to the browser's version, not to the test.
+const char* const kExpected =
+    "Loose <https://loose.example/page?q=1> 0\n"
+    "toolbar[Toolbar]\n"
+    "  Bar <https://bar.example/> 2\n"
+    "技术\n"
+    "  零 <https://zero.example/> 0\n"
+    "  三 <https://three.example/> 3\n"
+    "  七 <https://seven.example/> 7\n"
+    "  开发\n"
+    "    前端\n"
+    "      MDN <https://developer.mozilla.org/> 0\n"
+    "空\n"
+    "unfiled[Unfiled]\n"
+    "   <https://untitled.example/> 0\n";
+
+class FirefoxProfileTest : public testing::Test {
+protected:
+    QTemporaryDir m_work;
+    QString Profile() const { return m_work.filePath("profile"); }
+    QString Home() const { return m_work.filePath("home"); }
+};
+
+}  // namespace
+
+TEST_F(FirefoxProfileTest, ReadsFoldersLinksAndVisitCountsWhileRunningAndAfterLeavingItAlone) {
+    FirefoxSession firefox(Profile(), Home());
+    QString error;
+    ASSERT_TRUE(firefox.Start(error)) << error.toStdString();
+    ASSERT_EQ(firefox.Run(kBuild, error).toString(), "ok") << error.toStdString();
+
+    // Firefox holds places.sqlite open and locked, with the latest changes in its log.
+    bookmarks::BookmarkTree running;
+    ASSERT_TRUE(ReadFirefoxProfile(Profile(), running, error)) << error.toStdString();
+    EXPECT_EQ(TreeText(running, {"Mozilla Firefox"}), kExpected);
+
+    ASSERT_EQ(firefox
+                  .Run(R"JS(
+      await visit("https://zero.example/", 4);
+      await visit("https://seven.example/", 1);
+      resolve("ok");)JS",
+                       error)
+                  .toString(),
+              "ok")
+        << error.toStdString();
+    ASSERT_TRUE(firefox.Quit());
+
+    const QMap<QString, QByteArray> before = FolderDigest(Profile());
+    bookmarks::BookmarkTree closed;
+    ASSERT_TRUE(ReadFirefoxProfile(Profile(), closed, error)) << error.toStdString();
+    QString expected = kExpected;
+    expected.replace("零 <https://zero.example/> 0", "零 <https://zero.example/> 4");
+    expected.replace("七 <https://seven.example/> 7", "七 <https://seven.example/> 8");
+    EXPECT_EQ(TreeText(closed, {"Mozilla Firefox"}), expected);
+    EXPECT_EQ(FolderDigest(Profile()), before);
+}
