@@ -29,6 +29,8 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(bytes);
 }
 
+}  // namespace
+
 // The browser's own HOME and caches: nothing of a test run lands in the user's folders.
 QProcessEnvironment BrowserEnvironment(const QString& home) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -41,8 +43,6 @@ QProcessEnvironment BrowserEnvironment(const QString& home) {
     environment.remove("WAYLAND_DISPLAY");
     return environment;
 }
-
-}  // namespace
 
 int FreeLocalPort() {
     QTcpServer server;
@@ -317,7 +317,8 @@ bool RunChromium(const QString& userDataFolder, const QString& script, QString& 
         // Names resolve to nothing: nothing but the report to loopback leaves the browser.
         "--host-resolver-rules=MAP * ~NOTFOUND , EXCLUDE 127.0.0.1",
         "--user-data-dir=" + userDataFolder, "--load-extension=" + extension};
-    if (!profileDirectory.isEmpty()) arguments << "--profile-directory=" + profileDirectory;
+    // Without it the browser would open the profile used last.
+    arguments << "--profile-directory=" + QDir(profile).dirName();
 #ifdef __linux__
     if (geteuid() == 0) arguments.prepend("--no-sandbox");
 #endif

@@ -13,6 +13,10 @@
 // through an extension of the test's own. Both run headless, on loopback only; every run
 // keeps its browser's home, caches and ports to itself so that tests can run side by side.
 
+// The environment a browser runs in: its own HOME, configuration and caches under home,
+// no display.
+QProcessEnvironment BrowserEnvironment(const QString& home);
+
 // A port on 127.0.0.1 that nothing listens on just now.
 int FreeLocalPort();
 

@@ -1,15 +1,19 @@
 // Firefox profiles made by a real headless Firefox, read back by the profile reader.
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
+#include "browsers/BrowserProfiles.h"
 #include "browsers/ProfileReader.h"
 #include "tests/browsers/BrowserDrivers.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TreeText.h"
 
-using browsers::ReadFirefoxProfile;
+using namespace browsers;
 
 namespace {
 
@@ -94,4 +98,55 @@ TEST_F(FirefoxProfileTest, ReadsFoldersLinksAndVisitCountsWhileRunningAndAfterLe
     expected.replace("七 <https://seven.example/> 7", "七 <https://seven.example/> 8");
     EXPECT_EQ(TreeText(closed, {"Mozilla Firefox"}), expected);
     EXPECT_EQ(FolderDigest(Profile()), before);
+}
+
+namespace {
+
+// Runs firefox-esr under a HOME of the test's own until it ends or until the file exists.
+bool RunFirefox(const QString& home, const QStringList& arguments, const QString& awaited = {}) {
+    QProcess firefox;
+    firefox.setProcessEnvironment(BrowserEnvironment(home));
+    firefox.setStandardOutputFile(QProcess::nullDevice());
+    firefox.setStandardErrorFile(QProcess::nullDevice());
+    firefox.start("firefox-esr", QStringList{"--headless"} + arguments);
+    if (!firefox.waitForStarted(30000)) return false;
+    const QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired() && firefox.state() != QProcess::NotRunning) {
+        if (!awaited.isEmpty() && QFileInfo::exists(awaited)) break;
+        firefox.waitForFinished(200);
+    }
+    const bool done = firefox.state() == QProcess::NotRunning || QFileInfo::exists(awaited);
+    firefox.terminate();
+    if (!firefox.waitForFinished(15000)) firefox.kill();
+    firefox.waitForFinished(5000);
+    return done;
+}
+
+}  // namespace
+
+TEST(FirefoxDiscoveryTest, TheInstallDefaultComesFirstAmongTheProfilesFirefoxListed) {
+    QTemporaryDir work;
+    const QString home = work.filePath("home");
+    const QString elsewhere = work.filePath("elsewhere/beta");
+    ASSERT_TRUE(RunFirefox(home, {"-CreateProfile", "alpha"}));
+    ASSERT_TRUE(RunFirefox(home, {"-CreateProfile", "beta " + elsewhere}));
+    // A plain start makes the installation's own profile and names it in installs.ini, while
+    // profiles.ini keeps its older mark on the first profile made.
+    const QString list = QDir(home).filePath(".config/mozilla/firefox");
+    ASSERT_TRUE(RunFirefox(home, {}, QDir(list).filePath("installs.ini")));
+
+    const ProfileRoots roots{home, QDir(home).filePath(".config")};
+    const std::vector<BrowserProfile> found = FindProfiles(Browser::Firefox, roots);
+    QStringList names;
+    for (const BrowserProfile& profile : found) names.append(profile.name);
+    ASSERT_EQ(found.size(), 3u) << names.join(", ").toStdString();
+    EXPECT_TRUE(found[0].isDefault);
+    EXPECT_FALSE(found[1].isDefault || found[2].isDefault);
+    EXPECT_EQ(found[0].name, "default-esr");
+    EXPECT_EQ(QDir(found[0].path).dirName().section('.', 1), "default-esr");
+    EXPECT_TRUE(names.contains("alpha") && names.contains("beta"));
+    for (const BrowserProfile& profile : found)
+        if (profile.name == "beta") EXPECT_EQ(profile.path, elsewhere);
+    EXPECT_EQ(DefaultProfile(Browser::Firefox, roots)->path, found[0].path);
+    EXPECT_TRUE(FindProfiles(Browser::Chromium, roots).empty());
 }
