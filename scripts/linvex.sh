@@ -23,6 +23,8 @@ packages+=(unicode-data bzip2)
 packages+=(desktop-file-utils appstream dpkg-dev file)
 # The checks: the format check and the sanitizer runtime.
 [ "$mode" = test ] && packages+=(clang-format git)
+# The real browsers that make the browser-profile fixtures of the tests.
+[ "$mode" = test ] && packages+=(firefox-esr chromium)
 # Opening a site hands its address to the desktop's opener.
 [ "$mode" = run ] && packages+=(xdg-utils)
 missing=()
