@@ -145,8 +145,11 @@ TEST(FirefoxDiscoveryTest, TheInstallDefaultComesFirstAmongTheProfilesFirefoxLis
     EXPECT_EQ(found[0].name, "default-esr");
     EXPECT_EQ(QDir(found[0].path).dirName().section('.', 1), "default-esr");
     EXPECT_TRUE(names.contains("alpha") && names.contains("beta"));
-    for (const BrowserProfile& profile : found)
-        if (profile.name == "beta") EXPECT_EQ(profile.path, elsewhere);
+    for (const BrowserProfile& profile : found) {
+        if (profile.name == "beta") {
+            EXPECT_EQ(profile.path, elsewhere);
+        }
+    }
     EXPECT_EQ(DefaultProfile(Browser::Firefox, roots)->path, found[0].path);
     EXPECT_TRUE(FindProfiles(Browser::Chromium, roots).empty());
 }
