@@ -17,19 +17,19 @@ bool Exec(sqlite3* db, const char* sql) {
 }
 
 int IntPragma(sqlite3* db, const char* sql) {
-    const sqlite::Statement statement = sqlite::Prepare(db, QByteArray(sql));
-    if (!statement || sqlite3_step(statement.get()) != SQLITE_ROW) return -1;
-    return sqlite3_column_int(statement.get(), 0);
+    sqlite::Statement statement(db, sql);
+    if (!statement || statement.Step() != SQLITE_ROW) return -1;
+    return sqlite3_column_int(statement.Get(), 0);
 }
 
 bool IsIconCache(sqlite3* db) {
     if (IntPragma(db, "PRAGMA application_id") != kIconCacheId) return false;
-    return bool(sqlite::Prepare(db, QByteArray("SELECT host, icon FROM site_icons")));
+    return sqlite::Statement(db, "SELECT host, icon FROM site_icons").Prepared();
 }
 
 sqlite::Connection OpenCache(const QString& path, int flags) {
-    sqlite::Connection db = sqlite::Open(path, flags);
-    if (db) sqlite3_busy_timeout(db.get(), kWaitMs);
+    sqlite::Connection db;
+    if (db.Open(path, flags)) sqlite3_busy_timeout(db.Get(), kWaitMs);
     return db;
 }
 
@@ -44,7 +44,7 @@ sqlite::Connection CreateCache(const QString& path) {
                               QByteArray::number(kIconCacheId) +
                               "; CREATE TABLE site_icons (host TEXT PRIMARY KEY NOT NULL, "
                               "icon BLOB NOT NULL) WITHOUT ROWID;";
-    if (!Exec(db.get(), schema.constData())) db.reset();
+    if (!Exec(db.Get(), schema.constData())) db.Close();
     return db;
 }
 
@@ -54,16 +54,15 @@ QHash<QString, QByteArray> CIconStore::ReadAll() const {
     QHash<QString, QByteArray> icons;
     if (!QFileInfo(m_path).isFile()) return icons;
     const sqlite::Connection db = OpenCache(m_path, SQLITE_OPEN_READONLY);
-    if (!db || !IsIconCache(db.get())) return icons;
-    const sqlite::Statement rows =
-        sqlite::Prepare(db.get(), QByteArray("SELECT host, icon FROM site_icons"));
+    if (!db || !IsIconCache(db.Get())) return icons;
+    sqlite::Statement rows(db.Get(), "SELECT host, icon FROM site_icons");
     if (!rows) return icons;
     int rc;
-    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
-        const auto* host = reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), 0));
-        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(rows.get(), 1));
-        icons.insert(QString::fromUtf8(host, sqlite3_column_bytes(rows.get(), 0)),
-                     QByteArray(bytes, sqlite3_column_bytes(rows.get(), 1)));
+    while ((rc = sqlite3_step(rows.Get())) == SQLITE_ROW) {
+        const auto* host = reinterpret_cast<const char*>(sqlite3_column_text(rows.Get(), 0));
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(rows.Get(), 1));
+        icons.insert(QString::fromUtf8(host, sqlite3_column_bytes(rows.Get(), 0)),
+                     QByteArray(bytes, sqlite3_column_bytes(rows.Get(), 1)));
     }
     // A file damaged halfway gives nothing rather than part of itself.
     if (rc != SQLITE_DONE) icons.clear();
@@ -75,14 +74,14 @@ namespace {
 bool WriteInto(sqlite3* db, const QList<std::pair<QString, QByteArray>>& icons, int* rc) {
     *rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (*rc != SQLITE_OK) return false;
-    const sqlite::Statement insert = sqlite::Prepare(
-        db, QByteArray("INSERT OR REPLACE INTO site_icons (host, icon) VALUES (?, ?)"), rc);
+    sqlite::Statement insert(db, "INSERT OR REPLACE INTO site_icons (host, icon) VALUES (?, ?)");
+    if (!insert) *rc = insert.PrepareCode();
     for (const auto& [host, bytes] : icons) {
         if (!insert) break;
-        sqlite::BindText(insert.get(), 1, host);
-        sqlite3_bind_blob(insert.get(), 2, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-        *rc = sqlite3_step(insert.get());
-        sqlite3_reset(insert.get());
+        insert.BindText(1, host);
+        sqlite3_bind_blob(insert.Get(), 2, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        *rc = sqlite3_step(insert.Get());
+        sqlite3_reset(insert.Get());
         if (*rc != SQLITE_DONE) break;
     }
     const bool ok = insert && *rc == SQLITE_DONE;
@@ -102,15 +101,15 @@ bool CIconStore::Write(const QList<std::pair<QString, QByteArray>>& icons) const
     sqlite::Connection db;
     if (QFileInfo(m_path).isFile()) {
         db = OpenCache(m_path, SQLITE_OPEN_READWRITE);
-        if (db && !IsIconCache(db.get())) db.reset();
+        if (db && !IsIconCache(db.Get())) db.Close();
     }
     if (!db) db = CreateCache(m_path);
     if (!db) return false;
     int rc = SQLITE_OK;
-    if (WriteInto(db.get(), icons, &rc)) return true;
+    if (WriteInto(db.Get(), icons, &rc)) return true;
     // A damaged cache is started afresh; one that is only busy stays as it is.
     if (rc != SQLITE_CORRUPT && rc != SQLITE_NOTADB) return false;
-    db.reset();
+    db.Close();
     db = CreateCache(m_path);
-    return db && WriteInto(db.get(), icons, &rc);
+    return db && WriteInto(db.Get(), icons, &rc);
 }
