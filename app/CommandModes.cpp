@@ -1,6 +1,7 @@
 #include "app/CommandModes.h"
 
 #include "bookmarks/BookmarkCommands.h"
+#include "browsers/BrowserImport.h"
 #include "res/CommandLineTexts.h"
 #include "shell/ProgramFolder.h"
 #include "store/AdoDatabase.h"
@@ -41,6 +42,13 @@ int ExportBookmarks(const CommandLine& line, CommandContext& context) {
     return store ? RunExportBookmarks(*store, line.value, context.out, context.err) : 1;
 }
 
+int ImportBrowser(const CommandLine& line, CommandContext& context) {
+    CAdoDatabase* store = context.Store();
+    return store ? browsers::RunImportBrowser(*store, line.value, line.profile, context.out,
+                                              context.err)
+                 : 1;
+}
+
 // Each mode of the command line and the function that carries it out.
 struct ModeEntry {
     CommandMode mode;
@@ -50,7 +58,7 @@ struct ModeEntry {
 const ModeEntry kModes[] = {
     {CommandMode::ImportBookmarks, &ImportBookmarks},
     {CommandMode::ExportBookmarks, &ExportBookmarks},
-    {CommandMode::ImportBrowser, &RunUnavailable},
+    {CommandMode::ImportBrowser, &ImportBrowser},
     {CommandMode::CheckLinks, &RunUnavailable},
     {CommandMode::InitServer, &RunUnavailable},
     {CommandMode::OpenAddress, &RunUnavailable},

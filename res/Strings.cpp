@@ -179,6 +179,8 @@ QString LoadResString(int id) {
             return QStringLiteral("找不到 %1 的配置文件。");
         case IDS_BROWSER_UNKNOWN:
             return QStringLiteral("未知的浏览器: %1 (可选: %2)");
+        case IDS_BROWSER_PROFILE_LABEL:
+            return QStringLiteral("%1 配置文件 %2 (%3)");
         default:
             return QString();
     }

@@ -115,3 +115,4 @@ inline constexpr int IDS_BROWSER_BOOKMARKS_NOT_JSON = 61714;
 inline constexpr int IDS_BROWSER_NOT_A_PROFILE = 61715;
 inline constexpr int IDS_BROWSER_NO_PROFILE = 61716;
 inline constexpr int IDS_BROWSER_UNKNOWN = 61717;
+inline constexpr int IDS_BROWSER_PROFILE_LABEL = 61718;

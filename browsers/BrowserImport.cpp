@@ -1,0 +1,91 @@
+#include "browsers/BrowserImport.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "browsers/ProfileReader.h"
+#include "res/Strings.h"
+#include "res/resource.h"
+
+namespace browsers {
+
+bookmarks::ImportOutcome ImportProfiles(CAdoDatabase& store,
+                                        const std::vector<BrowserProfile>& profiles,
+                                        const bookmarks::ImportProgress& progress) {
+    // One tree of every profile, so that they merge as one import after the other would and
+    // a cancel or a failure leaves out all of them.
+    bookmarks::BookmarkTree all;
+    for (const BrowserProfile& profile : profiles) {
+        bookmarks::BookmarkTree tree;
+        QString error;
+        if (!ReadProfile(profile.browser, profile.path, tree, error)) {
+            bookmarks::ImportOutcome refused;
+            refused.status = bookmarks::ImportStatus::Refused;
+            refused.reason = error;
+            return refused;
+        }
+        for (bookmarks::Link& link : tree.root.links) all.root.links.push_back(std::move(link));
+        for (bookmarks::Folder& folder : tree.root.folders)
+            all.root.folders.push_back(std::move(folder));
+    }
+    return bookmarks::ImportBookmarkTree(store, all, bookmarks::ImportOptions{.raiseClicks = true},
+                                         progress);
+}
+
+QString ProfileLabel(const BrowserProfile& profile) {
+    return LoadResString(IDS_BROWSER_PROFILE_LABEL)
+        .arg(BrowserDisplayName(profile.browser), profile.name,
+             QDir::toNativeSeparators(profile.path));
+}
+
+bool ChooseProfile(const QString& browserKey, const QString& folder, const ProfileRoots& roots,
+                   BrowserProfile& profile, QString& error) {
+    const std::optional<Browser> browser = BrowserFromKey(browserKey);
+    if (!browser) {
+        QStringList keys;
+        for (Browser known : AllBrowsers()) keys.append(BrowserKey(known));
+        error = LoadResString(IDS_BROWSER_UNKNOWN).arg(browserKey, keys.join(", "));
+        return false;
+    }
+    if (folder.isEmpty()) {
+        const std::optional<BrowserProfile> found = DefaultProfile(*browser, roots);
+        if (!found) {
+            error = LoadResString(IDS_BROWSER_NO_PROFILE).arg(BrowserDisplayName(*browser));
+            return false;
+        }
+        profile = *found;
+        return true;
+    }
+    if (!IsProfileFolder(*browser, folder)) {
+        error = LoadResString(IDS_BROWSER_NOT_A_PROFILE)
+                    .arg(BrowserDisplayName(*browser), QDir::toNativeSeparators(folder));
+        return false;
+    }
+    profile = BrowserProfile{};
+    profile.browser = *browser;
+    profile.path = QFileInfo(folder).canonicalFilePath();
+    profile.name = QDir(profile.path).dirName();
+    // The name the browser shows, when the folder is one it lists.
+    for (const BrowserProfile& known : FindProfiles(*browser, roots))
+        if (known.path == profile.path) profile = known;
+    return true;
+}
+
+int RunImportBrowser(CAdoDatabase& store, const QString& browserKey, const QString& folder,
+                     QTextStream& out, QTextStream& err, const ProfileRoots& roots) {
+    BrowserProfile profile;
+    QString error;
+    if (!ChooseProfile(browserKey, folder, roots, profile, error)) {
+        err << error << Qt::endl;
+        return 1;
+    }
+    const bookmarks::ImportOutcome outcome = ImportProfiles(store, {profile});
+    if (outcome.status != bookmarks::ImportStatus::Imported) {
+        err << outcome.reason << Qt::endl;
+        return 1;
+    }
+    out << bookmarks::ImportSummaryLine(ProfileLabel(profile), outcome.summary) << Qt::endl;
+    return 0;
+}
+
+}  // namespace browsers

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QTextStream>
+#include <vector>
+
+#include "bookmarks/CatalogueImport.h"
+#include "browsers/BrowserProfiles.h"
+
+class CAdoDatabase;
+
+// Browser profiles into the catalogue: each profile read with its visit counts and filed by
+// the bookmark import's rules, several profiles one after the other in one transaction. A
+// site already in its section is not added again: its click count is raised to the visit
+// count where that is higher. A profile that cannot be read refuses the whole import, with
+// nothing written.
+namespace browsers {
+
+bookmarks::ImportOutcome ImportProfiles(CAdoDatabase& store,
+                                        const std::vector<BrowserProfile>& profiles,
+                                        const bookmarks::ImportProgress& progress = {});
+
+// The profile as the user is told of it: browser, profile name and folder.
+QString ProfileLabel(const BrowserProfile& profile);
+
+// The profile a command line names: the folder given (which must be a profile of that
+// browser), else the browser's default profile. False with the reason.
+bool ChooseProfile(const QString& browserKey, const QString& folder, const ProfileRoots& roots,
+                   BrowserProfile& profile, QString& error);
+
+// linvex --import-browser NAME [--profile DIR]: the one-line summary on out, the reason on
+// err; 0 done, 1 refused or failed with the catalogue as it was.
+int RunImportBrowser(CAdoDatabase& store, const QString& browserKey, const QString& folder,
+                     QTextStream& out, QTextStream& err,
+                     const ProfileRoots& roots = ProfileRoots::FromEnvironment());
+
+}  // namespace browsers

@@ -1,0 +1,180 @@
+// The import from real browser profiles into a catalogue, through the program's command line.
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "tests/browsers/BrowserDrivers.h"
+#include "tests/support/Fixtures.h"
+
+namespace {
+
+struct ProgramResult {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// The program itself, without a display, on the catalogue and under the HOME of the test.
+ProgramResult RunLinvex(const QStringList& arguments, const TempCatalogue& catalogue,
+                        const QString& home) {
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LINVEX_HOME", catalogue.AppDir());
+    environment.insert("HOME", home);
+    environment.insert("XDG_CONFIG_HOME", home + "/.config");
+    environment.insert("XDG_RUNTIME_DIR", home);
+    environment.remove("QT_QPA_PLATFORM");
+    environment.remove("DISPLAY");
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(LINVEX_BIN_DIR "/linvex"), arguments);
+    ProgramResult run;
+    if (!program.waitForFinished(60000)) {
+        program.kill();
+        program.waitForFinished();
+        run.err = "did not end";
+        return run;
+    }
+    run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -2;
+    run.out = QString::fromUtf8(program.readAllStandardOutput());
+    run.err = QString::fromUtf8(program.readAllStandardError());
+    return run;
+}
+
+// Every site as "channel|section|name|address|clicks", channel by channel, section by
+// section, most-clicked first as the list shows them.
+QStringList Sites(const TempCatalogue& catalogue, const QString& channel = QString()) {
+    QString sql =
+        "SELECT c.\"类名\", s.\"类名\", w.\"网站名称\", w.\"网址\", w.\"点击率\" "
+        "FROM \"网址大全\" w JOIN \"一级类\" c ON c.\"ID\" = w.\"一级ID\" "
+        "JOIN \"二级类\" s ON s.\"ID\" = w.\"二级ID\" ";
+    if (!channel.isEmpty()) sql += "WHERE c.\"类名\" = '" + channel + "' ";
+    return catalogue.Rows(sql + "ORDER BY c.\"ID\", s.\"ID\", w.\"点击率\" DESC, w.rowid");
+}
+
+QByteArray FileHash(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+}  // namespace
+
+TEST(BrowserImportTest, AFirefoxProfileGivesItsVisitCountsAndAReimportRaisesThemWithoutNewRows) {
+    QTemporaryDir work;
+    const QString home = work.filePath("home");
+    // The profile Firefox lists as its only one, and so the default of --import-browser.
+    const QString profile = QDir(home).filePath(".config/mozilla/firefox/work");
+    QProcess create;
+    create.setProcessEnvironment(BrowserEnvironment(home));
+    create.start("firefox-esr", {"--headless", "-CreateProfile", "work " + profile});
+    ASSERT_TRUE(create.waitForFinished(60000));
+
+    FirefoxSession firefox(profile, home);
+    QString error;
+    ASSERT_TRUE(firefox.Start(error)) << error.toStdString();
+    ASSERT_EQ(firefox
+                  .Run(R"JS(
+      const tech = await folder(roots.menu, "技术");
+      await bookmark(tech, "零", "https://zero.example/");
+      await bookmark(tech, "三", "https://three.example/");
+      await bookmark(tech, "七", "https://seven.example/");
+      const life = await folder(roots.menu, "生活");
+      const food = await folder(life, "美食");
+      const sichuan = await folder(food, "川菜");
+      await bookmark(sichuan, "川菜馆", "https://sichuan.example/");
+      await bookmark(roots.menu, "Loose", "https://loose.example/");
+      await bookmark(roots.toolbar, "Bar", "https://bar.example/");
+      await bookmark(roots.toolbar, "Bookmarklet", "javascript:void(0)");
+      await visit("https://seven.example/", 7);
+      await visit("https://three.example/", 3);
+      await visit("https://sichuan.example/", 1);
+      resolve("ok");)JS",
+                       error)
+                  .toString(),
+              "ok")
+        << error.toStdString();
+    ASSERT_TRUE(firefox.Quit());
+    const QMap<QString, QByteArray> untouched = FolderDigest(profile);
+
+    TempCatalogue catalogue;
+    ProgramResult run = RunLinvex({"--import-browser", "firefox"}, catalogue, home);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    EXPECT_EQ(run.out.count('\n'), 1) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QDir::toNativeSeparators(profile))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("非网页地址 1 个")) << run.out.toStdString();
+    EXPECT_EQ(Sites(catalogue, "技术"), QStringList({"技术|未分类|七|https://seven.example/|7",
+                                                     "技术|未分类|三|https://three.example/|3",
+                                                     "技术|未分类|零|https://zero.example/|0"}));
+    EXPECT_EQ(Sites(catalogue, "生活"),
+              QStringList({"生活|美食 / 川菜|川菜馆|https://sichuan.example/|1"}));
+    EXPECT_EQ(Sites(catalogue, "书签工具栏"),
+              QStringList({"书签工具栏|未分类|Bar|https://bar.example/|0"}));
+    EXPECT_EQ(Sites(catalogue, "导入的书签"),
+              QStringList({"导入的书签|未分类|Loose|https://loose.example/|0"}));
+    EXPECT_EQ(FolderDigest(profile), untouched);
+    const int sites = Sites(catalogue).size();
+
+    // More browsing; the import again raises the counts that grew and adds nothing.
+    FirefoxSession again(profile, home);
+    ASSERT_TRUE(again.Start(error)) << error.toStdString();
+    ASSERT_EQ(again
+                  .Run(R"JS(
+      await visit("https://zero.example/", 9);
+      await visit("https://three.example/", 2);
+      resolve("ok");)JS",
+                       error)
+                  .toString(),
+              "ok")
+        << error.toStdString();
+    ASSERT_TRUE(again.Quit());
+    run = RunLinvex({"--import-browser", "firefox", "--profile", profile}, catalogue, home);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("新建频道 0 个, 栏目 0 个, 网站 0 个")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("提高点击率 2 个")) << run.out.toStdString();
+    EXPECT_EQ(Sites(catalogue, "技术"), QStringList({"技术|未分类|零|https://zero.example/|9",
+                                                     "技术|未分类|七|https://seven.example/|7",
+                                                     "技术|未分类|三|https://three.example/|5"}));
+    EXPECT_EQ(Sites(catalogue).size(), sites);
+}
+
+TEST(BrowserImportTest, AChromiumProfileImportsUnderEachFamilyNameAndIsRefusedAsFirefox) {
+    QTemporaryDir work;
+    const QString userData = work.filePath("chromium");
+    QString error;
+    ASSERT_TRUE(RunChromium(userData, R"JS(
+      const news = await folder(roots.bar, "新闻");
+      await bookmark(news, "甲", "https://a.example/");
+      await bookmark(news, "乙", "https://b.example/");
+      await bookmark(roots.other, "丙", "https://c.example/");
+      await visit("https://b.example/", 4);
+      await visit("https://c.example/", 2);)JS",
+                            error))
+        << error.toStdString();
+    const QString profile = QDir(userData).filePath("Default");
+    const QString home = work.filePath("home");
+    TempCatalogue catalogue;
+
+    const QByteArray empty = FileHash(catalogue.Path());
+    ProgramResult run =
+        RunLinvex({"--import-browser", "firefox", "--profile", profile}, catalogue, home);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_TRUE(run.err.contains(QDir::toNativeSeparators(profile))) << run.err.toStdString();
+    EXPECT_EQ(FileHash(catalogue.Path()), empty);
+
+    run = RunLinvex({"--import-browser", "chromium", "--profile", profile}, catalogue, home);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList expected = {"书签工具栏|新闻|乙|https://b.example/|4",
+                                  "书签工具栏|新闻|甲|https://a.example/|0",
+                                  "其他书签|未分类|丙|https://c.example/|2"};
+    EXPECT_EQ(Sites(catalogue), expected);
+    // The same files under another member's name are the same bookmarks, already there.
+    run = RunLinvex({"--import-browser", "edge", "--profile", profile}, catalogue, home);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Sites(catalogue), expected);
+}
