@@ -9,6 +9,7 @@
 
 #include "store/CatalogueCheck.h"
 #include "store/DataSource.h"
+#include "store/ServerEngine.h"
 #include "store/StoreLog.h"
 #include "store/StoreNames.h"
 #include "store/StoreReporter.h"
@@ -124,6 +125,7 @@ bool CAdoDatabase::OpenConnection(const QString& connect) {
     FinishCursor();
     ForgetStatements();
     m_pConnection.Close();
+    m_server.reset();
     m_strPath.clear();
 
     QString dataSource;
@@ -131,6 +133,13 @@ bool CAdoDatabase::OpenConnection(const QString& connect) {
         const int eq = part.indexOf(QLatin1Char('='));
         if (eq > 0 && part.left(eq).trimmed().compare("Data Source", Qt::CaseInsensitive) == 0)
             dataSource = part.mid(eq + 1).trimmed();
+    }
+    ServerSource server;
+    if (ReadServerSource(dataSource, &server)) {
+        m_server = ServerEngine::Connect(server, m_strPassword);
+        if (!m_server) return false;
+        m_bConnected = true;
+        return true;
     }
     const QString path = DataSourcePath(dataSource);
     if (path.isEmpty()) return false;
@@ -172,6 +181,7 @@ void CAdoDatabase::Close() {
     FinishCursor();
     ForgetStatements();
     m_pConnection.Close();
+    m_server.reset();
     m_strPath.clear();
     m_bConnected = false;
 }
@@ -181,6 +191,7 @@ void CAdoDatabase::DropConnection() {
     EndTransactionState();
     ForgetStatements();
     m_pConnection.Close();
+    m_server.reset();
 }
 
 bool CAdoDatabase::PrepareCursor(const QString& sql) {
@@ -227,7 +238,7 @@ void CAdoDatabase::ForgetStatements() {
 }
 
 bool CAdoDatabase::EnsureOpen(Access access) {
-    if (m_pConnection) return true;
+    if (m_pConnection || (m_server && m_server->IsOpen())) return true;
     // A transaction does not survive its connection: a reconnect inside one would write
     // the rest of its changes without the first ones.
     if (m_bInTransaction) {
@@ -257,9 +268,18 @@ void CAdoDatabase::Report(Access access) {
     }
 }
 
-bool CAdoDatabase::Fail(Access access) {
+bool CAdoDatabase::Fail(Access access, const char* reason) {
     static const char* const kWhat[] = {"read", "write", "insert", "delete"};
-    LogSqliteFailure(kWhat[int(access)], m_pConnection.Get());
+    if (m_server) {
+        qCWarning(lcStore, "%s failed on the server: %s", kWhat[int(access)],
+                  qUtf8Printable(m_server->LastError()));
+        // No message is shown while a transaction is open: it is rolled back first.
+        if (m_bInTransaction && m_server->IsOpen()) m_server->Exec("ROLLBACK");
+    } else if (reason) {
+        qCWarning(lcStore, "%s failed: %s", kWhat[int(access)], reason);
+    } else {
+        LogSqliteFailure(kWhat[int(access)], m_pConnection.Get());
+    }
     // The cursor is finished before the user sees the message, so that another operation
     // started meanwhile works normally. A transaction the operation ran in is rolled back
     // whole: its other changes were made on the assumption that this one would succeed.
@@ -271,10 +291,20 @@ bool CAdoDatabase::Fail(Access access) {
     return false;
 }
 
+bool CAdoDatabase::ServerDone(ServerOutcome outcome, Access access) {
+    if (outcome == ServerOutcome::Failed) return Fail(access);
+    return outcome == ServerOutcome::Done;
+}
+
 bool CAdoDatabase::GetFieldValue(const Query& query, const QString& fieldName, QString& value) {
     value.clear();
     if (!m_bConnected) return false;
     if (!EnsureOpen(Access::Read)) return false;
+    if (m_server) {
+        const ServerOutcome outcome = m_server->FieldValue(query, fieldName, value);
+        if (outcome == ServerOutcome::Failed) value.clear();
+        return ServerDone(outcome, Access::Read);
+    }
 
     Cursor cursor(*this);
     if (!PrepareCursor(query.SelectStatement() + " LIMIT 1") ||
@@ -287,7 +317,7 @@ bool CAdoDatabase::GetFieldValue(const Query& query, const QString& fieldName, Q
     const int column = columns.Find(fieldName);
     // A missing column, and a NULL that cannot be turned into text, are read failures.
     if (column < 0 || sqlite3_column_type(m_pRecordset, column) == SQLITE_NULL)
-        return Fail(Access::Read);
+        return Fail(Access::Read, "no such column, or a NULL value");
     value = ColumnText(m_pRecordset, column);
     return true;
 }
@@ -297,6 +327,7 @@ bool CAdoDatabase::GetRecords(const Query& query, const QStringList& fieldNames,
     values.clear();
     if (!m_bConnected) return false;
     if (!EnsureOpen(Access::Read)) return false;
+    if (m_server) return ServerDone(m_server->Records(query, fieldNames, values), Access::Read);
 
     Cursor cursor(*this);
     if (!PrepareKept(query.SelectStatement()) || !BindValues(m_pRecordset, query.Values()))
@@ -315,7 +346,7 @@ bool CAdoDatabase::GetRecords(const Query& query, const QStringList& fieldNames,
     int rc;
     while ((rc = sqlite3_step(m_pRecordset)) == SQLITE_ROW) {
         for (int column : positions) {
-            if (column == kMissing) return Fail(Access::Read);
+            if (column == kMissing) return Fail(Access::Read, "no such column");
             if (column == kNoField || sqlite3_column_type(m_pRecordset, column) == SQLITE_NULL)
                 values.append(QString());
             else
@@ -330,6 +361,7 @@ bool CAdoDatabase::GetRecordCount(const Query& query, int& count) {
     count = 0;
     if (!m_bConnected) return false;
     if (!EnsureOpen(Access::Read)) return false;
+    if (m_server) return ServerDone(m_server->Count(query, count), Access::Read);
 
     Cursor cursor(*this);
     const QString sql = "SELECT count(*) FROM " + QuoteIdentifier(query.Table()) +
@@ -350,6 +382,13 @@ bool CAdoDatabase::SetFieldValues(const Query& query, const QStringList& fieldNa
                                   QStringList values) {
     if (!m_bConnected) return false;
     if (!EnsureOpen(Access::Write)) return false;
+    if (m_server) {
+        bool written = false;
+        const bool done =
+            ServerDone(m_server->SetValues(query, fieldNames, values, written), Access::Write);
+        if (written) NoteWrite(query.Table());
+        return done;
+    }
 
     // Find the first row in the query's order.
     Cursor cursor(*this);
@@ -369,7 +408,7 @@ bool CAdoDatabase::SetFieldValues(const Query& query, const QStringList& fieldNa
     for (int i = 0; i < fieldNames.size(); ++i) {
         if (fieldNames[i].isEmpty()) continue;
         const int column = columns.Find(fieldNames[i]);
-        if (column < 0) return Fail(Access::Write);
+        if (column < 0) return Fail(Access::Write, "no such column");
         QString value = i < values.size() ? values[i] : QString();
         if (value.isEmpty()) value = QStringLiteral(" ");
         if (slotOfColumn.contains(column)) {
@@ -399,6 +438,12 @@ bool CAdoDatabase::AddRecord(const QString& table, const QStringList& fieldNames
     if (!m_bConnected) return false;
     if (table.isEmpty()) return false;
     if (!EnsureOpen(Access::Insert)) return false;
+    if (m_server) {
+        if (!ServerDone(m_server->Add(table, fieldNames, values, m_serverInsertId), Access::Insert))
+            return false;
+        NoteWrite(table);
+        return true;
+    }
 
     Cursor cursor(*this);
     if (!PrepareCursor("SELECT rowid, * FROM " + QuoteIdentifier(table) + " LIMIT 0"))
@@ -413,7 +458,7 @@ bool CAdoDatabase::AddRecord(const QString& table, const QStringList& fieldNames
         const QString name = TrimBlanks(fieldNames[i]);
         if (name.isEmpty()) continue;
         const int column = columns.Find(name);
-        if (column < 0) return Fail(Access::Insert);
+        if (column < 0) return Fail(Access::Insert, "no such column");
         QString value = i < values.size() ? values[i] : QString();
         if (value.isEmpty()) value = QStringLiteral("  ");
         if (slotOfColumn.contains(column)) {
@@ -446,6 +491,12 @@ bool CAdoDatabase::AddRecord(const QString& table, const QStringList& fieldNames
 bool CAdoDatabase::DeleteRecords(const Query& query) {
     if (!m_bConnected) return false;
     if (!EnsureOpen(Access::Delete)) return false;
+    if (m_server) {
+        int deleted = 0;
+        if (!ServerDone(m_server->Delete(query, deleted), Access::Delete)) return false;
+        if (deleted > 0) NoteWrite(query.Table());
+        return true;
+    }
 
     Cursor cursor(*this);
     // Every selected row goes, in one statement: a failure leaves all of them in place.
@@ -460,10 +511,12 @@ bool CAdoDatabase::DeleteRecords(const Query& query) {
 }
 
 qint64 CAdoDatabase::LastInsertId() const {
+    if (m_server) return m_serverInsertId;
     return m_pConnection ? sqlite3_last_insert_rowid(m_pConnection.Get()) : 0;
 }
 
 bool CAdoDatabase::ChangedElsewhere() {
+    if (m_bConnected && m_server) return m_server->IsOpen() && m_server->ChangedByOthers();
     if (!m_bConnected || !m_pConnection) return false;
     sqlite::Statement stmt(m_pConnection.Get(), "PRAGMA data_version");
     const qint64 version =
@@ -475,6 +528,8 @@ bool CAdoDatabase::ChangedElsewhere() {
 }
 
 void CAdoDatabase::NoteWrite(const QString& table) {
+    // Inside a transaction the server holds the notice back until the commit.
+    if (m_server) m_server->NotifyChange();
     m_pendingChanges |= ChangeOfTable(table);
     if (m_bInTransaction) return;
     const CatalogueNotifier::Changes changes = m_pendingChanges;
@@ -495,7 +550,9 @@ bool CAdoDatabase::BeginTransaction(quint64& serial) {
     if (!EnsureOpen(Access::Write)) return false;
     FinishCursor();
     // IMMEDIATE: another program's write lock is met here, before any change is made.
-    if (!Exec(m_pConnection.Get(), "BEGIN IMMEDIATE")) return Fail(Access::Write);
+    const bool begun =
+        m_server ? m_server->Exec("BEGIN") : Exec(m_pConnection.Get(), "BEGIN IMMEDIATE");
+    if (!begun) return Fail(Access::Write);
     m_bInTransaction = true;
     m_pendingChanges = {};
     serial = ++m_transactionSerial;
@@ -503,8 +560,10 @@ bool CAdoDatabase::BeginTransaction(quint64& serial) {
 }
 
 bool CAdoDatabase::CommitTransaction() {
-    if (!m_bInTransaction || !m_pConnection) return false;
-    if (!Exec(m_pConnection.Get(), "COMMIT")) return Fail(Access::Write);
+    if (!m_bInTransaction || (!m_pConnection && !m_server)) return false;
+    const bool committed =
+        m_server ? m_server->Exec("COMMIT") : Exec(m_pConnection.Get(), "COMMIT");
+    if (!committed) return Fail(Access::Write);
     m_bInTransaction = false;
     const CatalogueNotifier::Changes changes = m_pendingChanges;
     m_pendingChanges = {};
@@ -513,9 +572,51 @@ bool CAdoDatabase::CommitTransaction() {
 }
 
 void CAdoDatabase::RollbackTransaction() {
-    if (m_bInTransaction && m_pConnection && !sqlite3_get_autocommit(m_pConnection.Get()))
+    if (m_bInTransaction && m_server && m_server->IsOpen())
+        m_server->Exec("ROLLBACK");
+    else if (m_bInTransaction && m_pConnection && !sqlite3_get_autocommit(m_pConnection.Get()))
         Exec(m_pConnection.Get(), "ROLLBACK");
     EndTransactionState();
+}
+
+bool CAdoDatabase::CountClick(const QString& address) {
+    if (!m_bConnected) return false;
+    if (!EnsureOpen(Access::Write)) return false;
+    const QString table = QString::fromUtf8(store::kSiteTable);
+    if (m_server) {
+        bool nullCount = false;
+        const ServerOutcome outcome = m_server->CountClick(address, nullCount);
+        if (outcome == ServerOutcome::Failed) return Fail(nullCount ? Access::Read : Access::Write);
+        if (outcome == ServerOutcome::NoRow) return false;
+        NoteWrite(table);
+        return true;
+    }
+    // One statement, so that two programs counting at once never lose a click: the count
+    // read as the C library's atoi reads a text, one added, never past the largest.
+    Cursor cursor(*this);
+    if (!PrepareCursor(
+            QStringLiteral(R"(UPDATE "网址大全" SET "点击率" = CASE )"
+                           R"(WHEN CAST("点击率" AS INTEGER) >= 2147483647 THEN 2147483647 )"
+                           R"(WHEN CAST("点击率" AS INTEGER) < -2147483648 THEN -2147483647 )"
+                           R"(ELSE CAST("点击率" AS INTEGER) + 1 END )"
+                           R"(WHERE "网址" = ?1 AND "点击率" IS NOT NULL )"
+                           R"(AND (SELECT count(*) FROM "网址大全" WHERE "网址" = ?1) = 1)")) ||
+        !BindValues(m_pRecordset, {address}) || sqlite3_step(m_pRecordset) != SQLITE_DONE)
+        return Fail(Access::Write);
+    cursor.Finish();
+    if (sqlite3_changes(m_pConnection.Get()) == 1) {
+        NoteWrite(table);
+        return true;
+    }
+    // Not counted: a NULL count of the address's one site is a read failure.
+    if (!PrepareCursor(QStringLiteral(
+            R"(SELECT count(*), count("点击率") FROM "网址大全" WHERE "网址" = ?1)")) ||
+        !BindValues(m_pRecordset, {address}) || sqlite3_step(m_pRecordset) != SQLITE_ROW)
+        return Fail(Access::Read);
+    const bool nullCount =
+        sqlite3_column_int(m_pRecordset, 0) == 1 && sqlite3_column_int(m_pRecordset, 1) == 0;
+    if (nullCount) return Fail(Access::Read, "the click count is NULL");
+    return false;
 }
 
 void CAdoDatabase::EndTransactionState() {

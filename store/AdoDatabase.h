@@ -13,6 +13,9 @@
 #include "store/Settings.h"
 #include "store/SqliteHandle.h"
 
+class ServerEngine;
+enum class ServerOutcome;
+
 // The catalogue store: the program's one connection to its database file and the seven
 // record operations through which everything else reads and writes the catalogue.
 // Every operation is complete in itself and committed when it returns; a data-access
@@ -59,6 +62,14 @@ public:
     // Fires after every committed write, whoever made it through this store, and after
     // every Open (at start, after a restore) for the whole catalogue.
     CatalogueNotifier* Notifier() const { return m_notifier.get(); }
+    // One click on the site at address, in one statement, so that two programs counting at
+    // once never lose one: counted only when the address belongs to exactly one site; a
+    // count read as atoi reads a text, never raised past the largest. A NULL count is not
+    // changed and is reported as a read failure. True when the click was counted.
+    bool CountClick(const QString& address);
+    // The catalogue lives on a PostgreSQL server (the data source names one).
+    bool OnServer() const { return m_server != nullptr; }
+
     // A StoreTransaction is open: writes are kept until it commits.
     bool InTransaction() const { return m_bInTransaction; }
 
@@ -80,7 +91,11 @@ private:
     void ForgetStatements();
     class Cursor;
     static constexpr int kKeptStatements = 32;
-    bool Fail(Access access);
+    // Rolls back an open transaction, logs the engine's code and message (or the reason
+    // when the failure is the store's own finding), shows the designed message.
+    bool Fail(Access access, const char* reason = nullptr);
+    // A server operation's outcome as the record operation's result.
+    bool ServerDone(ServerOutcome outcome, Access access);
     // Shows the operation's designed message.
     static void Report(Access access);
     // After a successful write of table: told at once, or at the commit of a transaction.
@@ -103,6 +118,8 @@ private:
     bool m_bConnected = false;
     QString m_strPath;
 
+    std::unique_ptr<ServerEngine> m_server;  // the connection when the catalogue is on a server
+    qint64 m_serverInsertId = 0;
     std::unique_ptr<CatalogueNotifier> m_notifier = std::make_unique<CatalogueNotifier>();
     CatalogueNotifier::Changes m_pendingChanges;
     bool m_bInTransaction = false;

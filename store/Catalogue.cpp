@@ -1,7 +1,5 @@
 #include "store/Catalogue.h"
 
-#include <climits>
-
 #include "store/AdoDatabase.h"
 #include "store/StoreNames.h"
 
@@ -174,15 +172,7 @@ bool Catalogue::DeleteSite(const SiteKey& key) {
 }
 
 bool Catalogue::CountClick(const QString& address) {
-    if (!m_store) return false;
-    const Query query(store::kSiteTable, "\"网址\" = ?", "", {address});
-    const QString clicksField = QString::fromUtf8(store::kFieldClicks);
-    int count = 0;
-    m_store->GetRecordCount(query, count);
-    QString clicks;
-    if (count != 1 || !m_store->GetFieldValue(query, clicksField, clicks)) return false;
-    const int n = TextToInt(clicks);
-    return m_store->SetFieldValue(query, clicksField, QString::number(n < INT_MAX ? n + 1 : n));
+    return m_store && m_store->CountClick(address);
 }
 
 bool Catalogue::ChangedElsewhere() const { return m_store && m_store->ChangedElsewhere(); }

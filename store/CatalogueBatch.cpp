@@ -1,6 +1,7 @@
 #include "store/CatalogueBatch.h"
 
 #include "store/AdoDatabase.h"
+#include "store/ServerEngine.h"
 #include "store/StoreNames.h"
 
 namespace {
@@ -69,8 +70,25 @@ bool CatalogueBatch::Run(Step step, sqlite::Statement& stmt) {
     return false;
 }
 
+bool CatalogueBatch::RunOnServer(Step step, const QStringList& params, qint64* id, int* changed) {
+    const ServerOutcome outcome =
+        m_store.m_server->Run(QString::fromUtf8(kStepText[step].sql), params, id, changed);
+    if (outcome == ServerOutcome::Failed) {
+        m_store.Fail(step <= kAddSite      ? CAdoDatabase::Access::Insert
+                     : step == kDeleteSite ? CAdoDatabase::Access::Delete
+                                           : CAdoDatabase::Access::Write);
+        return false;
+    }
+    if (!changed || *changed > 0) m_store.NoteWrite(QString::fromUtf8(kStepText[step].table));
+    return true;
+}
+
 qint64 CatalogueBatch::AddChannel(const QString& name) {
     if (!IsOpen()) return 0;
+    if (m_store.OnServer()) {
+        qint64 id = 0;
+        return RunOnServer(kAddChannel, {AddedText(name)}, &id, nullptr) ? id : 0;
+    }
     sqlite::Statement* stmt = Statement(kAddChannel);
     if (!stmt || !BindTexts(*stmt, {AddedText(name)}))
         return m_store.Fail(CAdoDatabase::Access::Insert);
@@ -79,6 +97,11 @@ qint64 CatalogueBatch::AddChannel(const QString& name) {
 
 qint64 CatalogueBatch::AddSection(qint64 channelId, const QString& name) {
     if (!IsOpen()) return 0;
+    if (m_store.OnServer()) {
+        qint64 id = 0;
+        return RunOnServer(kAddSection, {IdText(channelId), AddedText(name)}, &id, nullptr) ? id
+                                                                                            : 0;
+    }
     sqlite::Statement* stmt = Statement(kAddSection);
     if (!stmt || !BindTexts(*stmt, {IdText(channelId), AddedText(name)}))
         return m_store.Fail(CAdoDatabase::Access::Insert);
@@ -88,6 +111,15 @@ qint64 CatalogueBatch::AddSection(qint64 channelId, const QString& name) {
 qint64 CatalogueBatch::AddSite(qint64 channelId, qint64 sectionId, const QString& name,
                                const QString& address, int clicks) {
     if (!IsOpen()) return 0;
+    if (m_store.OnServer()) {
+        qint64 id = 0;
+        return RunOnServer(kAddSite,
+                           {IdText(channelId), IdText(sectionId), AddedText(name),
+                            AddedText(address), QString::number(clicks)},
+                           &id, nullptr)
+                   ? id
+                   : 0;
+    }
     sqlite::Statement* stmt = Statement(kAddSite);
     if (!stmt ||
         !BindTexts(*stmt,
@@ -99,6 +131,12 @@ qint64 CatalogueBatch::AddSite(qint64 channelId, qint64 sectionId, const QString
 
 bool CatalogueBatch::SetClicks(qint64 siteId, int clicks) {
     if (!IsOpen()) return false;
+    if (m_store.OnServer()) {
+        int changed = 0;
+        return RunOnServer(kSetClicks, {IdText(siteId), QString::number(clicks)}, nullptr,
+                           &changed) &&
+               changed > 0;
+    }
     sqlite::Statement* stmt = Statement(kSetClicks);
     if (!stmt || sqlite3_bind_int64(stmt->Get(), 1, siteId) != SQLITE_OK ||
         sqlite3_bind_int(stmt->Get(), 2, clicks) != SQLITE_OK)
@@ -108,6 +146,12 @@ bool CatalogueBatch::SetClicks(qint64 siteId, int clicks) {
 
 bool CatalogueBatch::MoveSite(qint64 siteId, qint64 channelId, qint64 sectionId) {
     if (!IsOpen()) return false;
+    if (m_store.OnServer()) {
+        int changed = 0;
+        return RunOnServer(kMoveSite, {IdText(siteId), IdText(channelId), IdText(sectionId)},
+                           nullptr, &changed) &&
+               changed > 0;
+    }
     sqlite::Statement* stmt = Statement(kMoveSite);
     if (!stmt || sqlite3_bind_int64(stmt->Get(), 1, siteId) != SQLITE_OK ||
         !BindTexts(*stmt, {IdText(channelId), IdText(sectionId)}, 2))
@@ -117,6 +161,13 @@ bool CatalogueBatch::MoveSite(qint64 siteId, qint64 channelId, qint64 sectionId)
 
 bool CatalogueBatch::DeleteSites(const QList<qint64>& siteIds) {
     if (!IsOpen()) return false;
+    if (m_store.OnServer()) {
+        for (qint64 id : siteIds) {
+            int changed = 0;
+            if (!RunOnServer(kDeleteSite, {IdText(id)}, nullptr, &changed)) return false;
+        }
+        return true;
+    }
     sqlite::Statement* stmt = Statement(kDeleteSite);
     if (!stmt) return m_store.Fail(CAdoDatabase::Access::Delete);
     for (qint64 id : siteIds) {

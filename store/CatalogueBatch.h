@@ -61,6 +61,8 @@ private:
     sqlite::Statement* Statement(Step step);
     // Runs the bound statement; false (reported, rolled back) on failure.
     bool Run(Step step, sqlite::Statement& stmt);
+    // The same step on a server catalogue.
+    bool RunOnServer(Step step, const QStringList& params, qint64* id, int* changed);
 
     CAdoDatabase& m_store;
     StoreTransaction m_transaction;

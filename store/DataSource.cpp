@@ -1,5 +1,7 @@
 #include "store/DataSource.h"
 
+#include "store/ServerEngine.h"
+
 StoreSettings StoreSettings::Load() {
     QSettings s = settings::Open();
     StoreSettings result;
@@ -16,6 +18,8 @@ static QString DataSourceGroup(const QString& dataSource) {
 
 bool RegisterDataSource(const QString& databasePath, const StoreSettings& store) {
     if (store.dataSource.isEmpty()) return false;
+    // A server's data source is the administrator's: the program never writes into it.
+    if (ReadServerSource(store.dataSource, nullptr)) return true;
     QSettings s = settings::Open();
     s.beginGroup(DataSourceGroup(store.dataSource));
     s.setValue("DSN", store.dataSource);

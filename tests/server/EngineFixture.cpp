@@ -1,0 +1,99 @@
+#include "tests/server/EngineFixture.h"
+
+#include <sqlite3.h>
+
+#include <QFile>
+#include <atomic>
+
+#include "store/ServerEngine.h"
+#include "store/Settings.h"
+#include "tests/server/ServerCluster.h"
+
+std::string EngineName(const testing::TestParamInfo<Engine>& info) {
+    return info.param == Engine::File ? "File" : "Server";
+}
+
+EngineCatalogue::EngineCatalogue(Engine engine, const QString& dataSql) : m_engine(engine) {
+    if (engine == Engine::File) {
+        m_file = std::make_unique<TempCatalogue>(dataSql);
+        m_dataSource = m_file->DataSource();
+        return;
+    }
+    static std::atomic<int> counter{0};
+    m_dataSource = QStringLiteral("VelqoraServer%1").arg(++counter);
+    ServerCluster* cluster = ServerCluster::Get();
+    if (!cluster) return;
+    m_database = cluster->NewDatabase();
+    const ServerSource source{cluster->SocketFolder(), QString(), m_database, cluster->User(),
+                              QString()};
+    QString error;
+    EXPECT_TRUE(InitServerCatalogue(source, QString(), &error)) << error.toStdString();
+    if (!dataSql.isEmpty()) Exec(dataSql);
+    // Rows given with their IDs leave the identity behind: it goes on after the highest.
+    Exec(
+        R"(SELECT setval(pg_get_serial_sequence('"一级类"', 'ID'), coalesce(max("ID"), 0) + 1, false) FROM "一级类";
+            SELECT setval(pg_get_serial_sequence('"二级类"', 'ID'), coalesce(max("ID"), 0) + 1, false) FROM "二级类";)");
+    QSettings s = settings::Open();
+    s.beginGroup("DataSources/" + m_dataSource);
+    s.setValue("Driver", "PostgreSQL");
+    s.setValue("Server", cluster->SocketFolder());
+    s.setValue("Database", m_database);
+    s.setValue("UID", cluster->User());
+    s.endGroup();
+    s.sync();
+}
+
+EngineCatalogue::~EngineCatalogue() {
+    if (m_engine == Engine::Server) {
+        QSettings s = settings::Open();
+        s.remove("DataSources/" + m_dataSource);
+    }
+}
+
+std::unique_ptr<CAdoDatabase> EngineCatalogue::OpenStore() const {
+    if (m_file) return m_file->OpenStore();
+    auto store = std::make_unique<CAdoDatabase>(
+        StoreSettings{m_dataSource, QStringLiteral("KORVANT"), QString()});
+    EXPECT_TRUE(store->Open());
+    return store;
+}
+
+void EngineCatalogue::Exec(const QString& sql) const {
+    if (m_file) return m_file->Exec(sql);
+    QString error;
+    EXPECT_TRUE(ServerCluster::Get()->Exec(m_database, sql, &error)) << error.toStdString();
+}
+
+QStringList EngineCatalogue::Rows(const QString& sql) const {
+    if (m_file) return m_file->Rows(sql);
+    return ServerCluster::Get()->Rows(m_database, sql);
+}
+
+void EngineCatalogue::FailSiteInsertsNamed(CAdoDatabase& store, const QString& name) const {
+    QString sql;
+    if (m_file) {
+        sql = QStringLiteral(
+                  R"(CREATE TEMP TRIGGER "fault" BEFORE INSERT ON main."网址大全" )"
+                  R"(WHEN NEW."网站名称" = '%1' BEGIN SELECT RAISE(ABORT, 'injected'); END)")
+                  .arg(name);
+        ASSERT_EQ(sqlite3_exec(store.Handle(), sql.toUtf8().constData(), nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        return;
+    }
+    Exec(QStringLiteral(R"(CREATE FUNCTION fault() RETURNS trigger LANGUAGE plpgsql AS $$
+            BEGIN IF NEW."网站名称" = '%1' THEN RAISE EXCEPTION 'injected'; END IF; RETURN NEW; END $$;
+            CREATE TRIGGER fault BEFORE INSERT ON "网址大全" FOR EACH ROW EXECUTE FUNCTION fault();)")
+             .arg(name));
+}
+
+QByteArray EngineCatalogue::Snapshot() const {
+    if (m_file) {
+        QFile file(m_file->Path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QStringList all;
+    all += Rows(R"(SELECT * FROM "一级类" ORDER BY "ID")");
+    all += Rows(R"(SELECT * FROM "二级类" ORDER BY "ID")");
+    all += Rows(R"(SELECT * FROM "网址大全" ORDER BY "rowid")");
+    return all.join('\n').toUtf8();
+}

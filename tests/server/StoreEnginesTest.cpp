@@ -1,0 +1,281 @@
+// The store's contract on both engines, from one table of cases: the record operations,
+// the catalogue's vocabulary, the batch writer and click counting behave alike on a local
+// file and on a PostgreSQL server.
+#include <QSignalSpy>
+#include <QTest>
+
+#include "store/Catalogue.h"
+#include "store/CatalogueBatch.h"
+#include "store/DataSource.h"
+#include "store/ServerEngine.h"
+#include "store/Settings.h"
+#include "store/StoreNames.h"
+#include "store/StoreTransaction.h"
+#include "tests/server/EngineFixture.h"
+#include "tests/server/ServerCluster.h"
+
+namespace {
+
+const char kCatalogue[] = R"(
+INSERT INTO "一级类" ("ID", "类名") VALUES (5, '门户'), (2, '新闻'), (7, '重名'), (8, '重名');
+INSERT INTO "二级类" ("ID", "类名", "一级ID") VALUES (3, '综合', '5'), (1, '搜索', '5'), (4, '要闻', '2');
+INSERT INTO "网址大全" ("一级ID", "二级ID", "网站名称", "网址", "点击率") VALUES
+    ('5', '3', '中', 'http://b/', 7),
+    ('5', '3', '高', 'HTTP://A/', 12),
+    ('5', '3', '低', 'http://c_d/x\y', 3),
+    ('2', '4', '高', 'HTTP://A/', 5),
+    ('2', '4', '满', 'http://max/', 2147483647),
+    ('2', '4', '空', 'http://null/', NULL);
+)";
+
+const char kSites[] =
+    R"(SELECT "一级ID", "二级ID", "网站名称", "网址", "点击率" FROM "网址大全" ORDER BY "网站名称", "一级ID")";
+
+class StoreEngines : public EngineTest {
+protected:
+    EngineCatalogue m_catalogue{GetParam(), kCatalogue};
+    std::unique_ptr<CAdoDatabase> m_store = m_catalogue.OpenStore();
+    Catalogue m_words{m_store.get()};
+    MessageRecorder m_messages;
+};
+
+QStringList Names(const QList<Catalogue::Site>& sites) {
+    QStringList names;
+    for (const Catalogue::Site& s : sites) names.append(s.name);
+    return names;
+}
+
+}  // namespace
+
+TEST_P(StoreEngines, ReadsKeepTheDesignedOrdersAndNullRules) {
+    struct Case {
+        const char* name;
+        Query query;
+        QStringList fields;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {"channels without an order come in ID order",
+         Query(store::kChannelTable),
+         {"ID", "", "类名"},
+         {"2", "", "新闻", "5", "", "门户", "7", "", "重名", "8", "", "重名"}},
+        {"sections of a channel in ID order",
+         Query(store::kSectionTable, "\"一级ID\" = ?", "", {"5"}),
+         {"id", "类名"},
+         {"1", "搜索", "3", "综合"}},
+        {"most clicked first",
+         Catalogue::SectionSites(5, 3),
+         {"网站名称", "点击率"},
+         {"高", "12", "中", "7", "低", "3"}},
+        {"NULL reads as an empty text",
+         Query(store::kSiteTable, "\"网址\" = ?", "", {"http://null/"}),
+         {"网站名称", "点击率"},
+         {"空", ""}},
+        {"no rows", Catalogue::SectionSites(9, 9), {"网站名称"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList values;
+        EXPECT_TRUE(m_store->GetRecords(c.query, c.fields, values));
+        EXPECT_EQ(values, c.expected);
+    }
+    QString value = "x";
+    EXPECT_FALSE(m_store->GetFieldValue(Catalogue::SectionSites(9, 9), "网址", value));
+    EXPECT_TRUE(m_messages.Texts().isEmpty());
+    EXPECT_FALSE(m_store->GetFieldValue(
+        Query(store::kSiteTable, "\"网址\" = ?", "", {"http://null/"}), "点击率", value));
+    EXPECT_EQ(value, "");
+    QStringList values;
+    EXPECT_FALSE(m_store->GetRecords(Query(store::kChannelTable), {"ID", "没有"}, values));
+    EXPECT_EQ(m_messages.Texts(), QStringList({"数据库读取|读取失败", "数据库读取|读取失败"}));
+}
+
+TEST_P(StoreEngines, TheSearchMatchesAsciiLettersWithoutCaseAndKnowsNoEscape) {
+    using F = Catalogue::SearchField;
+    using M = Catalogue::SearchMatch;
+    struct Case {
+        F field;
+        M match;
+        const char* text;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {F::Address, M::Contains, "http://a", {"高", "高"}},
+        {F::Address, M::Exact, "http://a/", {}},  // equality keeps case
+        {F::Address, M::Contains, "c_d/x\\y", {"低"}},
+        {F::Address, M::Contains, "\\y", {"低"}},  // a backslash is a character like any
+        {F::Address, M::Contains, "c%x", {"低"}},
+        {F::Name, M::Exact, "高", {"高", "高"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QList<Catalogue::Site> sites;
+        ASSERT_TRUE(m_words.ReadSites(Catalogue::SiteSearch(c.field, c.match, c.text), sites));
+        EXPECT_EQ(Names(sites), c.names);
+    }
+}
+
+TEST_P(StoreEngines, WritesStoreWhatTheRecordOperationsStoreAndReportOnce) {
+    qint64 channel = 0;
+    ASSERT_TRUE(m_words.AddChannel("重名", channel));
+    EXPECT_EQ(channel, 9);
+    QString readBack;
+    ASSERT_TRUE(m_store->GetFieldValue(
+        Query(store::kChannelTable, "\"类名\" = ?", "\"ID\" DESC", {"重名"}), "ID", readBack));
+    EXPECT_EQ(readBack, "9");
+    ASSERT_TRUE(m_store->AddRecord(store::kSectionTable, {" 类名\t", "一级ID"}, {""}));
+    EXPECT_EQ(
+        m_catalogue.Scalar(R"(SELECT "类名" || '|' || "一级ID" FROM "二级类" WHERE "ID" = 5)"),
+        "  |  ");
+    ASSERT_TRUE(m_store->SetFieldValue(Query(store::kChannelTable, "\"ID\" = 2"), "类名", ""));
+    EXPECT_EQ(m_catalogue.Scalar(R"(SELECT "类名" FROM "一级类" WHERE "ID" = 2)"), " ");
+    ASSERT_TRUE(m_words.ModifySite({"高", "HTTP://A/", "2", "4"}, "改", "http://z/"));
+    ASSERT_TRUE(m_words.DeleteSite({"中", "http://b/", "", ""}));
+    EXPECT_FALSE(m_words.ModifySite({"中", "http://b/", "", ""}, "x", "y"));  // gone: no word
+    EXPECT_TRUE(m_messages.Texts().isEmpty());
+
+    EXPECT_FALSE(m_store->AddRecord(store::kChannelTable, {"没有"}, {"x"}));
+    EXPECT_FALSE(m_store->DeleteRecords(Query(store::kChannelTable, "\"没有\" = 1")));
+    EXPECT_EQ(m_messages.Texts(), QStringList({"数据库插入|插入失败", "数据库删除|删除失败"}));
+    EXPECT_TRUE(m_store->DeleteRecords(Query(store::kChannelTable, "\"ID\" > 6")));
+    EXPECT_EQ(m_catalogue.Rows(R"(SELECT "ID" FROM "一级类" ORDER BY "ID")"),
+              QStringList({"2", "5"}));
+    EXPECT_EQ(m_catalogue.Rows(kSites),
+              QStringList({"5|3|低|http://c_d/x\\y|3", "2|4|改|http://z/|5",
+                           "2|4|满|http://max/|2147483647", "2|4|空|http://null/|<null>",
+                           "5|3|高|HTTP://A/|12"}));
+}
+
+TEST_P(StoreEngines, AClickCountsOnlyForAnAddressOfOneSite) {
+    struct Case {
+        const char* address;
+        bool counted;
+        const char* clicks;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"http://b/", true, "8", {}},
+        {"HTTP://A/", false, "12", {}},
+        {"http://none/", false, "", {}},
+        {"http://max/", true, "2147483647", {}},
+        {"http://null/", false, "<null>", {"数据库读取|读取失败"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        m_messages.Clear();
+        EXPECT_EQ(m_words.CountClick(c.address), c.counted);
+        EXPECT_EQ(m_catalogue
+                      .Rows(QStringLiteral(R"(SELECT "点击率" FROM "网址大全" WHERE "网址" = '%1' )"
+                                           R"(ORDER BY "点击率" DESC)")
+                                .arg(c.address))
+                      .value(0),
+                  c.clicks);
+        EXPECT_EQ(m_messages.Texts(), c.messages);
+    }
+}
+
+TEST_P(StoreEngines, ABatchCommitsAllOrNothing) {
+    const QByteArray before = m_catalogue.Snapshot();
+    m_catalogue.FailSiteInsertsNamed(*m_store, "最后");
+    {
+        CatalogueBatch batch(*m_store);
+        const qint64 channel = batch.AddChannel("导入");
+        const qint64 section = batch.AddSection(channel, "书签");
+        EXPECT_EQ(channel, 9);
+        for (int i = 0; i < 500; ++i)
+            ASSERT_GT(batch.AddSite(channel, section, QString::number(i), "http://s/"), 0);
+        EXPECT_EQ(batch.AddSite(channel, section, "最后", "http://last/"), 0);
+        EXPECT_FALSE(batch.Commit());
+    }
+    EXPECT_EQ(m_messages.Texts(), QStringList({"数据库插入|插入失败"}));
+    EXPECT_EQ(m_catalogue.Snapshot(), before);
+
+    QSignalSpy changed(m_store->Notifier(), &CatalogueNotifier::changed);
+    qint64 site = 0;
+    qint64 channel = 0;
+    {
+        CatalogueBatch batch(*m_store);
+        channel = batch.AddChannel("导入");
+        site = batch.AddSite(channel, 1, "新", "http://new/", 3);
+        EXPECT_TRUE(batch.SetClicks(site, 30));
+        EXPECT_TRUE(batch.MoveSite(site, channel, 4));
+        EXPECT_FALSE(batch.SetClicks(site + 1000, 1));
+        ASSERT_TRUE(batch.Commit());
+    }
+    EXPECT_EQ(changed.size(), 1);
+    EXPECT_EQ(
+        m_catalogue.Scalar(
+            R"(SELECT "一级ID" || '|' || "二级ID" || '|' || "点击率" FROM "网址大全" WHERE "网址" = 'http://new/')"),
+        QString::number(channel) + "|4|30");
+    {
+        StoreTransaction transaction(*m_store);
+        EXPECT_TRUE(m_store->DeleteRecords(Query(store::kSiteTable)));
+    }
+    EXPECT_EQ(m_catalogue.Scalar(R"(SELECT count(*) FROM "网址大全")"), "7");
+}
+
+TEST_P(StoreEngines, ADroppedConnectionIsReopenedAndAClosedStoreIsSilent) {
+    m_store->DropConnection();
+    int count = 0;
+    EXPECT_TRUE(m_words.CountSectionSites(5, 3, count));
+    EXPECT_EQ(count, 3);
+    m_store->Close();
+    QList<Catalogue::Category> channels;
+    EXPECT_FALSE(m_words.ReadChannels(channels));
+    EXPECT_FALSE(m_words.CountClick("http://b/"));
+    EXPECT_TRUE(m_messages.Texts().isEmpty());
+}
+
+TEST_P(StoreEngines, AnotherProgramsChangeIsNoticedOwnOnesAreNot) {
+    auto other = m_catalogue.OpenStore();
+    EXPECT_FALSE(m_store->ChangedElsewhere());
+    EXPECT_TRUE(m_store->AddRecord(store::kChannelTable, {"类名"}, {"自己"}));
+    EXPECT_FALSE(m_store->ChangedElsewhere());
+    EXPECT_TRUE(other->AddRecord(store::kChannelTable, {"类名"}, {"别人"}));
+    // A server's notice travels on its own: it arrives within moments, not at once.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_store->ChangedElsewhere(); }, 2000));
+    EXPECT_FALSE(m_store->ChangedElsewhere());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, StoreEngines, testing::Values(Engine::File, Engine::Server),
+                         EngineName);
+
+TEST(ServerStore, ARestartedServerFailsTheOperationInFlightAndTheNextReconnects) {
+    EngineCatalogue catalogue(Engine::Server, kCatalogue);
+    auto store = catalogue.OpenStore();
+    MessageRecorder messages;
+    ASSERT_TRUE(ServerCluster::Get()->Restart());
+    QStringList values;
+    EXPECT_FALSE(store->GetRecords(Query(store::kChannelTable), {"类名"}, values));
+    EXPECT_EQ(messages.Texts(), QStringList({"数据库读取|读取失败"}));
+    EXPECT_TRUE(store->GetRecords(Query(store::kChannelTable), {"类名"}, values));
+    EXPECT_EQ(values.size(), 4);
+}
+
+TEST(ServerStore, InitRefusesADatabaseThatHoldsTablesAndStartUpNeverWritesTheSource) {
+    ServerCluster* cluster = ServerCluster::Get();
+    ASSERT_NE(cluster, nullptr);
+    const QString database = cluster->NewDatabase();
+    ASSERT_TRUE(cluster->Exec(database, "CREATE TABLE notes (x text)"));
+    const ServerSource source{cluster->SocketFolder(), QString(), database, cluster->User(),
+                              QString()};
+    QString error;
+    EXPECT_FALSE(InitServerCatalogue(source, QString(), &error));
+    EXPECT_FALSE(error.isEmpty());
+
+    EngineCatalogue catalogue(Engine::Server, "");
+    QSettings s = settings::Open();
+    s.beginGroup("DataSources/" + catalogue.DataSource());
+    const QStringList keys = s.allKeys();
+    QStringList before;
+    for (const QString& key : keys) before.append(key + "=" + s.value(key).toString());
+    s.endGroup();
+    EXPECT_TRUE(RegisterDataSource("/elsewhere/LinvexDB.mdb",
+                                   {catalogue.DataSource(), "KORVANT", "secret"}));
+    QSettings again = settings::Open();
+    again.beginGroup("DataSources/" + catalogue.DataSource());
+    QStringList after;
+    for (const QString& key : again.allKeys())
+        after.append(key + "=" + again.value(key).toString());
+    EXPECT_EQ(after, before);
+}
