@@ -128,6 +128,18 @@ QString LoadResString(int id) {
             return QStringLiteral("否(&N)");
         case IDS_BUTTON_OK:
             return QStringLiteral("确定");
+        case IDS_COPY_ADDRESS:
+            return QStringLiteral("复制网址");
+        case IDS_OPEN_MANY_SITES:
+            return QStringLiteral("要打开选中的 %1 个网站吗?");
+        case IDS_SITE_CLICKS:
+            return QStringLiteral("点击率: %1");
+        case IDS_SORT_BY_CLICKS:
+            return QStringLiteral("按点击率");
+        case IDS_SORT_BY_NAME:
+            return QStringLiteral("按名称");
+        case IDS_SITE_COUNT:
+            return QStringLiteral("%1 个网站");
         case IDR_MAINFRAME:
             return QStringLiteral("Linvex\n\nLinvex\n\n\nLinvex.Document\nLinvex Document");
         case IDS_LINK_OK:

@@ -70,6 +70,13 @@ inline constexpr int IDS_BROWSE_FOLDER = 61513;
 inline constexpr int IDS_BUTTON_YES = 61514;
 inline constexpr int IDS_BUTTON_NO = 61515;
 inline constexpr int IDS_BUTTON_OK = 61516;
+// The site list: its menu, tooltip, order and count (%1: a number).
+inline constexpr int IDS_COPY_ADDRESS = 61517;
+inline constexpr int IDS_OPEN_MANY_SITES = 61518;
+inline constexpr int IDS_SITE_CLICKS = 61519;
+inline constexpr int IDS_SORT_BY_CLICKS = 61520;
+inline constexpr int IDS_SORT_BY_NAME = 61521;
+inline constexpr int IDS_SITE_COUNT = 61522;
 
 // The link check's statuses (%1: the new address of a move, the code of another answer).
 inline constexpr int IDS_LINK_OK = 61600;

@@ -93,6 +93,15 @@ inline constexpr int ID_TREE_ADD_SITE = 32865;
 inline constexpr int ID_TREE_MODIFY_SECTION = 32866;
 inline constexpr int ID_TREE_DELETE_SECTION = 32867;
 
+// The site list's context menu.
+inline constexpr int ID_LIST_OPEN_SITE = 32870;
+inline constexpr int ID_LIST_COPY_ADDRESS = 32871;
+inline constexpr int ID_LIST_MODIFY_SITE = 32872;
+inline constexpr int ID_LIST_DELETE_SITE = 32873;
+inline constexpr int ID_LIST_ADD_SITE = 32874;
+inline constexpr int ID_LIST_SORT_BY_CLICKS = 32875;
+inline constexpr int ID_LIST_SORT_BY_NAME = 32876;
+
 // Strings.
 inline constexpr int AFX_IDS_APP_TITLE = 57344;
 inline constexpr int AFX_IDS_IDLEMESSAGE = 57345;

@@ -37,6 +37,7 @@ CLinvexView::CLinvexView(QWidget* parent) : CResizableFormView(IDD_LINVEX_FORM, 
     connect(m_treePage, &CCategoryTreeDlg::modifySiteRequested, this, &CLinvexView::ModifySite);
     connect(m_treePage, &CCategoryTreeDlg::deleteSiteRequested, this, &CLinvexView::DeleteSite);
     connect(m_searchPage, &CSiteSearchDlg::searchRequested, this, &CLinvexView::ShowSearch);
+    connect(m_treePage, &CCategoryTreeDlg::droppedOnSection, this, &CLinvexView::OnDrop);
 }
 
 CLinvexView::~CLinvexView() = default;
@@ -173,7 +174,7 @@ void CLinvexView::ShowSection(int channelId, int sectionId) {
     m_shownSearch.reset();
     m_shownChannelId = channelId;
     m_shownSectionId = sectionId;
-    FillSiteList(Catalogue::SectionSites(channelId, sectionId));
+    FillSiteList(Catalogue::SectionSites(channelId, sectionId), m_siteOrder);
 }
 
 void CLinvexView::ShowSearch(const Query& query) {

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "platform/LinkMime.h"
 #include "platform/ResizableLayout.h"
 #include "store/Query.h"
 
@@ -14,6 +15,7 @@ class CSiteListModel;
 class CSiteSearchDlg;
 class CTabCtrl;
 class QListView;
+#include <QMimeData>
 
 // The main form: the tab control with the category tree page and the search page on the
 // left, the site list with the link line on the right, the splitter bar between them.
@@ -49,9 +51,28 @@ public:
     void OnSiteDblClk();
     // The selected row with the lowest index, or -1.
     int FirstSelectedRow() const;
+    // Every selected row, in row order.
+    QList<int> SelectedRows() const;
+
+    // The list's everyday use. The menu of a right click at a viewport point: on a site (selected
+    // first when it was not) open, copy, modify, delete; on empty space add and the order.
+    void OnSiteContextMenu(const QPoint& point);
+    // Opens every selected site, each counted; more than ten only after asking.
+    void OpenSelectedSites();
+    // The selected sites' addresses to the clipboard: one a line, and as a URI list.
+    void CopySelectedAddresses();
+    // The order of a section's sites: most clicked first (the designed order) or by name.
+    // Search results keep theirs.
+    enum class SiteOrder { Clicks, Name };
+    void SetSiteOrder(SiteOrder order);
+    SiteOrder GetSiteOrder() const { return m_siteOrder; }
+    // A drop on a section of the tree (channelId, sectionId) or, with both 0, on the list.
+    void OnDrop(int channelId, int sectionId, const QMimeData* mime);
 
     // Site operations. Adding files a site under the section the tree page chose.
     void AddSite(int channelId, int sectionId);
+    // Files the listed rows under another section in one transaction, then refills the list.
+    void MoveSites(const QList<int>& rows, int channelId, int sectionId);
     void ModifySite();
     void DeleteSite();
 
@@ -73,17 +94,30 @@ public:
     std::optional<Query> m_shownSearch;
     int m_shownChannelId = 0;
     int m_shownSectionId = 0;
+    SiteOrder m_siteOrder = SiteOrder::Clicks;
+    // A link dropped in, waiting for the add-site dialog it fills.
+    std::optional<DroppedLink> m_pendingLink;
+
 
     // The form's designed size: the frame fits itself to it before it is shown.
     QSize sizeHint() const override;
+
+signals:
+    // The address of the site under the pointer; empty once it is over none.
+    void siteHovered(const QString& address);
 
 protected:
     QWidget* CreateControl(const DialogItem& item, QWidget* host) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+public:
+    // What a drag of these rows carries (the list's own drag builds the same).
+    QMimeData* DragMimeData(const QList<int>& rows) const;
+
 private:
     QListView* CreateSiteList(QWidget* host);
+    void FillSiteList(const Query& query, SiteOrder order);
     void ShowSection(int channelId, int sectionId);
     void ShowSearch(const Query& query);
 };

@@ -14,6 +14,7 @@
 #include "res/Resources.h"
 #include "res/Strings.h"
 #include "res/resource.h"
+#include "shell/FrameKeys.h"
 #include "shell/GlossaryDlg.h"
 #include "shell/LinvexApp.h"
 #include "shell/LinvexView.h"
@@ -39,12 +40,14 @@ CMainFrame::~CMainFrame() {
 QString CMainFrame::DatabasePath() const { return CataloguePath(m_strAppDir); }
 
 bool CMainFrame::LoadFrame() {
+    CreateKeyActions();
     BuildMenu();
     if (!OnCreate()) return false;
     m_pView = new CLinvexView(this);
     setCentralWidget(m_pView);
     MenuKit::UpdateMenuBar(this);
     m_pView->OnInitialUpdate();
+    ConnectSiteList();
     return true;
 }
 
@@ -58,7 +61,7 @@ void CMainFrame::BuildMenu() {
                 menu->addSeparator();
                 continue;
             }
-            QAction* action = menu->addAction(QString::fromUtf8(item.text));
+            QAction* action = menu->addAction(QString::fromUtf8(item.text) + MenuKeyText(item.id));
             action->setObjectName(QString::number(item.id));
             action->setData(item.id);
             const int id = item.id;
@@ -120,6 +123,15 @@ bool CMainFrame::CreateStatusBar() {
         m_wndStatusBar->addPermanentWidget(label);
         return label;
     };
+    // The count of the sites shown, left of the lock indicators.
+    m_countPane = new QLabel(m_wndStatusBar);
+    m_countPane->setObjectName(QStringLiteral("ID_INDICATOR_SITES"));
+    m_countPane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_countPane->setAlignment(Qt::AlignCenter);
+    m_countPane->setMinimumWidth(
+        m_countPane->fontMetrics().horizontalAdvance(LoadResString(IDS_SITE_COUNT).arg(100000)) +
+        12);
+    m_wndStatusBar->addPermanentWidget(m_countPane);
     m_indicatorCaps = indicator("ID_INDICATOR_CAPS", QStringLiteral("CAP"));
     m_indicatorNum = indicator("ID_INDICATOR_NUM", QStringLiteral("NUM"));
     m_indicatorScrl = indicator("ID_INDICATOR_SCRL", QStringLiteral("SCRL"));

@@ -55,6 +55,16 @@ public:
     virtual void OnDeleteSite();
     virtual void OnGlossary();
 
+    // The keys of everyday use, each one action on the window that acts on the pane with
+    // the focus (and is enabled only while it has something to act on there).
+    enum class Key { Modify, Delete, Open, Add, Copy, Reload, Quit };
+    QAction* KeyAction(Key key) const { return m_keyActions.value(int(key)); }
+    // The pane with the focus, as the keys see it.
+    enum class Pane { Other, Tree, List };
+    Pane FocusedPane() const;
+    // The status bar's count of the sites the list shows ("N 个网站").
+    QString SiteCountText() const;
+
     // The three lock indicators of the status bar as they are shown.
     LockKeys ShownLockKeys() const { return m_locks; }
 
@@ -76,8 +86,15 @@ private:
     bool CreateStatusBar();
     void UpdateIndicators();
     void DestroyView();
+    void CreateKeyActions();
+    void UpdateKeyActions();
+    void OnKey(Key key);
+    void ConnectSiteList();
+    void UpdateSiteCount();
 
     CLinvexView* m_pView = nullptr;
+    QHash<int, QAction*> m_keyActions;
+    QLabel* m_countPane = nullptr;
     QHash<int, QAction*> m_actions;
     QLabel* m_messagePane = nullptr;
     QLabel* m_indicatorCaps = nullptr;

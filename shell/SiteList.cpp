@@ -1,17 +1,91 @@
-// The site list of the main form view: fills, rows and the link line's text.
+// The site list of the main form view: fills, rows and the link line's text; its menu,
+// order, copy, drags and drops.
+#include <QApplication>
+#include <QClipboard>
+#include <QCollator>
+#include <QCoreApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QItemSelectionModel>
 #include <QListView>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QTreeWidgetItem>
+#include <algorithm>
+#include <numeric>
 
+#include "platform/BCMenu.h"
+#include "platform/MessageBox.h"
+#include "res/Strings.h"
+#include "res/resource.h"
 #include "shell/LinvexView.h"
 #include "sites/LinkLine.h"
 #include "sites/SiteCellDelegate.h"
 #include "sites/SiteListModel.h"
 #include "store/Catalogue.h"
+#include "tree/CategoryTreeCtrl.h"
+#include "tree/CategoryTreeDlg.h"
+
+namespace {
+
+// Row numbers of the program's own drag: the process first, so that a drag from another
+// copy of the program moves nothing here.
+QByteArray RowsPayload(const QList<int>& rows) {
+    QByteArray payload = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
+    for (int row : rows) payload += QByteArray::number(row) + '\n';
+    return payload;
+}
+
+std::optional<QList<int>> RowsOfPayload(const QMimeData* mime) {
+    const QString format = QString::fromLatin1(kSiteRowsMime);
+    if (!mime || !mime->hasFormat(format)) return std::nullopt;
+    const QList<QByteArray> lines = mime->data(format).split('\n');
+    if (lines.value(0) != QByteArray::number(QCoreApplication::applicationPid()))
+        return QList<int>();
+    QList<int> rows;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        bool ok = false;
+        const int row = lines.at(i).toInt(&ok);
+        if (ok) rows.append(row);
+    }
+    return rows;
+}
+
+// The list's own model gives row numbers without the process; the view's drag adds it.
+class SiteListView : public QListView {
+public:
+    using QListView::QListView;
+
+protected:
+    void startDrag(Qt::DropActions) override {
+        const QModelIndexList indexes = selectedIndexes();
+        if (indexes.isEmpty()) return;
+        QMimeData* mime = model()->mimeData(indexes);
+        QList<int> rows;
+        for (const QModelIndex& index : indexes) rows.append(index.row());
+        std::sort(rows.begin(), rows.end());
+        mime->setData(QString::fromLatin1(kSiteRowsMime), RowsPayload(rows));
+        auto* drag = new QDrag(this);
+        drag->setMimeData(mime);
+        drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+    }
+};
+
+}  // namespace
+
+QMimeData* CLinvexView::DragMimeData(const QList<int>& rows) const {
+    QModelIndexList indexes;
+    for (int row : rows) indexes.append(m_siteModel->index(row));
+    QMimeData* mime = m_siteModel->mimeData(indexes);
+    mime->setData(QString::fromLatin1(kSiteRowsMime), RowsPayload(rows));
+    return mime;
+}
 
 QListView* CLinvexView::CreateSiteList(QWidget* host) {
-    auto* list = new QListView(host);
+    auto* list = new SiteListView(host);
     m_siteModel = new CSiteListModel(list);
     list->setViewMode(QListView::IconMode);
     list->setMovement(QListView::Static);
@@ -23,26 +97,75 @@ QListView* CLinvexView::CreateSiteList(QWidget* host) {
     list->setUniformItemSizes(true);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setDragEnabled(false);
+    // Sites are dragged out (to the tree, to a browser); links are dropped in.
+    list->setDragEnabled(true);
+    list->setAcceptDrops(true);
+    list->setDragDropMode(QAbstractItemView::DragDrop);
+    list->setMouseTracking(true);
+    list->setContextMenuPolicy(Qt::PreventContextMenu);
     list->setSpacing(4);
     list->setItemDelegate(new CSiteCellDelegate(list));
     list->setFrameShape(QFrame::StyledPanel);
     list->setModel(m_siteModel);
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CLinvexView::OnSiteItemChanged);
-    // A double click anywhere in the list opens the site, empty space included.
+    // The address of the site under the pointer, for the status bar.
+    connect(list, &QListView::entered, this, [this](const QModelIndex& index) {
+        emit siteHovered(m_arrAddress.value(index.row()));
+    });
+    connect(list, &QListView::viewportEntered, this, [this] { emit siteHovered(QString()); });
+    // A double click anywhere in the list opens the site, empty space included; the right
+    // button, drags and drops are the view's as well.
     list->viewport()->installEventFilter(this);
     return list;
 }
 
 bool CLinvexView::eventFilter(QObject* watched, QEvent* event) {
-    if (m_list && watched == m_list->viewport() && event->type() == QEvent::MouseButtonDblClick &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-        OnSiteDblClk();
+    if (!m_list || watched != m_list->viewport())
+        return CResizableFormView::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::MouseButtonDblClick:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) OnSiteDblClk();
+            break;
+        case QEvent::MouseButtonPress: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::RightButton) break;
+            OnSiteContextMenu(mouse->position().toPoint());
+            return true;
+        }
+        case QEvent::Leave:
+            emit siteHovered(QString());
+            break;
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            // Links are taken in; the list's own rows stay where they are.
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            const QMimeData* mime = drag->mimeData();
+            if (!RowsOfPayload(mime) && MayCarryLink(mime))
+                drag->acceptProposedAction();
+            else
+                drag->ignore();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            if (RowsOfPayload(drop->mimeData()) || !MayCarryLink(drop->mimeData())) {
+                drop->ignore();
+                return true;
+            }
+            drop->acceptProposedAction();
+            OnDrop(0, 0, drop->mimeData());
+            return true;
+        }
+        default:
+            break;
+    }
     return CResizableFormView::eventFilter(watched, event);
 }
 
-void CLinvexView::FillSiteList(const Query& query) {
+void CLinvexView::FillSiteList(const Query& query) { FillSiteList(query, SiteOrder::Clicks); }
+
+void CLinvexView::FillSiteList(const Query& query, SiteOrder order) {
     if (!m_pStore) return;
     m_arrAddress.clear();
     m_arrChannelID.clear();
@@ -50,9 +173,21 @@ void CLinvexView::FillSiteList(const Query& query) {
     QList<Catalogue::Site> sites;
     // A failure has been reported by the store; the complete rows read before it are shown.
     Catalogue(m_pStore).ReadSites(query, sites);
+    if (order == SiteOrder::Name) {
+        // Chinese in pinyin order, Latin letters without regard to case; ties keep the
+        // catalogue's order.
+        QCollator collator{QLocale(QLocale::Chinese, QLocale::China)};
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::stable_sort(sites.begin(), sites.end(),
+                         [&collator](const Catalogue::Site& a, const Catalogue::Site& b) {
+                             return collator.compare(a.name, b.name) < 0;
+                         });
+    }
 
     QStringList names;
+    QStringList clicks;
     names.reserve(sites.size());
+    clicks.reserve(sites.size());
     m_arrAddress.reserve(sites.size());
     m_arrChannelID.reserve(sites.size());
     m_arrSectionID.reserve(sites.size());
@@ -61,14 +196,15 @@ void CLinvexView::FillSiteList(const Query& query) {
         m_arrAddress.append(std::move(site.address));
         m_arrChannelID.append(std::move(site.channelId));
         m_arrSectionID.append(std::move(site.sectionId));
+        clicks.append(std::move(site.clicks));
     }
-    m_siteModel->Reset(std::move(names));
+    m_siteModel->Reset(std::move(names), m_arrAddress, std::move(clicks));
     if (!m_arrAddress.isEmpty()) SetLinkText(m_arrAddress.first());
 }
 
 void CLinvexView::AppendSiteRow(const QString& name, const QString& address,
                                 const QString& channelId, const QString& sectionId) {
-    m_siteModel->AppendRow(name);
+    m_siteModel->AppendRow(name, address, QStringLiteral("0"));
     m_arrAddress.append(address);
     m_arrChannelID.append(channelId);
     m_arrSectionID.append(sectionId);
@@ -91,6 +227,132 @@ int CLinvexView::FirstSelectedRow() const {
     for (const QItemSelectionRange& range : m_list->selectionModel()->selection())
         if (lowest < 0 || range.top() < lowest) lowest = range.top();
     return lowest;
+}
+
+QList<int> CLinvexView::SelectedRows() const {
+    QList<int> rows;
+    if (!m_list || !m_list->selectionModel()) return rows;
+    for (const QModelIndex& index : m_list->selectionModel()->selectedIndexes())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void CLinvexView::OnSiteContextMenu(const QPoint& point) {
+    const QModelIndex hit = m_list->indexAt(point);
+    if (hit.isValid() && !m_list->selectionModel()->isSelected(hit)) {
+        m_list->selectionModel()->select(hit, QItemSelectionModel::ClearAndSelect);
+        m_list->selectionModel()->setCurrentIndex(hit, QItemSelectionModel::NoUpdate);
+    }
+    int command = 0;
+    {
+        BCMenu menu(this);
+        if (hit.isValid()) {
+            menu.AppendMenu(ID_LIST_OPEN_SITE, LoadResString(IDS_OPEN_SITE));
+            menu.AppendMenu(ID_LIST_COPY_ADDRESS, LoadResString(IDS_COPY_ADDRESS));
+            menu.AppendSeparator();
+            menu.AppendMenu(ID_LIST_MODIFY_SITE, LoadResString(IDS_MODIFY_SITE));
+            menu.AppendMenu(ID_LIST_DELETE_SITE, LoadResString(IDS_DELETE_SITE));
+        } else {
+            menu.AppendMenu(ID_LIST_ADD_SITE, LoadResString(IDS_ADD_SITE));
+            menu.AppendSeparator();
+            menu.AppendMenu(ID_LIST_SORT_BY_CLICKS, LoadResString(IDS_SORT_BY_CLICKS));
+            menu.AppendMenu(ID_LIST_SORT_BY_NAME, LoadResString(IDS_SORT_BY_NAME));
+            const QList<QAction*> actions = menu.actions();
+            for (QAction* action : actions) {
+                const int id = action->data().toInt();
+                if (id != ID_LIST_SORT_BY_CLICKS && id != ID_LIST_SORT_BY_NAME) continue;
+                action->setCheckable(true);
+                action->setChecked((id == ID_LIST_SORT_BY_NAME) ==
+                                   (m_siteOrder == SiteOrder::Name));
+            }
+        }
+        command = menu.TrackPopupMenu(m_list->viewport()->mapToGlobal(point));
+    }
+    switch (command) {
+        case ID_LIST_OPEN_SITE:
+            OpenSelectedSites();
+            break;
+        case ID_LIST_COPY_ADDRESS:
+            CopySelectedAddresses();
+            break;
+        case ID_LIST_MODIFY_SITE:
+            ModifySite();
+            break;
+        case ID_LIST_DELETE_SITE:
+            DeleteSite();
+            break;
+        case ID_LIST_ADD_SITE:
+            if (m_treePage) m_treePage->AddSite();
+            break;
+        case ID_LIST_SORT_BY_CLICKS:
+            SetSiteOrder(SiteOrder::Clicks);
+            break;
+        case ID_LIST_SORT_BY_NAME:
+            SetSiteOrder(SiteOrder::Name);
+            break;
+        default:
+            break;
+    }
+}
+
+void CLinvexView::OpenSelectedSites() {
+    const QList<int> rows = SelectedRows();
+    if (rows.size() > 10 && AfxMessageBox(this, LoadResString(IDS_OPEN_MANY_SITES).arg(rows.size()),
+                                          LoadResString(IDS_OPEN_SITE), MB_YESNO) != IDYES)
+        return;
+    // The addresses first: a count may change nothing of the list, but a message box
+    // between two opens lets the user act on the window.
+    QStringList addresses;
+    for (int row : rows) addresses.append(m_arrAddress.value(row));
+    for (const QString& address : std::as_const(addresses)) OpenLinkedSite(this, m_pStore, address);
+}
+
+void CLinvexView::CopySelectedAddresses() {
+    const QList<int> rows = SelectedRows();
+    if (rows.isEmpty()) return;
+    QStringList addresses, names;
+    for (int row : rows) {
+        addresses.append(m_arrAddress.value(row));
+        names.append(m_siteModel->RowText(row));
+    }
+    QMimeData* mime = SitesMimeData(addresses, names, {});
+    mime->removeFormat(QString::fromLatin1(kSiteRowsMime));
+    QApplication::clipboard()->setMimeData(mime);
+}
+
+void CLinvexView::SetSiteOrder(SiteOrder order) {
+    if (m_siteOrder == order) return;
+    m_siteOrder = order;
+    if (!m_shownSearch && m_shownSectionId != 0) ShowSection(m_shownChannelId, m_shownSectionId);
+}
+
+void CLinvexView::OnDrop(int channelId, int sectionId, const QMimeData* mime) {
+    if (const std::optional<QList<int>> rows = RowsOfPayload(mime)) {
+        if (sectionId != 0) MoveSites(*rows, channelId, sectionId);
+        return;
+    }
+    const std::optional<DroppedLink> link = DroppedLinkOf(mime);
+    if (!link) return;
+    const QString refusal = LinkRefusal(link->address);
+    if (!refusal.isEmpty()) {
+        AfxMessageBox(this, refusal, LoadResString(IDS_ADD_SITE), MB_OK);
+        return;
+    }
+    if (sectionId != 0 && m_treePage && m_treePage->m_tree) {
+        // The section dropped on is selected first: the list shows it.
+        CCategoryTreeCtrl* tree = m_treePage->m_tree;
+        for (int c = 0; c < tree->topLevelItemCount(); ++c) {
+            QTreeWidgetItem* channel = tree->topLevelItem(c);
+            if (CCategoryTreeCtrl::GetItemData(channel) != channelId) continue;
+            for (int i = 0; i < channel->childCount(); ++i)
+                if (CCategoryTreeCtrl::GetItemData(channel->child(i)) == sectionId)
+                    tree->SelectItem(channel->child(i));
+        }
+    }
+    m_pendingLink = link;
+    if (m_treePage) m_treePage->AddSite();
+    m_pendingLink.reset();
 }
 
 void CLinvexView::OnSiteDblClk() {

@@ -1,7 +1,9 @@
 // Adding, modifying and deleting sites.
 #include <QListView>
+#include <QUrl>
 #include <optional>
 
+#include "platform/Launcher.h"
 #include "platform/MessageBox.h"
 #include "res/Strings.h"
 #include "res/resource.h"
@@ -59,6 +61,14 @@ void CLinvexView::AddSite(int channelId, int sectionId) {
     CSiteDlg dlg;
     dlg.m_strTitle = LoadResString(IDS_ADD_SITE);
     dlg.m_nMode = 0;
+    if (m_pendingLink) {
+        // A dropped link: its title, else its host, and its address, for the user to confirm.
+        const DroppedLink& link = *m_pendingLink;
+        dlg.m_strName = link.title.isEmpty()
+                            ? QUrl(LaunchAddress(link.address), QUrl::TolerantMode).host()
+                            : link.title;
+        dlg.m_strAddress = link.address;
+    }
     if (dlg.DoModal() != IDOK) return;
     if (!m_pStore) return;
 
@@ -70,6 +80,26 @@ void CLinvexView::AddSite(int channelId, int sectionId) {
                   store::IdText(sectionId));
 }
 
+void CLinvexView::MoveSites(const QList<int>& rows, int channelId, int sectionId) {
+    QList<Catalogue::SiteKey> keys;
+    for (int row : rows) {
+        if (row < 0 || row >= m_arrAddress.size()) continue;
+        // Sites already in the section stay as they are.
+        if (m_arrChannelID.value(row) == store::IdText(channelId) &&
+            m_arrSectionID.value(row) == store::IdText(sectionId))
+            continue;
+        keys.append({m_siteModel->RowText(row), m_arrAddress.at(row), m_arrChannelID.value(row),
+                     m_arrSectionID.value(row)});
+    }
+    if (keys.isEmpty() || !m_pStore) return;
+    if (!Catalogue(m_pStore).MoveSites(keys, channelId, sectionId)) return;
+    // The list shows what it showed, without the sites that left it.
+    if (m_shownSearch)
+        ShowSearch(*m_shownSearch);
+    else if (m_shownSectionId != 0)
+        ShowSection(m_shownChannelId, m_shownSectionId);
+}
+
 void CLinvexView::ModifySite() {
     const std::optional<SiteChoice> choice = ChooseSelectedSite(
         *this, LoadResString(IDS_MODIFY_SITE), 1, LoadResString(IDS_CHOOSE_SITE_TO_MODIFY));
@@ -78,7 +108,10 @@ void CLinvexView::ModifySite() {
     const Catalogue::SiteKey key{choice->name, choice->address, choice->channelId,
                                  choice->sectionId};
     if (!Catalogue(m_pStore).ModifySite(key, choice->newName, choice->newAddress)) return;
-    if (m_siteModel) m_siteModel->SetRowText(row, choice->newName);
+    if (m_siteModel) {
+        m_siteModel->SetRowText(row, choice->newName);
+        m_siteModel->SetRowAddress(row, choice->newAddress);
+    }
     if (row < m_arrAddress.size()) {
         m_arrAddress[row] = choice->newAddress;
         SetLinkText(choice->newAddress);

@@ -5,8 +5,17 @@
 #include <QStringList>
 #include <functional>
 
-// The rows of the site list: one name per row, each shown with the site icon. Holds plain
-// vectors; a fill is one reset.
+// The rows of the site list: one name per row, each shown with the site icon, and where
+// known its address and click count for the tooltip. Holds plain vectors; a fill is one
+// reset. Rows can be dragged: they carry their addresses and names (see SitesMimeData).
+class QMimeData;
+
+// What sites carry when dragged out or copied: their addresses as text/uri-list and as plain
+// text (one a line), address and name pairs as text/x-moz-url, and the list rows for a move
+// inside the program.
+QMimeData* SitesMimeData(const QStringList& addresses, const QStringList& names,
+                         const QList<int>& rows);
+
 class CSiteListModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -15,20 +24,32 @@ public:
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    Qt::DropActions supportedDragActions() const override {
+        return Qt::MoveAction | Qt::CopyAction;
+    }
 
     void SetIcon(const QIcon& icon);
     // A row's own icon (the site's), asked when the row is drawn; a null icon shows SetIcon's.
     void SetIconLookup(std::function<QIcon(int row)> lookup);
     void Reset(QStringList names);
+    void Reset(QStringList names, QStringList addresses, QStringList clicks);
     void Clear();
-    int AppendRow(const QString& name);
+    int AppendRow(const QString& name, const QString& address = QString(),
+                  const QString& clicks = QString());
     void SetRowText(int row, const QString& name);
+    void SetRowAddress(int row, const QString& address);
+    QString RowAddress(int row) const { return m_addresses.value(row); }
     void RemoveRow(int row);
     QString RowText(int row) const;
     int Count() const { return int(m_names.size()); }
 
 private:
     QStringList m_names;
+    QStringList m_addresses;  // empty, or one per row
+    QStringList m_clicks;
     QIcon m_icon;
     std::function<QIcon(int row)> m_iconLookup;
 };

@@ -2,6 +2,7 @@
 
 #include "store/AdoDatabase.h"
 #include "store/StoreNames.h"
+#include "store/StoreTransaction.h"
 
 namespace {
 
@@ -84,15 +85,16 @@ bool Catalogue::ReadSites(const Query& sites, QList<Site>& rows) const {
     if (!m_store) return false;
     static const QStringList fields{
         QString::fromUtf8(store::kFieldSiteName), QString::fromUtf8(store::kFieldAddress),
-        QString::fromUtf8(store::kFieldChannelId), QString::fromUtf8(store::kFieldSectionId)};
+        QString::fromUtf8(store::kFieldChannelId), QString::fromUtf8(store::kFieldSectionId),
+        QString::fromUtf8(store::kFieldClicks)};
     QStringList values;
     // A failure has been reported by the store; the complete rows read before it count.
     const bool ok = m_store->GetRecords(sites, fields, values);
-    const qsizetype count = values.size() / 4;
+    const qsizetype count = values.size() / 5;
     rows.reserve(count);
     for (qsizetype i = 0; i < count; ++i)
-        rows.append(
-            {values.at(4 * i), values.at(4 * i + 1), values.at(4 * i + 2), values.at(4 * i + 3)});
+        rows.append({values.at(5 * i), values.at(5 * i + 1), values.at(5 * i + 2),
+                     values.at(5 * i + 3), values.at(5 * i + 4)});
     return ok;
 }
 
@@ -169,6 +171,21 @@ bool Catalogue::ModifySite(const SiteKey& key, const QString& newName, const QSt
 
 bool Catalogue::DeleteSite(const SiteKey& key) {
     return m_store && m_store->DeleteRecords(SiteLookup(key));
+}
+
+bool Catalogue::MoveSites(const QList<SiteKey>& keys, int channelId, int sectionId) {
+    if (!m_store) return false;
+    StoreTransaction transaction(*m_store);
+    if (!transaction.IsActive()) return false;
+    const QStringList fields{QString::fromUtf8(store::kFieldChannelId),
+                             QString::fromUtf8(store::kFieldSectionId)};
+    const QStringList values{store::IdText(channelId), store::IdText(sectionId)};
+    for (const SiteKey& key : keys) {
+        // False with the guard still active: no record of the key, nothing to move.
+        if (!m_store->SetFieldValues(SiteLookup(key), fields, values) && !transaction.IsActive())
+            return false;
+    }
+    return transaction.Commit();
 }
 
 bool Catalogue::CountClick(const QString& address) {

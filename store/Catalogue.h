@@ -30,6 +30,7 @@ public:
         QString address;
         QString channelId;
         QString sectionId;
+        QString clicks;  // as the catalogue holds it
     };
     // The records a site row stands for: with both IDs known those of its own section,
     // otherwise every record with its name and address.
@@ -74,6 +75,10 @@ public:
     bool ModifySite(const SiteKey& key, const QString& newName, const QString& newAddress);
     // Deletes every record of the key.
     bool DeleteSite(const SiteKey& key);
+    // Files the first record of each key under another section, all in one transaction: a
+    // failure (reported once) leaves every site where it was. A key whose record is gone
+    // is passed over.
+    bool MoveSites(const QList<SiteKey>& keys, int channelId, int sectionId);
 
     // One click on the site at address: counted only when that address belongs to one
     // record, and never past the largest count. True when a click was counted.

@@ -1,7 +1,11 @@
 #include "tree/CategoryTreeCtrl.h"
 
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -9,6 +13,7 @@
 #include <QToolTip>
 
 #include "platform/BCMenu.h"
+#include "platform/LinkMime.h"
 #include "res/Resources.h"
 #include "res/Strings.h"
 #include "res/resource.h"
@@ -53,6 +58,8 @@ CCategoryTreeCtrl::CCategoryTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
     setRootIsDecorated(true);
     setItemsExpandable(true);
     setDragEnabled(false);
+    setAcceptDrops(true);
+    setDropIndicatorShown(false);
     setIconSize(QSize(16, 16));
     // A long name is never cut for good: the one column is as wide as its widest item and
     // the tree scrolls sideways.
@@ -279,4 +286,37 @@ void CCategoryTreeCtrl::OnRButtonDown(const QPoint& point) {
     // The chosen command reaches the page once the menu is gone.
     if (command != 0)
         if (auto* page = qobject_cast<CCategoryTreeDlg*>(parentWidget())) page->OnCommand(command);
+}
+
+namespace {
+
+bool Droppable(const QMimeData* mime) {
+    return mime && (mime->hasFormat(QString::fromLatin1(kSiteRowsMime)) || MayCarryLink(mime));
+}
+
+}  // namespace
+
+void CCategoryTreeCtrl::dragEnterEvent(QDragEnterEvent* event) {
+    if (Droppable(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void CCategoryTreeCtrl::dragMoveEvent(QDragMoveEvent* event) {
+    QTreeWidgetItem* item = itemAt(event->position().toPoint());
+    if (item && item->parent() && Droppable(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void CCategoryTreeCtrl::dropEvent(QDropEvent* event) {
+    QTreeWidgetItem* item = itemAt(event->position().toPoint());
+    if (!item || !item->parent() || !Droppable(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    emit droppedOnSection(item, event->mimeData());
 }

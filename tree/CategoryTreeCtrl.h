@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMimeData>
 #include <QTreeWidget>
 
 // The category tree: channels at the root, their sections below. An item's data is its
@@ -38,6 +39,10 @@ public:
     QModelIndex indexAt(const QPoint& point) const override;
     HitFlags HitTest(const QPoint& point, QTreeWidgetItem** hit) const;
 
+signals:
+    // Something was dropped on a section item: sites of the program's own list, or a link.
+    void droppedOnSection(QTreeWidgetItem* section, const QMimeData* mime);
+
 protected:
     // Dotted lines join every item to its parent and its siblings, the channels included;
     // an item with children has a box with a plus or a minus.
@@ -45,6 +50,10 @@ protected:
                       const QModelIndex& index) const override;
     // The full text of an item that the tree's width cuts short, as a tooltip.
     bool viewportEvent(QEvent* event) override;
+    // Drops land on sections only; channels and empty space take none.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     // The user moves the selection but never takes it away (no Ctrl+click deselection).

@@ -17,6 +17,12 @@ QWidget* CCategoryTreeDlg::CreateControl(const DialogItem& item, QWidget* host) 
     m_tree = new CCategoryTreeCtrl(host);
     connect(m_tree, &QTreeWidget::itemSelectionChanged, this,
             [this] { OnSelchangedTree(m_tree->GetSelectedItem()); });
+    connect(m_tree, &CCategoryTreeCtrl::droppedOnSection, this,
+            [this](QTreeWidgetItem* section, const QMimeData* mime) {
+                emit droppedOnSection(
+                    CCategoryTreeCtrl::GetItemData(CCategoryTreeCtrl::GetParentItem(section)),
+                    CCategoryTreeCtrl::GetItemData(section), mime);
+            });
     return m_tree;
 }
 
@@ -114,6 +120,22 @@ void CCategoryTreeDlg::AddSite() {
     }
     emit addSiteRequested(CCategoryTreeCtrl::GetItemData(parent),
                           CCategoryTreeCtrl::GetItemData(item));
+}
+
+void CCategoryTreeDlg::ModifySelected() {
+    QTreeWidgetItem* item = m_tree ? m_tree->GetSelectedItem() : nullptr;
+    if (CCategoryTreeCtrl::GetParentItem(item))
+        ModifySection();
+    else
+        ModifyChannel();
+}
+
+void CCategoryTreeDlg::DeleteSelected() {
+    QTreeWidgetItem* item = m_tree ? m_tree->GetSelectedItem() : nullptr;
+    if (CCategoryTreeCtrl::GetParentItem(item))
+        DeleteSection();
+    else
+        DeleteChannel();
 }
 
 void CCategoryTreeDlg::ModifySite() { emit modifySiteRequested(); }

@@ -4,6 +4,7 @@
 
 class CAdoDatabase;
 class CCategoryTreeCtrl;
+#include <QMimeData>
 class QTreeWidgetItem;
 
 // The category tree page, first tab of the form. Also home of the channel, section and
@@ -26,6 +27,9 @@ public:
     // The add-site command: refused without a selected section, otherwise handed to whoever
     // files sites (addSiteRequested).
     void AddSite();
+    // The keys F2 and Delete on the tree: the modify or delete of the selected item's kind.
+    void ModifySelected();
+    void DeleteSelected();
     // The frame's modify-site and delete-site commands, passed on to the view.
     void ModifySite();
     void DeleteSite();
@@ -44,6 +48,8 @@ signals:
     void addSiteRequested(int channelId, int sectionId);
     void modifySiteRequested();
     void deleteSiteRequested();
+    // Sites or a link were dropped on a section.
+    void droppedOnSection(int channelId, int sectionId, const QMimeData* mime);
 
 protected:
     bool OnInitDialog() override;
