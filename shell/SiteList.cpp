@@ -100,6 +100,7 @@ QListView* CLinvexView::CreateSiteList(QWidget* host) {
     // Sites are dragged out (to the tree, to a browser); links are dropped in.
     list->setDragEnabled(true);
     list->setAcceptDrops(true);
+    list->viewport()->setAcceptDrops(true);
     list->setDragDropMode(QAbstractItemView::DragDrop);
     list->setMouseTracking(true);
     list->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -123,6 +124,7 @@ QListView* CLinvexView::CreateSiteList(QWidget* host) {
 bool CLinvexView::eventFilter(QObject* watched, QEvent* event) {
     if (!m_list || watched != m_list->viewport())
         return CResizableFormView::eventFilter(watched, event);
+
     switch (event->type()) {
         case QEvent::MouseButtonDblClick:
             if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) OnSiteDblClk();
