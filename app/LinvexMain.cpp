@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDate>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QStatusBar>
 #include <QStringList>
 #include <QTextStream>
 #include <QTranslator>
@@ -12,9 +14,13 @@
 
 #include "app/CommandLine.h"
 #include "app/CommandModes.h"
+#include "app/SingleInstance.h"
+#include "maintenance/DailyBackup.h"
 #include "platform/TerminationSignals.h"
 #include "res/CommandLineTexts.h"
 #include "shell/LinvexApp.h"
+#include "shell/MainFrame.h"
+#include "shell/ProgramFolder.h"
 #include "store/Settings.h"
 #include "store/StoreReporter.h"
 
@@ -49,10 +55,25 @@ int RunWindow(int argc, char** argv) {
     if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtTexts);
+    // The menu entry the window belongs to (the Wayland application id).
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.velqora.Velqora"));
     // SIGTERM and SIGINT end the program as closing its window does.
     QuitOnTerminationSignals();
+
+    // One window per catalogue: a second start brings the first forward and ends.
+    SingleInstance instance(InstanceKey(CataloguePath(ProgramFolder())));
+    if (instance.HandOverOrListen()) return 0;
+
     CLinvexApp linvex;
+    QObject::connect(&instance, &SingleInstance::activationRequested, &instance,
+                     [&linvex] { RaiseWindow(linvex.MainFrame()); });
     if (!linvex.InitInstance()) return 1;
+    if (CMainFrame* frame = linvex.MainFrame()) {
+        const DailyBackupResult backup = MakeDailyBackup(frame->m_pStore, frame->m_strAppDir,
+                                                         QDate::currentDate(), DailyBackupKeep());
+        const QString report = DailyBackupReport(backup);
+        if (!report.isEmpty() && frame->m_wndStatusBar) frame->m_wndStatusBar->showMessage(report);
+    }
     const int result = linvex.ShouldRun() ? app.exec() : 0;
     linvex.ExitInstance();
     return result;

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "maintenance/DailyBackup.h"
 #include "maintenance/FolderChooser.h"
 #include "maintenance/RestoreDlg.h"
 #include "platform/FolderBrowser.h"
@@ -114,6 +115,7 @@ bool RestoreDatabase(QWidget* frame, const QString& appDir, CAdoDatabase* store)
     // Owned by the main window, as a dialog without a parent of its own is.
     CRestoreDlg dialog(frame ? frame->window() : nullptr);
     dialog.m_strTitle = LoadResString(IDS_RESTORE_CAPTION);
+    dialog.m_strBackupFolder = BackupFolder(appDir);
     if (dialog.DoModal() != IDOK) return false;
 
     const QString source = dialog.m_strPath;

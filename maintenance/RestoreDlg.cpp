@@ -1,5 +1,6 @@
 #include "maintenance/RestoreDlg.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "maintenance/DailyBackup.h"
 #include "platform/FileDialog.h"
 #include "res/Resources.h"
 #include "res/Strings.h"
@@ -48,6 +50,10 @@ bool CRestoreDlg::OnCommand(int id) {
 void CRestoreDlg::OnBrowse() {
     CFileDialog dialog(true, QString(), m_editPath->text(), OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
                        LoadResString(IDS_CATALOGUE_FILE_FILTER), this);
+    if (!m_strBackupFolder.isEmpty() && QFileInfo(m_strBackupFolder).isDir()) {
+        dialog.SetPlaces({m_strBackupFolder});
+        if (!DailyBackups(m_strBackupFolder).isEmpty()) dialog.SetStartFolder(m_strBackupFolder);
+    }
     if (dialog.DoModal() == IDOK) m_editPath->setText(dialog.GetPathName());
 }
 

@@ -19,6 +19,8 @@ public:
 
     QString m_strPath;
     QString m_strTitle;
+    // The daily backups' folder: the file dialog lists it and starts there when it holds any.
+    QString m_strBackupFolder;
 
 protected:
     bool OnInitDialog() override;

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QUrl>
 #include <deque>
 
 #include "platform/Dialog.h"
@@ -84,6 +85,12 @@ int CFileDialog::DoModal() {
     dialog.setFileMode((m_flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
                                                      : QFileDialog::AnyFile);
     if (!m_defaultExt.isEmpty()) dialog.setDefaultSuffix(m_defaultExt);
+    if (!m_places.isEmpty()) {
+        QList<QUrl> sidebar = dialog.sidebarUrls();
+        for (const QString& folder : m_places) sidebar.append(QUrl::fromLocalFile(folder));
+        dialog.setSidebarUrls(sidebar);
+    }
+    if (!m_startFolder.isEmpty()) dialog.setDirectory(m_startFolder);
     if (!m_fileName.isEmpty()) dialog.selectFile(m_fileName);
     if (dialog.exec() != QDialog::Accepted) return IDCANCEL;
     const QString chosen = dialog.selectedFiles().value(0);

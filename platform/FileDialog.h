@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -19,6 +20,13 @@ public:
                 const QString& filter = QString(), QWidget* parent = nullptr);
     CFileDialog(const CFileDialog&) = delete;
     CFileDialog& operator=(const CFileDialog&) = delete;
+
+    // Folders the dialog lists in its sidebar besides its own places, and the folder it
+    // shows first (an initial file name with a folder of its own still wins).
+    void SetPlaces(const QStringList& folders) { m_places = folders; }
+    void SetStartFolder(const QString& folder) { m_startFolder = folder; }
+    QStringList Places() const { return m_places; }
+    QString StartFolder() const { return m_startFolder; }
 
     // IDOK with a chosen file, IDCANCEL.
     int DoModal();
@@ -46,6 +54,8 @@ private:
     unsigned m_flags;
     QString m_filter;
     QPointer<QWidget> m_parent;
+    QStringList m_places;
+    QString m_startFolder;
     QString m_path;
     bool m_ended = false;
     int m_result = 0;

@@ -14,6 +14,9 @@ inline constexpr const char kDataSourceKey[] = "Store/DataSource";
 inline constexpr const char kUserIdKey[] = "Store/UserID";
 inline constexpr const char kPasswordKey[] = "Store/Password";
 inline constexpr const char kBrowserKey[] = "Browser/Command";
+// How many daily backups are kept (0: none are made).
+inline constexpr const char kBackupKeepKey[] = "Backup/Keep";
+inline constexpr int kDefaultBackupKeep = 15;
 
 inline constexpr const char kDefaultDataSource[] = "Velqora";
 inline constexpr const char kDefaultUserId[] = "KORVANT";
