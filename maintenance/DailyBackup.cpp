@@ -10,6 +10,7 @@
 #include "res/DesktopTexts.h"
 #include "store/AdoDatabase.h"
 #include "store/CatalogueDigest.h"
+#include "store/CatalogueFile.h"
 #include "store/Settings.h"
 
 namespace {
@@ -71,8 +72,7 @@ DailyBackupResult MakeDailyBackup(CAdoDatabase* store, const QString& appDir, co
             result.status = CatalogueStatus::WriteFailed;
             return result;
         }
-        const QString databasePath = appDir + QStringLiteral("Database/LinvexDB.mdb");
-        result.status = BackupCatalogue(store, databasePath, target);
+        result.status = BackupCatalogue(store, CataloguePath(appDir), target);
         result.outcome = result.status == CatalogueStatus::Ok ? DailyBackupResult::Outcome::Written
                                                               : DailyBackupResult::Outcome::Failed;
         if (result.outcome == DailyBackupResult::Outcome::Failed) return result;
