@@ -11,7 +11,9 @@
 #include <QTextStream>
 #include <QTranslator>
 #include <cstdio>
+#include <memory>
 
+#include "app/ChangeWatch.h"
 #include "app/CommandLine.h"
 #include "app/CommandModes.h"
 #include "app/SingleInstance.h"
@@ -68,7 +70,9 @@ int RunWindow(int argc, char** argv) {
     QObject::connect(&instance, &SingleInstance::activationRequested, &instance,
                      [&linvex] { RaiseWindow(linvex.MainFrame()); });
     if (!linvex.InitInstance()) return 1;
+    std::unique_ptr<ChangeWatch> watch;
     if (CMainFrame* frame = linvex.MainFrame()) {
+        watch = std::make_unique<ChangeWatch>(frame);
         const DailyBackupResult backup = MakeDailyBackup(frame->m_pStore, frame->m_strAppDir,
                                                          QDate::currentDate(), DailyBackupKeep());
         const QString report = DailyBackupReport(backup);

@@ -13,9 +13,9 @@ QByteArray DigestOf(sqlite3* db) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     for (const char* table : {store::kChannelTable, store::kSectionTable, store::kSiteTable}) {
         const QByteArray sql = QByteArray("SELECT * FROM \"") + table + "\" ORDER BY rowid";
-        sqlite::Statement statement = sqlite::Prepare(db, sql);
+        sqlite::Statement statement(db, sql);
         if (!statement) return QByteArray();
-        sqlite3_stmt* stmt = statement.get();
+        sqlite3_stmt* stmt = statement.Get();
         hash.addData(QByteArray(table) + '\0');
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -44,6 +44,7 @@ QByteArray CatalogueDigest(CAdoDatabase* store) {
 }
 
 QByteArray CatalogueFileDigest(const QString& path) {
-    sqlite::Connection db = sqlite::Open(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
-    return DigestOf(db.get());
+    sqlite::Connection db;
+    if (!db.Open(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX)) return QByteArray();
+    return DigestOf(db.Get());
 }

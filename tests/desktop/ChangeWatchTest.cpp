@@ -1,0 +1,76 @@
+// A running window shows what another program commits to its catalogue, soon, keeping its
+// place, and never under an open dialog or menu.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QMenu>
+#include <QProcess>
+#include <QTest>
+
+#include "app/ChangeWatch.h"
+#include "tests/view/ViewFixture.h"
+
+namespace {
+
+// Another program's commit: the sqlite3 shell on the catalogue file.
+void CommitElsewhere(const QString& path, const QString& sql) {
+    QProcess shell;
+    shell.start(QStringLiteral("sqlite3"), {path, sql});
+    ASSERT_TRUE(shell.waitForFinished(10000)) << shell.errorString().toStdString();
+    ASSERT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+}
+
+const char kNewSite[] =
+    R"(INSERT INTO "网址大全" VALUES ('1', '12', '搜狗', 'https://www.sogou.com/', 10);)";
+
+TEST(ChangeWatch, AChangeByAnotherProgramShowsWithinTwoSecondsInItsPlace) {
+    ShownFrame f;
+    ASSERT_TRUE(f.loaded);
+    ChangeWatch watch(&f.frame);
+    f.Tree()->SelectItem(f.Channel(0)->child(1));
+    ASSERT_EQ(f.ListNames(), (QStringList{"百度", "必应"}));
+
+    CommitElsewhere(f.catalogue.Path(), kNewSite);
+    QTRY_COMPARE_WITH_TIMEOUT(f.ListNames(), (QStringList{"百度", "搜狗", "必应"}), 2000);
+    EXPECT_EQ(f.Tree()->GetSelectedItem(), f.Channel(0)->child(1));
+    EXPECT_EQ(f.messages.Count(), 0);
+}
+
+TEST(ChangeWatch, ActivatingTheWindowLooksAtOnce) {
+    ShownFrame f;
+    ChangeWatch watch(&f.frame);
+    f.Tree()->SelectItem(f.Channel(0)->child(1));
+    CommitElsewhere(f.catalogue.Path(), kNewSite);
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&f.frame, &activate);
+    EXPECT_EQ(f.ListNames(), (QStringList{"百度", "搜狗", "必应"}));
+}
+
+TEST(ChangeWatch, NothingIsReadWhileADialogOrAMenuIsOpen) {
+    for (const bool menu : {false, true}) {
+        ShownFrame f;
+        ChangeWatch watch(&f.frame);
+        f.Tree()->SelectItem(f.Channel(0)->child(1));
+        QDialog dialog(&f.frame);
+        dialog.setWindowModality(Qt::ApplicationModal);
+        QMenu popup(&f.frame);
+        popup.addAction(QStringLiteral("x"));
+        if (menu)
+            popup.popup(QPoint(10, 10));
+        else
+            dialog.show();
+        QTRY_VERIFY(menu ? QApplication::activePopupWidget() != nullptr
+                         : QApplication::activeModalWidget() != nullptr);
+
+        CommitElsewhere(f.catalogue.Path(), kNewSite);
+        QTest::qWait(ChangeWatch::kIntervalMs * 3 / 2);
+        EXPECT_FALSE(watch.Check());
+        EXPECT_EQ(f.ListNames(), (QStringList{"百度", "必应"})) << (menu ? "menu" : "dialog");
+
+        popup.close();
+        dialog.close();
+        QTRY_COMPARE_WITH_TIMEOUT(f.ListNames(), (QStringList{"百度", "搜狗", "必应"}), 2000);
+    }
+}
+
+}  // namespace
