@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QFile>
 #include <QMenu>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/ChangeWatch.h"
@@ -34,6 +36,45 @@ TEST(ChangeWatch, AChangeByAnotherProgramShowsWithinTwoSecondsInItsPlace) {
     QTRY_COMPARE_WITH_TIMEOUT(f.ListNames(), (QStringList{"百度", "搜狗", "必应"}), 2000);
     EXPECT_EQ(f.Tree()->GetSelectedItem(), f.Channel(0)->child(1));
     EXPECT_EQ(f.messages.Count(), 0);
+}
+
+TEST(ChangeWatch, AnImportOnTheCommandLineShowsInTheRunningWindow) {
+    ShownFrame f;
+    ChangeWatch watch(&f.frame);
+    const int channels = f.Tree()->topLevelItemCount();
+    QTemporaryDir work;
+    const QString file = work.filePath("bookmarks.html");
+    {
+        QFile html(file);
+        ASSERT_TRUE(html.open(QIODevice::WriteOnly));
+        html.write(R"(<!DOCTYPE NETSCAPE-Bookmark-file-1>
+<META HTTP-EQUIV="Content-Type" CONTENT="text/html; charset=UTF-8">
+<TITLE>Bookmarks</TITLE><H1>Bookmarks</H1>
+<DL><p>
+<DT><H3>影音</H3>
+<DL><p>
+<DT><H3>视频</H3>
+<DL><p><DT><A HREF="https://www.bilibili.com/">哔哩哔哩</A></DL><p>
+</DL><p>
+</DL><p>
+)");
+    }
+    QProcess import;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LINVEX_HOME", f.catalogue.AppDir());
+    env.insert("XDG_CONFIG_HOME", work.path());
+    env.remove("QT_QPA_PLATFORM");
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    import.setProcessEnvironment(env);
+    import.start(QStringLiteral(LINVEX_BIN_DIR "/linvex"), {"--import-bookmarks", file});
+    ASSERT_TRUE(import.waitForFinished(30000));
+    ASSERT_EQ(import.exitCode(), 0) << import.readAllStandardError().toStdString();
+
+    const QStringList stored = f.catalogue.Rows(R"(SELECT "类名" FROM "一级类" ORDER BY "ID")");
+    ASSERT_GT(stored.size(), channels);
+    QTRY_COMPARE_WITH_TIMEOUT(f.Tree()->topLevelItemCount(), int(stored.size()), 2000);
+    EXPECT_EQ(f.Tree()->topLevelItem(int(stored.size()) - 1)->text(0), stored.last());
 }
 
 TEST(ChangeWatch, ActivatingTheWindowLooksAtOnce) {
