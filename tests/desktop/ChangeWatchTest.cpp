@@ -31,6 +31,9 @@ TEST(ChangeWatch, AChangeByAnotherProgramShowsWithinTwoSecondsInItsPlace) {
     ChangeWatch watch(&f.frame);
     f.Tree()->SelectItem(f.Channel(0)->child(1));
     ASSERT_EQ(f.ListNames(), (QStringList{"百度", "必应"}));
+    // Activated before the change: only the look every second can find it.
+    QTRY_VERIFY(f.frame.isActiveWindow());
+    QTest::qWait(100);
 
     CommitElsewhere(f.catalogue.Path(), kNewSite);
     QTRY_COMPARE_WITH_TIMEOUT(f.ListNames(), (QStringList{"百度", "搜狗", "必应"}), 2000);
@@ -42,6 +45,7 @@ TEST(ChangeWatch, AnImportOnTheCommandLineShowsInTheRunningWindow) {
     ShownFrame f;
     ChangeWatch watch(&f.frame);
     const int channels = f.Tree()->topLevelItemCount();
+    QTRY_VERIFY(f.frame.isActiveWindow());
     QTemporaryDir work;
     const QString file = work.filePath("bookmarks.html");
     {
