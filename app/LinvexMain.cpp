@@ -63,7 +63,7 @@ int RunWindow(int argc, char** argv) {
     QuitOnTerminationSignals();
 
     // One window per catalogue: a second start brings the first forward and ends.
-    SingleInstance instance(InstanceKey(CataloguePath(ProgramFolder())));
+    SingleInstance instance(ProgramInstanceKey(ProgramFolder()));
     if (instance.HandOverOrListen()) return 0;
 
     CLinvexApp linvex;

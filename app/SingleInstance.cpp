@@ -11,6 +11,10 @@
 #include <QStandardPaths>
 #include <QWidget>
 
+#include "store/CatalogueFile.h"
+#include "store/ServerEngine.h"
+#include "store/Settings.h"
+
 namespace {
 
 const char kActivate[] = "activate\n";
@@ -90,6 +94,14 @@ QString InstanceKey(const QString& databasePath) {
     const QFileInfo file(databasePath);
     const QString canonical = file.canonicalFilePath();
     return canonical.isEmpty() ? file.absoluteFilePath() : canonical;
+}
+
+QString ProgramInstanceKey(const QString& appDir) {
+    ServerSource server;
+    if (ReadServerSource(StoreSettings::Load().dataSource, &server))
+        return QStringLiteral("postgresql://%1@%2:%3/%4")
+            .arg(server.user, server.server, server.port, server.database);
+    return InstanceKey(CataloguePath(appDir));
 }
 
 void RaiseWindow(QWidget* window) {

@@ -39,8 +39,11 @@ private:
     QLocalServer* m_server = nullptr;
 };
 
-// What keys the single instance for a program folder: its catalogue file, canonical.
+// What keys the single instance: a catalogue file by its canonical path.
 QString InstanceKey(const QString& databasePath);
+// The catalogue the window of a program folder opens: the server's database when the
+// data source names one, else the folder's catalogue file.
+QString ProgramInstanceKey(const QString& appDir);
 
 // Brings a window to the front with the focus, from a minimized state too.
 void RaiseWindow(QWidget* window);

@@ -55,6 +55,8 @@ DailyBackupResult MakeDailyBackup(CAdoDatabase* store, const QString& appDir, co
                                   int keep) {
     DailyBackupResult result;
     if (keep <= 0 || !store || !store->IsConnected()) return result;
+    // A catalogue on a server is the server's to keep; the file beside the program is not it.
+    if (store->OnServer()) return result;
     const QString folder = BackupFolder(appDir);
     const QString target = folder + NameFor(today);
     result.path = target;
