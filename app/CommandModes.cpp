@@ -1,5 +1,6 @@
 #include "app/CommandModes.h"
 
+#include "app/StoreModes.h"
 #include "bookmarks/BookmarkCommands.h"
 #include "browsers/BrowserImport.h"
 #include "res/CommandLineTexts.h"
@@ -60,8 +61,8 @@ const ModeEntry kModes[] = {
     {CommandMode::ExportBookmarks, &ExportBookmarks},
     {CommandMode::ImportBrowser, &ImportBrowser},
     {CommandMode::CheckLinks, &RunUnavailable},
-    {CommandMode::InitServer, &RunUnavailable},
-    {CommandMode::OpenAddress, &RunUnavailable},
+    {CommandMode::InitServer, &RunInitServer},
+    {CommandMode::OpenAddress, &RunOpenAddress},
 };
 
 }  // namespace

@@ -51,4 +51,13 @@ inline constexpr const char kModeUnavailable[] = "%1: 此版本尚不支持这�
 inline constexpr const char kCatalogueUnavailable[] = "无法打开数据库: %1";
 inline constexpr const char kStoreFailure[] = "%1: %2";
 
+// --open and --init-server (%1: the address; the database, %2: the server or the reason).
+inline constexpr const char kOpenedCounted[] = "已打开 %1, 计一次点击";
+inline constexpr const char kOpenedNotCounted[] =
+    "已打开 %1 (目录中没有唯一使用这个网址的网站, 未计点击)";
+inline constexpr const char kBrowserFailed[] = "无法启动浏览器, 请检查浏览器的设置: %1";
+inline constexpr const char kNotAServerSource[] = "数据源 %1 不是 PostgreSQL 服务器的数据源";
+inline constexpr const char kInitServerFailed[] = "无法在数据库 %1 中建立目录: %2";
+inline constexpr const char kInitServerDone[] = "已在数据库 %1 (服务器 %2) 中建立目录的三个表";
+
 }  // namespace cmdtext

@@ -23,6 +23,8 @@ public:
 
     Engine Kind() const { return m_engine; }
     QString DataSource() const { return m_dataSource; }
+    // The program folder of a file catalogue (<folder>/Database/LinvexDB.mdb).
+    QString AppDir() const { return m_file ? m_file->AppDir() : QString(); }
     std::unique_ptr<CAdoDatabase> OpenStore() const;
     // Statements and selections on the catalogue directly, bypassing the store.
     void Exec(const QString& sql) const;

@@ -1,0 +1,49 @@
+#include "app/StoreModes.h"
+
+#include "app/CommandModes.h"
+#include "platform/Launcher.h"
+#include "res/CommandLineTexts.h"
+#include "sites/LinkLine.h"
+#include "store/Catalogue.h"
+#include "store/ServerEngine.h"
+#include "store/Settings.h"
+
+int RunOpenAddress(const CommandLine& line, CommandContext& context) {
+    const QString& address = line.value;
+    const QString refusal = LinkRefusal(address);
+    if (!refusal.isEmpty()) {
+        context.err << refusal << Qt::endl;
+        return 1;
+    }
+    // The browser starts whatever the count did, as it does from the window; a catalogue
+    // that cannot be opened still ends the run as a failure.
+    CAdoDatabase* store = context.Store();
+    const bool counted = Catalogue(store).CountClick(address);
+    if (!LaunchBrowser(address)) {
+        context.err << QString::fromUtf8(cmdtext::kBrowserFailed).arg(address) << Qt::endl;
+        return 1;
+    }
+    context.out << QString::fromUtf8(counted ? cmdtext::kOpenedCounted : cmdtext::kOpenedNotCounted)
+                       .arg(address)
+                << Qt::endl;
+    return store ? 0 : 1;
+}
+
+int RunInitServer(const CommandLine&, CommandContext& context) {
+    const StoreSettings settings = StoreSettings::Load();
+    ServerSource source;
+    if (!ReadServerSource(settings.dataSource, &source)) {
+        context.err << QString::fromUtf8(cmdtext::kNotAServerSource).arg(settings.dataSource)
+                    << Qt::endl;
+        return 1;
+    }
+    QString error;
+    if (!InitServerCatalogue(source, settings.password, &error)) {
+        context.err << QString::fromUtf8(cmdtext::kInitServerFailed).arg(source.database, error)
+                    << Qt::endl;
+        return 1;
+    }
+    context.out << QString::fromUtf8(cmdtext::kInitServerDone).arg(source.database, source.server)
+                << Qt::endl;
+    return 0;
+}
