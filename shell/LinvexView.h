@@ -98,7 +98,6 @@ public:
     // A link dropped in, waiting for the add-site dialog it fills.
     std::optional<DroppedLink> m_pendingLink;
 
-
     // The form's designed size: the frame fits itself to it before it is shown.
     QSize sizeHint() const override;
 
