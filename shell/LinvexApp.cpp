@@ -15,6 +15,7 @@
 #include "shell/LinvexDoc.h"
 #include "shell/MainFrame.h"
 #include "shell/ProgramFolder.h"
+#include "shell/WindowMemory.h"
 #include "store/AdoDatabase.h"
 #include "store/Settings.h"
 #include "store/StoreReporter.h"
@@ -55,7 +56,7 @@ bool CLinvexApp::InitInstance() {
 
     if (!ProcessShellCommand()) return false;
 
-    m_pMainWnd->showMaximized();
+    ShowRemembered(*m_pMainWnd);
     m_pMainWnd->setWindowTitle(QStringLiteral("Velqora V5.0"));
 
     // Without its catalogue the program still runs, empty; the user hears of it once.

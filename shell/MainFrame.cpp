@@ -20,6 +20,7 @@
 #include "shell/LinvexView.h"
 #include "shell/MainToolBar.h"
 #include "shell/ProgramFolder.h"
+#include "shell/WindowMemory.h"
 #include "store/AdoDatabase.h"
 #include "store/ProgramStore.h"
 #include "tree/CategoryTreeDlg.h"
@@ -303,6 +304,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
+    if (event->isAccepted() && m_pView) SaveWindowMemory(*this);
     // The view and its pages go with the window; the store stays until the destructor.
     if (event->isAccepted()) DestroyView();
 }
