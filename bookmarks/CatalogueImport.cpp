@@ -58,17 +58,10 @@ public:
             for (const Folder& child : folder.folders) {
                 if (!FileSection(channel, child, FolderName(child))) return false;
             }
-            if (!folder.links.empty() &&
-                !AddLinks(channel, Section(channel, Text(bmtext::kUnsortedSection)), folder.links))
-                return false;
+            if (!AddLooseLinks(folder.links, [&] { return channel; })) return false;
         }
-        if (!tree.root.links.empty()) {
-            const size_t channel = Channel(Text(bmtext::kLooseLinksChannel));
-            if (!AddLinks(channel, Section(channel, Text(bmtext::kUnsortedSection)),
-                          tree.root.links))
-                return false;
-        }
-        return true;
+        return AddLooseLinks(tree.root.links,
+                             [&] { return Channel(Text(bmtext::kLooseLinksChannel)); });
     }
 
 private:
@@ -87,6 +80,21 @@ private:
         QHash<QString, size_t> sections;
         std::vector<SectionState> sectionStates;
     };
+
+    // Links outside a section's folder go to the channel's "未分类", made only for links
+    // that are imported.
+    template <typename ChannelOf>
+    bool AddLooseLinks(const std::vector<Link>& links, ChannelOf channelOf) {
+        const bool anyWeb = std::any_of(links.begin(), links.end(), [](const Link& link) {
+            return IsWebAddress(link.url.trimmed());
+        });
+        if (!anyWeb) {
+            m_plan.summary.nonWeb += int(links.size());
+            return true;
+        }
+        const size_t channel = channelOf();
+        return AddLinks(channel, Section(channel, Text(bmtext::kUnsortedSection)), links);
+    }
 
     bool FileSection(size_t channel, const Folder& folder, const QString& path) {
         const size_t section = Section(channel, path);

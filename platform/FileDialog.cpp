@@ -79,11 +79,13 @@ int CFileDialog::DoModal() {
     }
     if (ModalWithoutDriverCancels()) return IDCANCEL;
 
-    QFileDialog dialog(m_parent, QString(), QString(), QtFilter());
+    QFileDialog dialog(m_parent, m_title, QString(), QtFilter());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(m_open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode((m_flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
                                                      : QFileDialog::AnyFile);
+    if (!m_open && !(m_flags & OFN_OVERWRITEPROMPT))
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!m_defaultExt.isEmpty()) dialog.setDefaultSuffix(m_defaultExt);
     if (!m_places.isEmpty()) {
         QList<QUrl> sidebar = dialog.sidebarUrls();

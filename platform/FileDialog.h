@@ -12,6 +12,8 @@
 
 inline constexpr unsigned OFN_HIDEREADONLY = 0x00000004;
 inline constexpr unsigned OFN_FILEMUSTEXIST = 0x00001000;
+// A save dialog asks itself before it replaces a file; without it the caller asks.
+inline constexpr unsigned OFN_OVERWRITEPROMPT = 0x00000002;
 
 class CFileDialog {
 public:
@@ -27,6 +29,8 @@ public:
     void SetStartFolder(const QString& folder) { m_startFolder = folder; }
     QStringList Places() const { return m_places; }
     QString StartFolder() const { return m_startFolder; }
+    void SetTitle(const QString& title) { m_title = title; }
+    QString Title() const { return m_title; }
 
     // IDOK with a chosen file, IDCANCEL.
     int DoModal();
@@ -56,6 +60,7 @@ private:
     QPointer<QWidget> m_parent;
     QStringList m_places;
     QString m_startFolder;
+    QString m_title;
     QString m_path;
     bool m_ended = false;
     int m_result = 0;

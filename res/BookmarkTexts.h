@@ -15,8 +15,6 @@ inline constexpr const char kUnnamedFolder[] = "未命名";
 inline constexpr const char kPathSeparator[] = " / ";
 
 // The window.
-inline constexpr const char kImportMenuItem[] = "导入书签(&I)...";
-inline constexpr const char kExportMenuItem[] = "导出书签(&E)...";
 inline constexpr const char kImportTitle[] = "导入书签";
 inline constexpr const char kExportTitle[] = "导出书签";
 inline constexpr const char kFileFilter[] = "书签文件 (*.html *.htm)|*.html;*.htm||";

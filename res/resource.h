@@ -70,6 +70,8 @@ inline constexpr int ID_ADD_SITE = 32780;
 inline constexpr int ID_MODIFY_SITE = 32781;
 inline constexpr int ID_DELETE_SITE = 32782;
 inline constexpr int ID_GLOSSARY = 32784;
+inline constexpr int ID_IMPORT_BOOKMARKS = 32790;
+inline constexpr int ID_EXPORT_BOOKMARKS = 32791;
 inline constexpr int ID_APP_ABOUT = 57664;
 inline constexpr int ID_APP_EXIT = 57665;
 

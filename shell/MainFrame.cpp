@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 
+#include "bookmarks/BookmarkWindow.h"
 #include "maintenance/Maintenance.h"
 #include "platform/MenuKit.h"
 #include "res/Resources.h"
@@ -162,6 +163,12 @@ void CMainFrame::OnCommand(int id) {
         case ID_RESTORE_DATABASE:
             OnRestoreDatabase();
             break;
+        case ID_IMPORT_BOOKMARKS:
+            OnImportBookmarks();
+            break;
+        case ID_EXPORT_BOOKMARKS:
+            OnExportBookmarks();
+            break;
         case ID_APP_EXIT:
             close();
             break;
@@ -271,6 +278,12 @@ void CMainFrame::OnGlossary() {
     CGlossaryDlg dlg;
     dlg.DoModal();
 }
+
+void CMainFrame::OnImportBookmarks() {
+    if (ImportBookmarksInWindow(this, m_pStore)) ReloadCatalogue();
+}
+
+void CMainFrame::OnExportBookmarks() { ExportBookmarksInWindow(this, m_pStore); }
 
 void CMainFrame::paintEvent(QPaintEvent* event) {
     QMainWindow::paintEvent(event);

@@ -54,6 +54,8 @@ public:
     virtual void OnModifySite();
     virtual void OnDeleteSite();
     virtual void OnGlossary();
+    virtual void OnImportBookmarks();
+    virtual void OnExportBookmarks();
 
     // The keys of everyday use, each one action on the window that acts on the pane with
     // the focus (and is enabled only while it has something to act on there).

@@ -17,6 +17,8 @@ inline constexpr const char kBrowserKey[] = "Browser/Command";
 // How many daily backups are kept (0: none are made).
 inline constexpr const char kBackupKeepKey[] = "Backup/Keep";
 inline constexpr int kDefaultBackupKeep = 15;
+// The folder the bookmark file dialogs start in: the last one used.
+inline constexpr const char kBookmarkFolderKey[] = "Bookmarks/LastFolder";
 
 inline constexpr const char kDefaultDataSource[] = "Velqora";
 inline constexpr const char kDefaultUserId[] = "KORVANT";

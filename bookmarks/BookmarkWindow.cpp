@@ -1,0 +1,113 @@
+#include "bookmarks/BookmarkWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <memory>
+
+#include "bookmarks/CatalogueExport.h"
+#include "bookmarks/CatalogueImport.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+#include "res/BookmarkTexts.h"
+#include "res/resource.h"
+#include "store/Settings.h"
+
+namespace {
+
+QString Text(const char* text) { return QString::fromUtf8(text); }
+
+QString LastFolder() {
+    const QString folder = settings::Open().value(settings::kBookmarkFolderKey).toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
+void RememberFolderOf(const QString& file) {
+    settings::Open().setValue(settings::kBookmarkFolderKey, QFileInfo(file).absolutePath());
+}
+
+// The progress of a long import; shown once the import knows it is long.
+class ImportProgressDialog {
+public:
+    explicit ImportProgressDialog(QWidget* owner) : m_owner(owner) {}
+
+    bool Update(qint64 done, qint64 total) {
+        if (!m_dialog) {
+            if (total <= kImportProgressThreshold) return true;
+            m_dialog = std::make_unique<QProgressDialog>(
+                Text(bmtext::kImportProgress), Text(bmtext::kCancel), 0, int(total), m_owner);
+            m_dialog->setWindowTitle(Text(bmtext::kImportTitle));
+            m_dialog->setWindowModality(Qt::WindowModal);
+            m_dialog->setMinimumDuration(0);
+            m_dialog->setAutoReset(false);
+            m_dialog->setAutoClose(false);
+            m_dialog->show();
+        }
+        m_dialog->setValue(int(done));
+        QCoreApplication::processEvents();
+        return !m_dialog->wasCanceled();
+    }
+
+private:
+    QWidget* m_owner;
+    std::unique_ptr<QProgressDialog> m_dialog;
+};
+
+}  // namespace
+
+bool ImportBookmarksInWindow(QWidget* owner, CAdoDatabase* store) {
+    CFileDialog dialog(true, QStringLiteral("html"), QString(),
+                       OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, Text(bmtext::kFileFilter), owner);
+    dialog.SetTitle(Text(bmtext::kImportTitle));
+    dialog.SetStartFolder(LastFolder());
+    if (dialog.DoModal() != IDOK || !store) return false;
+    const QString path = dialog.GetPathName();
+    RememberFolderOf(path);
+
+    bookmarks::ImportOutcome outcome;
+    {
+        ImportProgressDialog progress(owner);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        outcome = bookmarks::ImportBookmarkFile(
+            *store, path,
+            [&progress](qint64 done, qint64 total) { return progress.Update(done, total); });
+        QApplication::restoreOverrideCursor();
+    }
+    switch (outcome.status) {
+        case bookmarks::ImportStatus::Imported:
+            AfxMessageBox(owner, bookmarks::ImportSummaryMessage(outcome.summary),
+                          Text(bmtext::kImportTitle), MB_OK);
+            return true;
+        case bookmarks::ImportStatus::Cancelled:
+        case bookmarks::ImportStatus::Refused:
+            AfxMessageBox(owner, outcome.reason, Text(bmtext::kImportTitle), MB_OK);
+            return false;
+        case bookmarks::ImportStatus::Failed:
+            // The store told of its failure already.
+            return false;
+    }
+    return false;
+}
+
+void ExportBookmarksInWindow(QWidget* owner, CAdoDatabase* store) {
+    CFileDialog dialog(false, QStringLiteral("html"),
+                       QDir(LastFolder()).filePath(Text(bmtext::kExportFileName)), OFN_HIDEREADONLY,
+                       Text(bmtext::kFileFilter), owner);
+    dialog.SetTitle(Text(bmtext::kExportTitle));
+    if (dialog.DoModal() != IDOK || !store) return;
+    const QString path = dialog.GetPathName();
+    RememberFolderOf(path);
+    const QString title = Text(bmtext::kExportTitle);
+    if (QFileInfo::exists(path) &&
+        AfxMessageBox(owner, Text(bmtext::kReplaceFile).arg(path), title, MB_YESNO) != IDYES)
+        return;
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bookmarks::ExportOutcome outcome = bookmarks::ExportBookmarkFile(*store, path);
+    QApplication::restoreOverrideCursor();
+    AfxMessageBox(
+        owner,
+        outcome.exported ? bookmarks::ExportSummaryMessage(path, outcome.summary) : outcome.reason,
+        title, MB_OK);
+}
