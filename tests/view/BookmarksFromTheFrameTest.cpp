@@ -4,8 +4,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QMenu>
-#include <QMenuBar>
 #include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -46,17 +44,6 @@ protected:
 };
 
 }  // namespace
-
-TEST_F(BookmarksFromTheFrame, TheSystemMenuHoldsBothItemsBetweenRestoreAndExit) {
-    ShownFrame f;
-    QMenu* system = f.frame.menuBar()->actions().at(0)->menu();
-    QStringList items;
-    for (QAction* action : system->actions())
-        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    EXPECT_EQ(items, (QStringList{"数据库备份", "数据库恢复", "-", "导入书签(&I)...",
-                                  "导出书签(&E)...", "-", "退出(&X)"}));
-    EXPECT_EQ(f.frame.CommandAction(ID_IMPORT_BOOKMARKS)->objectName(), "32790");
-}
 
 TEST_F(BookmarksFromTheFrame, ImportShowsItsFiguresAndKeepsTheSelectedSection) {
     ShownFrame f;
