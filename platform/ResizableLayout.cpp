@@ -51,10 +51,14 @@ bool CResizableDialog::OnInitDialog() {
     // Only a window is sized by the user; a page is placed by its form, which may make it
     // smaller than its template.
     if (isWindow()) setMinimumSize(m_minTrackSize);
-    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    m_grip = new QSizeGrip(this);
-    m_grip->resize(extent, extent);
-    PlaceGrip();
+    // A grip resizes the top-level window it sits in: on a page hosted in the form it would
+    // drag the main window, so only a host that is a window of its own has one.
+    if (isWindow()) {
+        const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        m_grip = new QSizeGrip(this);
+        m_grip->resize(extent, extent);
+        PlaceGrip();
+    }
     m_layoutOn = true;
     return true;
 }
@@ -63,11 +67,7 @@ void CResizableDialog::PlaceGrip() {
     if (!m_grip) return;
     m_grip->move(width() - m_grip->width(), height() - m_grip->height());
     m_grip->setVisible(!isMaximized());
-    // The grip belongs to the host's own client area: on a page the controls lie over it.
-    if (isWindow())
-        m_grip->raise();
-    else
-        m_grip->lower();
+    m_grip->raise();
 }
 
 void CResizableDialog::AddAnchor(int id, Anchor topLeft, Anchor bottomRight) {

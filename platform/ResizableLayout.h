@@ -60,7 +60,8 @@ private:
 };
 
 // A dialog host of anchored controls (the pages of the form): its initial size is the
-// smallest it tracks, and a size grip sits in the bottom-right corner.
+// smallest it tracks. As a window of its own it has a size grip in the bottom-right corner;
+// hosted in the form it has none (the form has nothing to resize by a grip).
 class CResizableDialog : public CDialog {
     Q_OBJECT
 

@@ -113,7 +113,7 @@ public:
     TestPage() : CResizableDialog(IDD_SITE_SEARCH) {}
 };
 
-TEST(AnchorLayout, DialogHostGripAndMinimumSize) {
+TEST(AnchorLayout, DialogHostGripOnlyAsAWindowAndMinimumSize) {
     const int extent = QWidget().style()->pixelMetric(QStyle::PM_ScrollBarExtent);
 
     // As a window: its first size is the smallest, the grip sits on top in the corner.
@@ -140,8 +140,9 @@ TEST(AnchorLayout, DialogHostGripAndMinimumSize) {
     EXPECT_EQ(page.size(), initial / 2);
     form.show();
     page.show();
-    EXPECT_EQ(page.SizeGrip()->geometry().bottomRight(),
-              QPoint(page.width() - 1, page.height() - 1));
+    // No grip: it would resize the form's window, not the page.
+    EXPECT_EQ(page.SizeGrip(), nullptr);
+    EXPECT_TRUE(page.findChildren<QSizeGrip*>().isEmpty());
 }
 
 }  // namespace
