@@ -9,6 +9,7 @@
 
 #include "store/CatalogueCheck.h"
 #include "store/DataSource.h"
+#include "store/ExactText.h"
 #include "store/ServerEngine.h"
 #include "store/StoreLog.h"
 #include "store/StoreNames.h"
@@ -36,7 +37,7 @@ bool BindValues(sqlite3_stmt* stmt, const QStringList& values, int first = 1) {
 
 QString ColumnText(sqlite3_stmt* stmt, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    return QString::fromUtf8(text, sqlite3_column_bytes(stmt, column));
+    return store::ExactText(text, sqlite3_column_bytes(stmt, column));
 }
 
 // Finds the result's columns (after the leading row number) by name; field names match

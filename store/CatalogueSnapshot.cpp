@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "store/AdoDatabase.h"
+#include "store/ExactText.h"
 #include "store/SqliteHandle.h"
 
 namespace {
@@ -21,7 +22,7 @@ constexpr char kAllSites[] =
 
 QString Text(sqlite3_stmt* stmt, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    return QString::fromUtf8(text, sqlite3_column_bytes(stmt, column));
+    return store::ExactText(text, sqlite3_column_bytes(stmt, column));
 }
 
 // A click count as the program reads one: a number as it is, a text as atoi reads it.

@@ -6,6 +6,8 @@
 #include <QString>
 #include <utility>
 
+#include "store/ExactText.h"
+
 // Owners of SQLite's handles, the one way store/ holds them: a connection is closed and a
 // statement finalized when its owner goes. Both move, neither copies.
 namespace sqlite {
@@ -100,8 +102,8 @@ public:
     }
     int Step() { return sqlite3_step(m_stmt); }
     QString Text(int column) const {
-        return QString::fromUtf8(
-            reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column)));
+        return store::ExactText(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column)),
+                                sqlite3_column_bytes(m_stmt, column));
     }
 
 private:

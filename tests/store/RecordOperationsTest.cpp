@@ -156,6 +156,34 @@ TEST_F(StoreRecords, EmptyValuesAreStoredAsOneSpaceOnUpdateAndTwoOnInsert) {
     EXPECT_EQ(m_messages.Count(), 0);
 }
 
+// A name or address that starts with a byte-order mark (one or two) reads back as written,
+// so the site can still be found, counted, renamed and deleted by the text the window shows.
+TEST_F(StoreRecords, TextsStartingWithAByteOrderMarkRoundTripExactly) {
+    const QString bom(QChar(0xFEFF));
+    for (const QString& address : {bom + "http://bom/", bom + bom + "http://bom2/"}) {
+        const QString name = bom + QStringLiteral("名");
+        ASSERT_TRUE(m_store->AddRecord(store::kSiteTable, {"一级ID", "二级ID", "网站名称", "网址"},
+                                       {"3", "1", name, address}));
+        QStringList values;
+        const Query query = SiteByAddress(address);
+        EXPECT_TRUE(m_store->GetRecords(query, {"网站名称", "网址"}, values));
+        EXPECT_EQ(values, (QStringList{name, address}));
+        int count = 0;
+        EXPECT_TRUE(m_store->GetRecordCount(query, count));
+        EXPECT_EQ(count, 1);
+        QString read;
+        EXPECT_TRUE(m_store->GetFieldValue(query, "网站名称", read));
+        EXPECT_EQ(read, name);
+        EXPECT_TRUE(m_store->SetFieldValue(query, "网站名称", bom + "改"));
+        EXPECT_EQ(
+            m_catalogue.Scalar(R"(SELECT hex("网站名称") FROM "网址大全" WHERE "一级ID" = '3')"),
+            "EFBBBFE694B9");
+        EXPECT_TRUE(m_store->DeleteRecords(query));
+        EXPECT_EQ(m_catalogue.Rows(kSites).size(), 4);
+    }
+    EXPECT_EQ(m_messages.Count(), 0);
+}
+
 TEST_F(StoreRecords, ClickCountsOrderNumerically) {
     for (const char* clicks : {"9", "10", "2", "100"})
         ASSERT_TRUE(m_store->AddRecord(store::kSiteTable,
