@@ -376,14 +376,23 @@ bool CAdoDatabase::GetRecordCount(const Query& query, int& count) {
 }
 
 bool CAdoDatabase::SetFieldValue(const Query& query, const QString& fieldName, QString value) {
-    return SetFieldValues(query, QStringList{fieldName}, QStringList{std::move(value)});
+    // One field to write: an empty name names no column, a failure like any wrong name.
+    return WriteFields(query, QStringList{fieldName}, QStringList{std::move(value)},
+                       EmptyNames::Fail);
 }
 
 bool CAdoDatabase::SetFieldValues(const Query& query, const QStringList& fieldNames,
                                   QStringList values) {
+    return WriteFields(query, fieldNames, std::move(values), EmptyNames::Skip);
+}
+
+bool CAdoDatabase::WriteFields(const Query& query, const QStringList& fieldNames,
+                               QStringList values, EmptyNames emptyNames) {
     if (!m_bConnected) return false;
     if (!EnsureOpen(Access::Write)) return false;
     if (m_server) {
+        if (emptyNames == EmptyNames::Fail && fieldNames.contains(QString()))
+            return Fail(Access::Write, "no such column");
         bool written = false;
         const bool done =
             ServerDone(m_server->SetValues(query, fieldNames, values, written), Access::Write);
@@ -407,8 +416,8 @@ bool CAdoDatabase::SetFieldValues(const Query& query, const QStringList& fieldNa
     QStringList bound;
     QHash<int, int> slotOfColumn;
     for (int i = 0; i < fieldNames.size(); ++i) {
-        if (fieldNames[i].isEmpty()) continue;
-        const int column = columns.Find(fieldNames[i]);
+        if (fieldNames[i].isEmpty() && emptyNames == EmptyNames::Skip) continue;
+        const int column = fieldNames[i].isEmpty() ? -1 : columns.Find(fieldNames[i]);
         if (column < 0) return Fail(Access::Write, "no such column");
         QString value = i < values.size() ? values[i] : QString();
         if (value.isEmpty()) value = QStringLiteral(" ");

@@ -96,6 +96,10 @@ private:
     bool Fail(Access access, const char* reason = nullptr);
     // A server operation's outcome as the record operation's result.
     bool ServerDone(ServerOutcome outcome, Access access);
+    // SetFieldValues passes over an empty field name; SetFieldValue fails on one.
+    enum class EmptyNames { Skip, Fail };
+    bool WriteFields(const Query& query, const QStringList& fieldNames, QStringList values,
+                     EmptyNames emptyNames);
     // Shows the operation's designed message.
     static void Report(Access access);
     // After a successful write of table: told at once, or at the commit of a transaction.

@@ -278,6 +278,9 @@ CREATE TRIGGER "不许删" BEFORE DELETE ON "网址大全" WHEN OLD."网址" = '
         {"SetFieldValue of a missing column", "",
          [](CAdoDatabase& s) { return s.SetFieldValue(SiteByAddress("http://b/"), "没有", "x"); },
          "数据库写入|写入失败"},
+        {"SetFieldValue with an empty field name", "",
+         [](CAdoDatabase& s) { return s.SetFieldValue(SiteByAddress("http://b/"), "", "x"); },
+         "数据库写入|写入失败"},
         {"SetFieldValue of a text too long", "",
          [&](CAdoDatabase& s) {
              return s.SetFieldValue(SiteByAddress("http://b/"), "网站名称", tooLong);
