@@ -75,6 +75,60 @@ QString TrimBlanks(const QString& text) {
     return text.mid(begin, end - begin);
 }
 
+// A value of a connection string: as it is where it cannot be misread, else in double
+// quotes with its own quotes doubled (a ";" would end it, blanks at its ends would be cut).
+QString ConnectValue(const QString& value) {
+    const bool plain = !value.contains(QLatin1Char(';')) && !value.contains(QLatin1Char('"')) &&
+                       !value.contains(QLatin1Char('\'')) && value == TrimBlanks(value);
+    if (plain) return value;
+    QString quoted = value;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// The value of one key of a connection string ("key=value;key=value"); a quoted value
+// ("..." or '...', its quote doubled inside) is taken as it stands, any other is trimmed.
+QString ConnectStringValue(const QString& connect, const QString& key) {
+    QString found;
+    qsizetype i = 0;
+    const qsizetype n = connect.size();
+    while (i < n) {
+        const qsizetype eq = connect.indexOf(QLatin1Char('='), i);
+        const qsizetype semicolon = connect.indexOf(QLatin1Char(';'), i);
+        if (eq < 0 || (semicolon >= 0 && semicolon < eq)) {
+            if (semicolon < 0) break;
+            i = semicolon + 1;  // a part without a value
+            continue;
+        }
+        const QString name = TrimBlanks(connect.mid(i, eq - i));
+        qsizetype v = eq + 1;
+        while (v < n && (connect[v] == u' ' || connect[v] == u'\t')) ++v;
+        QString value;
+        if (v < n && (connect[v] == u'"' || connect[v] == u'\'')) {
+            const QChar quote = connect[v];
+            for (++v; v < n; ++v) {
+                if (connect[v] != quote) {
+                    value += connect[v];
+                } else if (v + 1 < n && connect[v + 1] == quote) {
+                    value += quote;
+                    ++v;
+                } else {
+                    ++v;
+                    break;
+                }
+            }
+            const qsizetype end = connect.indexOf(QLatin1Char(';'), v);
+            i = end < 0 ? n : end + 1;
+        } else {
+            const qsizetype end = connect.indexOf(QLatin1Char(';'), v);
+            value = TrimBlanks(connect.mid(v, end < 0 ? -1 : end - v));
+            i = end < 0 ? n : end + 1;
+        }
+        if (name.compare(key, Qt::CaseInsensitive) == 0) found = value;
+    }
+    return found;
+}
+
 bool Exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
@@ -116,7 +170,7 @@ bool CAdoDatabase::Open() {
 }
 
 bool CAdoDatabase::Connect() {
-    m_strConnect = QString::fromLatin1(kConnectFormat).arg(m_strDataSource);
+    m_strConnect = QString::fromLatin1(kConnectFormat).arg(ConnectValue(m_strDataSource));
     return OpenConnection(m_strConnect);
 }
 
@@ -129,12 +183,7 @@ bool CAdoDatabase::OpenConnection(const QString& connect) {
     m_server.reset();
     m_strPath.clear();
 
-    QString dataSource;
-    for (const QString& part : connect.split(QLatin1Char(';'))) {
-        const int eq = part.indexOf(QLatin1Char('='));
-        if (eq > 0 && part.left(eq).trimmed().compare("Data Source", Qt::CaseInsensitive) == 0)
-            dataSource = part.mid(eq + 1).trimmed();
-    }
+    const QString dataSource = ConnectStringValue(connect, QStringLiteral("Data Source"));
     ServerSource server;
     if (ReadServerSource(dataSource, &server)) {
         m_server = ServerEngine::Connect(server, m_strPassword);

@@ -246,6 +246,24 @@ TEST(StoreConnection, OpenRefusesFilesThatAreNoCatalogueAndLeavesThemAsTheyWere)
     }
 }
 
+// Whatever name registers also connects: the connection string quotes what it would
+// otherwise split or trim.
+TEST(StoreConnection, EveryDataSourceNameThatRegistersAlsoOpens) {
+    TempCatalogue catalogue(kTwoChannels);
+    for (const QString& name :
+         {QStringLiteral("Velqora;Extra=1"), QStringLiteral("  前后有空格 "),
+          QStringLiteral("引\"号\"\""), QStringLiteral("单'引;号"), QStringLiteral("=;=")}) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(RegisterDataSource(catalogue.Path(), SettingsFor(name)));
+        CAdoDatabase store(SettingsFor(name));
+        ASSERT_TRUE(store.Open());
+        EXPECT_EQ(store.DatabasePath(), catalogue.Path());
+        QStringList names;
+        EXPECT_TRUE(store.GetRecords(Query(store::kChannelTable), {"类名"}, names));
+        EXPECT_EQ(names, (QStringList{"甲", "乙"}));
+    }
+}
+
 TEST(StoreConnection, OpenWithoutRegistrationFails) {
     CAdoDatabase store(SettingsFor("VelqoraNeverRegistered"));
     EXPECT_FALSE(store.Open());
