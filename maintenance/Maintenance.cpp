@@ -119,7 +119,8 @@ bool RestoreDatabase(QWidget* frame, const QString& appDir, CAdoDatabase* store)
     if (dialog.DoModal() != IDOK) return false;
 
     const QString source = dialog.m_strPath;
-    if (source == databasePath) return false;
+    // The program folder's own file can be the catalogue that moves onto a server.
+    if (source == databasePath && !(store && store->OnServer())) return false;
 
     const CatalogueStatus status = RestoreCatalogue(store, databasePath, source);
     if (status != CatalogueStatus::Ok)

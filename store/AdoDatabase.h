@@ -69,6 +69,8 @@ public:
     bool CountClick(const QString& address);
     // The catalogue lives on a PostgreSQL server (the data source names one).
     bool OnServer() const { return m_server != nullptr; }
+    // The server connection, for whole-catalogue work (backup, restore); null on a file.
+    ServerEngine* Server() const { return m_server.get(); }
 
     // A StoreTransaction is open: writes are kept until it commits.
     bool InTransaction() const { return m_bInTransaction; }

@@ -13,6 +13,9 @@
 #include <filesystem>
 
 #include "store/AdoDatabase.h"
+#include "store/CatalogueFile.h"
+#include "store/CatalogueSchema.h"
+#include "store/ServerEngine.h"
 #include "store/SqliteHandle.h"
 #include "store/StoreNames.h"
 
@@ -189,6 +192,128 @@ CatalogueStatus StatusOfWrite(int rc) {
     }
 }
 
+// Puts a file that is complete and checked in place of target, synced with its folder.
+CatalogueStatus PutInPlace(const QString& temp, const QString& targetPath) {
+    CatalogueStatus status = CatalogueStatus::Ok;
+    {
+        Connection check;
+        status = CheckOwnFile(temp, check);
+    }
+    if (status == CatalogueStatus::Ok && !SyncPath(temp, false))
+        status = CatalogueStatus::WriteFailed;
+    if (status == CatalogueStatus::Ok) {
+        std::error_code ec;
+        std::filesystem::rename(temp.toStdString(), targetPath.toStdString(), ec);
+        if (ec) status = CatalogueStatus::WriteFailed;
+    }
+    if (status != CatalogueStatus::Ok) {
+        RemoveFile(temp);
+        return status;
+    }
+    SyncPath(QFileInfo(targetPath).absolutePath(), true);
+    return CatalogueStatus::Ok;
+}
+
+bool WriteRows(sqlite3* db, const CatalogueRows& rows) {
+    const auto bind = [](Statement& stmt, int index, const QString& text) {
+        return text.isNull() ? sqlite3_bind_null(stmt.Get(), index) == SQLITE_OK
+                             : stmt.BindText(index, text);
+    };
+    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    Statement channel(db, R"(INSERT INTO "一级类" ("ID", "类名") VALUES (?1, ?2))");
+    Statement section(db, R"(INSERT INTO "二级类" ("ID", "类名", "一级ID") VALUES (?1, ?2, ?3))");
+    Statement site(db,
+                   R"(INSERT INTO "网址大全" ("一级ID", "二级ID", "网站名称", "网址", "点击率") )"
+                   R"(VALUES (?1, ?2, ?3, ?4, CAST(?5 AS INTEGER)))");
+    bool ok = channel.Prepared() && section.Prepared() && site.Prepared();
+    for (const CatalogueRows::Category& c : rows.channels) {
+        ok = ok && sqlite3_bind_int64(channel.Get(), 1, c.id) == SQLITE_OK &&
+             bind(channel, 2, c.name) && channel.Step() == SQLITE_DONE;
+        sqlite3_reset(channel.Get());
+    }
+    for (const CatalogueRows::Category& c : rows.sections) {
+        ok = ok && sqlite3_bind_int64(section.Get(), 1, c.id) == SQLITE_OK &&
+             bind(section, 2, c.name) && bind(section, 3, c.channelId) &&
+             section.Step() == SQLITE_DONE;
+        sqlite3_reset(section.Get());
+    }
+    for (const CatalogueRows::Site& s : rows.sites) {
+        ok = ok && bind(site, 1, s.channelId) && bind(site, 2, s.sectionId) &&
+             bind(site, 3, s.name) && bind(site, 4, s.address) && bind(site, 5, s.clicks) &&
+             site.Step() == SQLITE_DONE;
+        sqlite3_reset(site.Get());
+    }
+    channel.Finalize();
+    section.Finalize();
+    site.Finalize();
+    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return ok;
+}
+
+// A server catalogue written to a local file of the delivered format, from one snapshot.
+CatalogueStatus BackupServerCatalogue(CAdoDatabase& store, const QString& targetPath) {
+    CatalogueRows rows;
+    ServerEngine* server = store.Server();
+    if (!server || !server->IsOpen() || !server->ReadSnapshot(rows))
+        return CatalogueStatus::SourceFailed;
+    const QString folder = QFileInfo(targetPath).absolutePath();
+    if (!QFileInfo(folder).isDir()) return CatalogueStatus::WriteFailed;
+    const QString temp = NewFileIn(folder, QFileInfo(targetPath).fileName());
+    if (temp.isEmpty() || !QFile::remove(temp)) return CatalogueStatus::WriteFailed;
+    if (!CreateCatalogueFile(temp, QString::fromUtf8(CatalogueSchemaSql()), QString()))
+        return CatalogueStatus::WriteFailed;
+    bool written = false;
+    {
+        Connection target;
+        written = target.Open(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX) &&
+                  WriteRows(target.Get(), rows);
+    }
+    if (!written) {
+        RemoveFile(temp);
+        return CatalogueStatus::WriteFailed;
+    }
+    return PutInPlace(temp, targetPath);
+}
+
+// A checked catalogue file in place of a server catalogue's rows, in one transaction.
+CatalogueStatus RestoreServerCatalogue(CAdoDatabase& store, const QString& sourcePath) {
+    QTemporaryDir folder;
+    if (!folder.isValid()) return CatalogueStatus::WriteFailed;
+    const QString copy = folder.filePath(QStringLiteral("candidate.mdb"));
+    if (!QFile(copy).open(QIODevice::WriteOnly)) return CatalogueStatus::WriteFailed;
+    Connection checked;
+    const CatalogueStatus status = CopyAndCheck(sourcePath, copy, checked);
+    if (status != CatalogueStatus::Ok) return status;
+
+    CatalogueRows rows;
+    sqlite3* db = checked.Get();
+    const auto text = [](const Statement& stmt, int column) {
+        return sqlite3_column_type(stmt.Get(), column) == SQLITE_NULL ? QString()
+                                                                      : stmt.Text(column);
+    };
+    Statement channels(db, R"(SELECT "ID", "类名" FROM "一级类" ORDER BY "ID")");
+    while (channels.Step() == SQLITE_ROW)
+        rows.channels.append({sqlite3_column_int64(channels.Get(), 0), text(channels, 1), {}});
+    Statement sections(db, R"(SELECT "ID", "类名", "一级ID" FROM "二级类" ORDER BY "ID")");
+    while (sections.Step() == SQLITE_ROW)
+        rows.sections.append(
+            {sqlite3_column_int64(sections.Get(), 0), text(sections, 1), text(sections, 2)});
+    Statement sites(db, R"(SELECT "一级ID", "二级ID", "网站名称", "网址", "点击率" )"
+                        R"(FROM "网址大全" ORDER BY rowid)");
+    while (sites.Step() == SQLITE_ROW) {
+        // The server's count is a number: a text is read as the program reads any count.
+        const QString clicks = sqlite3_column_type(sites.Get(), 4) == SQLITE_NULL
+                                   ? QString()
+                                   : QString::number(TextToInt(sites.Text(4)));
+        rows.sites.append({text(sites, 0), text(sites, 1), text(sites, 2), text(sites, 3), clicks});
+    }
+    ServerEngine* server = store.Server();
+    if (!server || !server->IsOpen() || !server->ReplaceCatalogue(rows))
+        return CatalogueStatus::WriteFailed;
+    return CatalogueStatus::Ok;
+}
+
 }  // namespace
 
 CatalogueStatus CheckCatalogueFile(const QString& path) {
@@ -204,6 +329,7 @@ CatalogueStatus CheckCatalogueFile(const QString& path) {
 
 CatalogueStatus BackupCatalogue(CAdoDatabase* store, const QString& databasePath,
                                 const QString& targetPath) {
+    if (store && store->OnServer()) return BackupServerCatalogue(*store, targetPath);
     if (SameFile(targetPath, databasePath)) return CatalogueStatus::SameFile;
 
     Connection own;
@@ -264,6 +390,7 @@ CatalogueStatus BackupCatalogue(CAdoDatabase* store, const QString& databasePath
 
 CatalogueStatus RestoreCatalogue(CAdoDatabase* store, const QString& databasePath,
                                  const QString& sourcePath) {
+    if (store && store->OnServer()) return RestoreServerCatalogue(*store, sourcePath);
     if (SameFile(sourcePath, databasePath)) return CatalogueStatus::SameFile;
     CatalogueStatus status = CheckCandidatePath(sourcePath);
     if (status != CatalogueStatus::Ok) return status;

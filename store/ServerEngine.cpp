@@ -229,13 +229,14 @@ std::unique_ptr<ServerEngine> ServerEngine::Connect(const ServerSource& source,
 bool ServerEngine::IsOpen() const { return !m_broken && PQstatus(m_connection) == CONNECTION_OK; }
 
 ServerEngine::Result ServerEngine::Execute(const QString& sql, const QStringList& params,
-                                           const QString&) {
+                                           const QString&, bool nulls) {
     const QByteArray text = sql.toUtf8();
     std::vector<QByteArray> bytes;
     std::vector<const char*> values;
     bytes.reserve(params.size());
     for (const QString& p : params) bytes.push_back(p.toUtf8());
-    for (const QByteArray& b : bytes) values.push_back(b.constData());
+    for (qsizetype i = 0; i < params.size(); ++i)
+        values.push_back(nulls && params[i].isNull() ? nullptr : bytes[i].constData());
     Result result(PQexecParams(m_connection, text.constData(), int(values.size()), nullptr,
                                values.data(), nullptr, nullptr, 0));
     if (!result.Ok()) NoteFailure(result.result);
@@ -468,6 +469,70 @@ ServerOutcome ServerEngine::Run(const QString& sql, const QStringList& params, q
     if (id) *id = result.Rows() > 0 ? result.Text(0, 0).toLongLong() : 0;
     if (changed) *changed = QByteArray(PQcmdTuples(result.result)).toInt();
     return ServerOutcome::Done;
+}
+
+bool ServerEngine::ReadSnapshot(CatalogueRows& rows) {
+    rows = {};
+    if (!Exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")) return false;
+    const auto text = [](const Result& r, int row, int column) {
+        return r.IsNull(row, column) ? QString() : r.Text(row, column);
+    };
+    const Result channels =
+        Execute(QStringLiteral(R"(SELECT "ID", "类名" FROM "一级类" ORDER BY "ID")"), {}, {});
+    const Result sections = Execute(
+        QStringLiteral(R"(SELECT "ID", "类名", "一级ID" FROM "二级类" ORDER BY "ID")"), {}, {});
+    const Result sites =
+        Execute(QStringLiteral(R"(SELECT "一级ID", "二级ID", "网站名称", "网址", "点击率" )"
+                               R"(FROM "网址大全" ORDER BY "rowid")"),
+                {}, {});
+    const bool ok = channels.Ok() && sections.Ok() && sites.Ok();
+    Exec(ok ? "COMMIT" : "ROLLBACK");
+    if (!ok) return false;
+    for (int r = 0; r < channels.Rows(); ++r)
+        rows.channels.append({channels.Text(r, 0).toLongLong(), text(channels, r, 1), QString()});
+    for (int r = 0; r < sections.Rows(); ++r)
+        rows.sections.append(
+            {sections.Text(r, 0).toLongLong(), text(sections, r, 1), text(sections, r, 2)});
+    for (int r = 0; r < sites.Rows(); ++r)
+        rows.sites.append({text(sites, r, 0), text(sites, r, 1), text(sites, r, 2),
+                           text(sites, r, 3), text(sites, r, 4)});
+    return true;
+}
+
+bool ServerEngine::ReplaceCatalogue(const CatalogueRows& rows) {
+    if (!Exec("BEGIN")) return false;
+    const auto run = [&](const char* sql, const QStringList& params) {
+        return Execute(QString::fromUtf8(sql), params, {}, true).Ok();
+    };
+    bool ok = Exec(R"(DELETE FROM "网址大全"; DELETE FROM "二级类"; DELETE FROM "一级类")");
+    for (const CatalogueRows::Category& c : rows.channels) {
+        if (!ok) break;
+        ok = run(R"(INSERT INTO "一级类" ("ID", "类名") VALUES ($1, $2))",
+                 {QString::number(c.id), c.name});
+    }
+    for (const CatalogueRows::Category& c : rows.sections) {
+        if (!ok) break;
+        ok = run(R"(INSERT INTO "二级类" ("ID", "类名", "一级ID") VALUES ($1, $2, $3))",
+                 {QString::number(c.id), c.name, c.channelId});
+    }
+    for (const CatalogueRows::Site& site : rows.sites) {
+        if (!ok) break;
+        ok = run(R"(INSERT INTO "网址大全" ("一级ID", "二级ID", "网站名称", "网址", "点击率") )"
+                 R"(VALUES ($1, $2, $3, $4, $5))",
+                 {site.channelId, site.sectionId, site.name, site.address, site.clicks});
+    }
+    // The next ID comes after the highest, as it does in the file.
+    ok =
+        ok &&
+        Exec(
+            R"(SELECT setval(pg_get_serial_sequence('"一级类"', 'ID'), coalesce(max("ID"), 0) + 1, false) FROM "一级类";)"
+            R"(SELECT setval(pg_get_serial_sequence('"二级类"', 'ID'), coalesce(max("ID"), 0) + 1, false) FROM "二级类";)"
+            "NOTIFY linvex_catalogue");
+    if (ok && Exec("COMMIT")) return true;
+    const QString reason = m_lastError;
+    if (IsOpen()) Exec("ROLLBACK");
+    m_lastError = reason;
+    return false;
 }
 
 void ServerEngine::NotifyChange() { Exec("NOTIFY linvex_catalogue"); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -20,6 +21,26 @@ struct ServerSource {
 
 // Whether the data source of that name is a server's; its settings in source.
 bool ReadServerSource(const QString& dataSource, ServerSource* source);
+
+// The whole catalogue as rows, for moving it between a file and a server. A null text
+// stands for NULL.
+struct CatalogueRows {
+    struct Category {
+        qint64 id;
+        QString name;
+        QString channelId;  // sections only
+    };
+    struct Site {
+        QString channelId;
+        QString sectionId;
+        QString name;
+        QString address;
+        QString clicks;  // decimal digits, or null
+    };
+    QList<Category> channels;
+    QList<Category> sections;
+    QList<Site> sites;
+};
 
 // What one server operation came to. A failure leaves the engine's message in
 // ServerEngine::LastError for the store's log.
@@ -58,6 +79,11 @@ public:
     // id is what its RETURNING gives, changed the rows it touched.
     ServerOutcome Run(const QString& sql, const QStringList& params, qint64* id, int* changed);
 
+    // The whole catalogue from one consistent snapshot (a REPEATABLE READ transaction).
+    bool ReadSnapshot(CatalogueRows& rows);
+    // Replaces the three tables' rows in one transaction; IDs go on after the highest.
+    bool ReplaceCatalogue(const CatalogueRows& rows);
+
     bool Exec(const char* sql);
     // Tells the other programs on the catalogue that it changed (after each write).
     void NotifyChange();
@@ -69,7 +95,9 @@ public:
 private:
     explicit ServerEngine(pg_conn* connection);
     struct Result;
-    Result Execute(const QString& sql, const QStringList& params, const QString& table);
+    // Runs sql with params bound as texts; with nulls, a null text binds NULL.
+    Result Execute(const QString& sql, const QStringList& params, const QString& table,
+                   bool nulls = false);
     bool HasCatalogueTables();
 
     void NoteFailure(const struct pg_result* result);
