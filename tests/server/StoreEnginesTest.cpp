@@ -252,6 +252,27 @@ TEST(ServerStore, ARestartedServerFailsTheOperationInFlightAndTheNextReconnects)
     EXPECT_EQ(values.size(), 4);
 }
 
+TEST(ServerStore, AServerKilledDuringABatchLeavesNothingHalfWrittenAndTheNextWriteReconnects) {
+    EngineCatalogue catalogue(Engine::Server, kCatalogue);
+    auto store = catalogue.OpenStore();
+    const QByteArray before = catalogue.Snapshot();
+    MessageRecorder messages;
+    {
+        CatalogueBatch batch(*store);
+        for (int i = 0; i < 50; ++i)
+            ASSERT_GT(batch.AddSite(5, 3, QString::number(i), "http://k/"), 0);
+        ServerCluster::Get()->Stop();
+        EXPECT_EQ(batch.AddSite(5, 3, "after", "http://k/"), 0);
+        EXPECT_FALSE(batch.Commit());
+    }
+    EXPECT_EQ(messages.Texts(), QStringList({"数据库插入|插入失败"}));
+    ASSERT_TRUE(ServerCluster::Get()->Start());
+    EXPECT_EQ(catalogue.Snapshot(), before);
+    EXPECT_TRUE(Catalogue(store.get()).CountClick("http://b/"));
+    EXPECT_EQ(catalogue.Scalar(R"(SELECT "点击率" FROM "网址大全" WHERE "网址" = 'http://b/')"),
+              "8");
+}
+
 TEST(ServerStore, InitRefusesADatabaseThatHoldsTablesAndStartUpNeverWritesTheSource) {
     ServerCluster* cluster = ServerCluster::Get();
     ASSERT_NE(cluster, nullptr);
