@@ -1,5 +1,6 @@
 #include "maintenance/Maintenance.h"
 
+#include <QApplication>
 #include <QFileInfo>
 
 #include "maintenance/DailyBackup.h"
@@ -36,6 +37,10 @@ QString DescribeFile(CatalogueStatus status, const QString& path) {
             return LoadResString(IDS_FILE_TOO_NEW).arg(path);
         case CatalogueStatus::NoCatalogue:
             return LoadResString(IDS_FILE_NO_CATALOGUE).arg(path);
+        case CatalogueStatus::BadVersion:
+            return LoadResString(IDS_FILE_BAD_VERSION).arg(path);
+        case CatalogueStatus::Unusable:
+            return LoadResString(IDS_FILE_UNUSABLE).arg(path);
         default:
             return QString();
     }
@@ -122,7 +127,13 @@ bool RestoreDatabase(QWidget* frame, const QString& appDir, CAdoDatabase* store)
     // The program folder's own file can be the catalogue that moves onto a server.
     if (source == databasePath && !(store && store->OnServer())) return false;
 
-    const CatalogueStatus status = RestoreCatalogue(store, databasePath, source);
+    CatalogueStatus status;
+    {
+        // The full check of a big catalogue takes a moment.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        status = RestoreCatalogue(store, databasePath, source);
+        QApplication::restoreOverrideCursor();
+    }
     if (status != CatalogueStatus::Ok)
         AfxMessageBox(frame, RestoreFailure(status, source), LoadResString(IDS_RESTORE_CAPTION),
                       MB_OK);

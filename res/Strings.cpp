@@ -100,6 +100,10 @@ QString LoadResString(int id) {
             return QStringLiteral("“%1”是其他程序的数据库，不是本程序的数据库。");
         case IDS_FILE_TOO_NEW:
             return QStringLiteral("“%1”由更新版本的程序创建，本程序无法读取。");
+        case IDS_FILE_BAD_VERSION:
+            return QStringLiteral("“%1”的版本号无效，不是本程序能读取的数据库。");
+        case IDS_FILE_UNUSABLE:
+            return QStringLiteral("“%1”的表结构本程序无法使用（表没有行号，或“ID”不是整数主键）。");
         case IDS_FILE_NO_CATALOGUE:
             return QStringLiteral("“%1”缺少本程序数据库的表或字段。");
         case IDS_BACKUP_FAILED:

@@ -3,10 +3,12 @@
 #include <sqlite3.h>
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <QHash>
 #include <climits>
 #include <vector>
 
+#include "store/CatalogueBackup.h"
 #include "store/CatalogueCheck.h"
 #include "store/DataSource.h"
 #include "store/ExactText.h"
@@ -221,6 +223,8 @@ bool CAdoDatabase::OpenConnection(const QString& connect) {
     }
     m_pConnection = std::move(connection);
     m_strPath = path;
+    // A restore or a backup cut off in an earlier run left its temporary files here.
+    RemoveLeftovers(QFileInfo(path).absolutePath(), QFileInfo(path).fileName(), ProgramStart());
     m_bConnected = true;
     m_dataVersion = -1;
     return true;

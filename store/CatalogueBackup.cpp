@@ -2,11 +2,14 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -50,9 +53,23 @@ bool SyncPath(const QString& path, bool folder) {
     return ok;
 }
 
-// A new empty file in folder with a name of its own, for a file being made there.
-QString NewFileIn(const QString& folder, const QString& prefix) {
-    QTemporaryFile file(folder + QLatin1Char('/') + prefix + QStringLiteral(".XXXXXX.tmp"));
+// The program's temporary files beside a file: "<name>.backup-XXXXXX.tmp" for a backup
+// being written, "<name>.restore-XXXXXX.tmp" for a restore's checked copy, each with the
+// journals SQLite may put beside it.
+const QString kBackupKind = QStringLiteral("backup");
+const QString kRestoreKind = QStringLiteral("restore");
+const char* const kSideFiles[] = {"-journal", "-wal", "-shm"};
+
+QRegularExpression LeftoverPattern(const QString& fileName) {
+    return QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(fileName) +
+                              QStringLiteral("\\.(backup|restore)-[A-Za-z0-9]{6}\\.tmp"
+                                             "(-journal|-wal|-shm)?$"));
+}
+
+// A new empty file in folder named for fileName and its kind, for a file being made there.
+QString NewFileIn(const QString& folder, const QString& fileName, const QString& kind) {
+    QTemporaryFile file(folder + QLatin1Char('/') + fileName + QLatin1Char('.') + kind +
+                        QStringLiteral("-XXXXXX.tmp"));
     file.setAutoRemove(false);
     if (!file.open()) return QString();
     const QString name = file.fileName();
@@ -63,7 +80,38 @@ QString NewFileIn(const QString& folder, const QString& prefix) {
 void RemoveFile(const QString& path) {
     if (path.isEmpty()) return;
     QFile::remove(path);
-    QFile::remove(path + QStringLiteral("-journal"));
+    for (const char* suffix : kSideFiles) QFile::remove(path + QLatin1String(suffix));
+}
+
+// Whether some process holds the file open (Linux: its descriptors under /proc).
+bool IsOpenAnywhere(const QString& path) {
+    const QString target = QFileInfo(path).canonicalFilePath();
+    if (target.isEmpty()) return false;
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (pid.isEmpty() || !pid.front().isDigit()) continue;
+        const QDir fds(proc.filePath(pid + QStringLiteral("/fd")));
+        for (const QString& fd : fds.entryList(QDir::Files | QDir::System)) {
+            if (QFile::symLinkTarget(fds.filePath(fd)) == target) return true;
+        }
+    }
+    return false;
+}
+
+// The mode a replaced file keeps, or the one a new file gets under the umask.
+QFileDevice::Permissions ModeFor(const QString& replaced) {
+    if (QFileInfo::exists(replaced)) return QFile::permissions(replaced);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const mode_t mode = 0666 & ~mask;
+    QFileDevice::Permissions permissions;
+    if (mode & S_IRUSR) permissions |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
+    if (mode & S_IWUSR) permissions |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
+    if (mode & S_IRGRP) permissions |= QFileDevice::ReadGroup;
+    if (mode & S_IWGRP) permissions |= QFileDevice::WriteGroup;
+    if (mode & S_IROTH) permissions |= QFileDevice::ReadOther;
+    if (mode & S_IWOTH) permissions |= QFileDevice::WriteOther;
+    return permissions;
 }
 
 // Copies the bytes of source into target (which exists) and syncs them.
@@ -97,6 +145,7 @@ CatalogueStatus CheckHeader(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return CatalogueStatus::Unreadable;
     const QByteArray header = file.read(100);
+    if (file.error() != QFileDevice::NoError) return CatalogueStatus::Unreadable;
     if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16)))
         return CatalogueStatus::NotDatabase;
     quint32 pageSize = BigEndian(header, 16, 2);
@@ -105,10 +154,11 @@ CatalogueStatus CheckHeader(const QString& path) {
         return CatalogueStatus::NotDatabase;
     const qint64 size = file.size();
     if (size < pageSize || size % pageSize != 0) return CatalogueStatus::NotDatabase;
-    // The page count in the header counts only when the header says it is current.
+    // The page count in the header counts only when the header says it is current; then
+    // the file holds exactly that many pages (more would be bytes no catalogue has).
     const quint32 pages = BigEndian(header, 28, 4);
     const bool countValid = pages > 0 && BigEndian(header, 24, 4) == BigEndian(header, 92, 4);
-    if (countValid && size < qint64(pages) * pageSize) return CatalogueStatus::NotDatabase;
+    if (countValid && size != qint64(pages) * pageSize) return CatalogueStatus::NotDatabase;
     return CatalogueStatus::Ok;
 }
 
@@ -131,7 +181,9 @@ CatalogueStatus StatusOfError(int rc) {
 // of a layout we read, with the three tables and their columns.
 CatalogueStatus CheckOpened(sqlite3* db) {
     {
-        Statement check(db, "PRAGMA quick_check");
+        // The full check: quick_check does not compare the indexes with their tables, and
+        // a catalogue whose index lost a row keeps a deleted site and miscounts clicks.
+        Statement check(db, "PRAGMA integrity_check");
         if (!check.Prepared()) return StatusOfError(check.PrepareCode());
         int rc = check.Step();
         if (rc != SQLITE_ROW) return StatusOfError(rc);
@@ -154,13 +206,29 @@ CatalogueStatus CheckOwnFile(const QString& path, Connection& connection) {
     return status;
 }
 
-// What can be told of a chosen file without reading it.
+// What the header of a chosen file tells before anything of it is copied: an SQLite
+// file with the program's mark and a layout number the program reads.
+CatalogueStatus CheckCandidateHeader(const QString& path) {
+    const CatalogueStatus header = CheckHeader(path);
+    if (header != CatalogueStatus::Ok) return header;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return CatalogueStatus::Unreadable;
+    const QByteArray bytes = file.read(100);
+    if (bytes.size() < 100) return CatalogueStatus::NotDatabase;
+    if (qint32(BigEndian(bytes, 68, 4)) != store::kApplicationId) return CatalogueStatus::Foreign;
+    const qint32 version = qint32(BigEndian(bytes, 60, 4));
+    if (version > store::kUserVersion) return CatalogueStatus::TooNew;
+    if (version < 0) return CatalogueStatus::BadVersion;
+    return CatalogueStatus::Ok;
+}
+
+// What can be told of a chosen file from its name and its header.
 CatalogueStatus CheckCandidatePath(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists()) return CatalogueStatus::Missing;
     if (!info.isFile()) return CatalogueStatus::NotAFile;
     if (HasJournal(path)) return CatalogueStatus::InUse;
-    return CatalogueStatus::Ok;
+    return CheckCandidateHeader(path);
 }
 
 // Copies a chosen file to copyPath and checks the copy.
@@ -347,7 +415,8 @@ CatalogueStatus BackupCatalogue(CAdoDatabase* store, const QString& databasePath
 
     const QString folder = QFileInfo(targetPath).absolutePath();
     if (!QFileInfo(folder).isDir()) return CatalogueStatus::WriteFailed;
-    const QString temp = NewFileIn(folder, QFileInfo(targetPath).fileName());
+    RemoveLeftovers(folder, QFileInfo(targetPath).fileName(), ProgramStart());
+    const QString temp = NewFileIn(folder, QFileInfo(targetPath).fileName(), kBackupKind);
     if (temp.isEmpty()) return CatalogueStatus::WriteFailed;
 
     CatalogueStatus status = CatalogueStatus::Ok;
@@ -373,6 +442,9 @@ CatalogueStatus BackupCatalogue(CAdoDatabase* store, const QString& databasePath
         Connection check;
         status = CheckOwnFile(temp, check);
     }
+    // The backup is a file like the one it replaces, not a private temporary one.
+    if (status == CatalogueStatus::Ok && !QFile::setPermissions(temp, ModeFor(targetPath)))
+        status = CatalogueStatus::WriteFailed;
     if (status == CatalogueStatus::Ok && !SyncPath(temp, false))
         status = CatalogueStatus::WriteFailed;
     if (status == CatalogueStatus::Ok) {
@@ -397,7 +469,7 @@ CatalogueStatus RestoreCatalogue(CAdoDatabase* store, const QString& databasePat
 
     // The private copy lives beside the catalogue, so that it can be renamed into place.
     const QString folder = QFileInfo(databasePath).absolutePath();
-    const QString staged = NewFileIn(folder, QFileInfo(databasePath).fileName());
+    const QString staged = NewFileIn(folder, QFileInfo(databasePath).fileName(), kRestoreKind);
     if (staged.isEmpty()) return CatalogueStatus::WriteFailed;
     Connection checked;
     status = CopyAndCheck(sourcePath, staged, checked);
@@ -435,12 +507,51 @@ CatalogueStatus RestoreCatalogue(CAdoDatabase* store, const QString& databasePat
             return CatalogueStatus::WriteFailed;
         }
     }
+    if (!QFile::setPermissions(staged, ModeFor(databasePath))) {
+        RemoveFile(staged);
+        return CatalogueStatus::WriteFailed;
+    }
     std::error_code ec;
     std::filesystem::rename(staged.toStdString(), databasePath.toStdString(), ec);
     if (ec) {
         RemoveFile(staged);
         return CatalogueStatus::WriteFailed;
     }
+    // What the check's connection put beside the copy (a WAL file's -wal and -shm) goes.
+    for (const char* suffix : kSideFiles) QFile::remove(staged + QLatin1String(suffix));
     SyncPath(folder, true);
     return CatalogueStatus::Ok;
+}
+
+QDateTime ProgramStart() {
+    static const QDateTime start = [] {
+        // The process's start as the kernel has it; the first call's time where that is
+        // not to be had.
+        QFile stat(QStringLiteral("/proc/self/stat"));
+        const qint64 ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+        QFile uptime(QStringLiteral("/proc/uptime"));
+        if (ticksPerSecond > 0 && stat.open(QIODevice::ReadOnly) &&
+            uptime.open(QIODevice::ReadOnly)) {
+            const QByteArray line = stat.readAll();
+            // Fields after the command name in parentheses; the start time is field 22.
+            const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+            const double up = uptime.readAll().split(' ').value(0).toDouble();
+            if (fields.size() > 19 && up > 0) {
+                const double started = fields[19].toDouble() / double(ticksPerSecond);
+                return QDateTime::currentDateTimeUtc().addMSecs(qint64((started - up) * 1000));
+            }
+        }
+        return QDateTime::currentDateTimeUtc();
+    }();
+    return start;
+}
+
+void RemoveLeftovers(const QString& folder, const QString& fileName, const QDateTime& olderThan) {
+    const QRegularExpression pattern = LeftoverPattern(fileName);
+    const QDir dir(folder);
+    for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!pattern.match(entry.fileName()).hasMatch()) continue;
+        if (entry.lastModified() >= olderThan || IsOpenAnywhere(entry.filePath())) continue;
+        QFile::remove(entry.filePath());
+    }
 }

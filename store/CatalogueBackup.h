@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 #include "store/CatalogueCheck.h"
@@ -11,6 +12,14 @@ class CAdoDatabase;
 // a backup is made through SQLite from a consistent snapshot, under a temporary name, and
 // checked before it is renamed into place; a restore checks a private copy of the chosen
 // file before anything is replaced, and replaces the catalogue in one transaction.
+
+// Removes what a backup or a restore cut off by a crash or a kill left in folder beside
+// fileName: files of the program's own temporary naming for that name (with their
+// journals), last changed before olderThan and open in no process. The store does this
+// when it opens the catalogue, a backup before it writes into a folder.
+void RemoveLeftovers(const QString& folder, const QString& fileName, const QDateTime& olderThan);
+// When the running program started: what is older was left by an earlier run.
+QDateTime ProgramStart();
 
 // Checks a file for a catalogue of this program: read-only, on a private copy, so that
 // the file itself is never touched (no journal of it is ever replayed).

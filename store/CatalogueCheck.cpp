@@ -21,6 +21,27 @@ bool HasColumns(sqlite3* db, const char* table, const QStringList& columns) {
     return true;
 }
 
+bool HasRowId(sqlite3* db, const char* table) {
+    sqlite::Statement list(db, "SELECT wr FROM pragma_table_list(?1) WHERE schema = 'main'");
+    if (!list.Prepared() || !list.BindText(1, table) || list.Step() != SQLITE_ROW) return false;
+    return sqlite3_column_int(list.Get(), 0) == 0;
+}
+
+// "ID" is the table's INTEGER PRIMARY KEY, the one name of its rowid.
+bool HasRowIdAsId(sqlite3* db, const char* table) {
+    if (!HasRowId(db, table)) return false;
+    sqlite::Statement info(db, "SELECT name, type, pk FROM pragma_table_info(?1) WHERE pk > 0");
+    if (!info.Prepared() || !info.BindText(1, table)) return false;
+    int keys = 0;
+    bool idIsKey = false;
+    while (info.Step() == SQLITE_ROW) {
+        ++keys;
+        idIsKey = info.Text(0).compare(QLatin1String(store::kFieldId), Qt::CaseInsensitive) == 0 &&
+                  info.Text(1).compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+    }
+    return keys == 1 && idIsKey;
+}
+
 }  // namespace
 
 CatalogueStatus CheckCatalogueLayout(sqlite3* db, UnmarkedCatalogue unmarked) {
@@ -37,7 +58,7 @@ CatalogueStatus CheckCatalogueLayout(sqlite3* db, UnmarkedCatalogue unmarked) {
         if (!version.Prepared() || version.Step() != SQLITE_ROW) return CatalogueStatus::Unreadable;
         const int value = sqlite3_column_int(version.Get(), 0);
         if (value > store::kUserVersion) return CatalogueStatus::TooNew;
-        if (value < 0) return CatalogueStatus::NoCatalogue;
+        if (value < 0) return CatalogueStatus::BadVersion;
     }
     using namespace store;
     const bool tables =
@@ -45,5 +66,10 @@ CatalogueStatus CheckCatalogueLayout(sqlite3* db, UnmarkedCatalogue unmarked) {
         HasColumns(db, kSectionTable, {kFieldId, kFieldClassName, kFieldChannelId}) &&
         HasColumns(db, kSiteTable,
                    {kFieldChannelId, kFieldSectionId, kFieldSiteName, kFieldAddress, kFieldClicks});
-    return tables ? CatalogueStatus::Ok : CatalogueStatus::NoCatalogue;
+    if (!tables) return CatalogueStatus::NoCatalogue;
+    // Every write finds its row by rowid, and a new channel's or section's "ID" is the row's
+    // own number: tables without rowid, or an "ID" that is not the rowid, cannot be used.
+    const bool usable = HasRowId(db, kSiteTable) && HasRowIdAsId(db, kChannelTable) &&
+                        HasRowIdAsId(db, kSectionTable);
+    return usable ? CatalogueStatus::Ok : CatalogueStatus::Unusable;
 }

@@ -15,6 +15,8 @@ enum class CatalogueStatus {
     Damaged,      // an SQLite file that fails its check
     Foreign,      // another program's database
     TooNew,       // a catalogue of a newer layout than this program reads
+    BadVersion,   // ours by its mark, with a layout number no program of ours writes
+    Unusable,     // the tables are there but built so that this program cannot work on them
     NoCatalogue,  // ours by its mark, but without the three tables and their columns
     // The operation itself.
     SameFile,      // the other file is the catalogue itself under another name

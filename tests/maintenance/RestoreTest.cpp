@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include "store/CatalogueBackup.h"
@@ -132,6 +133,22 @@ TEST_F(RestoreTest, AFileThatIsNoCatalogueOfOursIsRefusedAndNothingChanges) {
     // A copy of the saved catalogue cut off by a crash in the middle of a change.
     const QString halfWritten = catalogueWith("half.mdb", QString::fromUtf8(kSavedData));
     LeaveHotJournal(halfWritten);
+    // An index that lost track of its table: quick_check passes it, integrity_check does not.
+    const QString staleIndex = catalogueWith("index.mdb", QString::fromUtf8(kSavedData));
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(staleIndex.toUtf8().constData(), &db), SQLITE_OK);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
+        EXPECT_EQ(sqlite3_exec(db,
+                               "PRAGMA writable_schema = ON;"
+                               "UPDATE sqlite_master SET sql = 'CREATE INDEX \"网址大全_网址\" "
+                               "ON \"网址大全\" (\"网站名称\")' WHERE name = '网址大全_网址';",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    EXPECT_EQ(RowsOf(staleIndex, "PRAGMA quick_check"), QStringList{"ok"});
+    EXPECT_NE(RowsOf(staleIndex, "PRAGMA integrity_check"), QStringList{"ok"});
     const QString unreadable = folder + QStringLiteral("unreadable.mdb");
     // Reading fails for every user, root included.
     ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), unreadable));
@@ -168,6 +185,22 @@ TEST_F(RestoreTest, AFileThatIsNoCatalogueOfOursIsRefusedAndNothingChanges) {
                                       "CREATE VIEW \"一级类\" AS SELECT * FROM \"旧\"")),
          "缺少本程序数据库的表或字段"},
         {"a damaged catalogue", fileWith("damaged.mdb", damaged), "已损坏"},
+        {"an index that does not match its table", staleIndex, "已损坏"},
+        {"a layout number below zero",
+         catalogueWith("negative.mdb", QStringLiteral("PRAGMA user_version = -1")), "版本号无效"},
+        {"a site table without rowid",
+         catalogueWith("norowid.mdb",
+                       QStringLiteral("DROP TABLE \"网址大全\";"
+                                      "CREATE TABLE \"网址大全\" (\"一级ID\" TEXT, \"二级ID\" TEXT,"
+                                      " \"网站名称\" TEXT, \"网址\" TEXT PRIMARY KEY,"
+                                      " \"点击率\" INTEGER) WITHOUT ROWID")),
+         "本程序无法使用"},
+        {"an ID that is not the rowid",
+         catalogueWith("textid.mdb",
+                       QStringLiteral("DROP TABLE \"一级类\";"
+                                      "CREATE TABLE \"一级类\" (\"ID\" TEXT PRIMARY KEY,"
+                                      " \"类名\" TEXT)")),
+         "本程序无法使用"},
         {"a copy left in the middle of a change", halfWritten, "上次修改未正常结束"},
         {"a folder", folder + QStringLiteral("folder.mdb"), "不是一个文件"},
         {"an unreadable file", unreadable, "无法读取"},
@@ -200,6 +233,38 @@ TEST_F(RestoreTest, AFileThatIsNoCatalogueOfOursIsRefusedAndNothingChanges) {
     }
     EXPECT_TRUE(HasHotJournal(halfWritten));  // the chosen file's journal was never replayed
     EXPECT_EQ(CheckCatalogueFile(m_saved.Path()), CatalogueStatus::Ok);
+}
+
+// A big file is judged by its header before anything of it is copied: refused at once, with
+// nothing staged beside the catalogue.
+TEST_F(RestoreTest, ABigFileThatIsNoCatalogueIsRefusedByItsHeader) {
+    const qint64 big = qint64(2) << 30;
+    const QString zeros = m_files.filePath(QStringLiteral("zeros.mdb"));
+    const QString padded = m_files.filePath(QStringLiteral("padded.mdb"));
+    {
+        QFile file(zeros);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(big));  // sparse
+    }
+    ASSERT_TRUE(QFile::copy(m_saved.Path(), padded));
+    {
+        QFile file(padded);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.resize(big));
+    }
+    const QByteArray before = FileBytes(m_catalogue.Path());
+    for (const QString& path : {zeros, padded}) {
+        m_messages.Clear();
+        TypeRestorePath(path);
+        QElapsedTimer timer;
+        timer.start();
+        Restore();
+        EXPECT_LT(timer.elapsed(), 2000) << path.toStdString();
+        ASSERT_EQ(m_messages.Count(), 1);
+        EXPECT_TRUE(m_messages.Messages()[0].text.contains(QStringLiteral("不是数据库文件")))
+            << m_messages.Messages()[0].text.toStdString();
+        EXPECT_EQ(QFileInfo(path).size(), big);
+        ExpectOnlyTheCatalogue();
+    }
+    EXPECT_EQ(FileBytes(m_catalogue.Path()), before);
 }
 
 TEST_F(RestoreTest, AFailedReopenAsksTheUserToStartAgain) {
