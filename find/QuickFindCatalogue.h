@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <utility>
 
 #include "find/QuickFindIndex.h"
 
@@ -20,9 +21,10 @@ public:
     bool IsLoaded() const { return m_bLoaded; }
     const CQuickFindIndex& Index() const { return m_index; }
 
-    // The store has just added this site (its identity is the store's last insert).
-    void SiteAdded(const QString& channelId, const QString& sectionId, const QString& name,
-                   const QString& address);
+    // The store has just added this site as record rowId; its slot in the index.
+    CQuickFindIndex::Slot SiteAdded(qint64 rowId, const QString& channelId,
+                                    const QString& sectionId, const QString& name,
+                                    const QString& address);
     // The first site in list order with the old name and address (in the section when both
     // IDs are given) has the new ones.
     void SiteModified(const QString& channelId, const QString& sectionId, const QString& oldName,
@@ -34,8 +36,19 @@ public:
     // read again.
     void SiteOpened(const QString& address);
 
+    // The store told of a committed change to its sites. Each change the program tells of
+    // above accounts for one; what is left unaccounted for (an import, another view's write)
+    // asks for the catalogue to be read again.
+    void StoreChanged() { ++m_unexplained; }
+    bool TakeUnexplained() { return std::exchange(m_unexplained, 0) > 0; }
+
 private:
+    void Explained() {
+        if (m_unexplained > 0) --m_unexplained;
+    }
+
     CAdoDatabase* m_pStore;
+    int m_unexplained = 0;
     CQuickFindIndex m_index;
     bool m_bLoaded = false;
 };

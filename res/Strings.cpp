@@ -197,6 +197,8 @@ QString LoadResString(int id) {
             return QStringLiteral("未知的浏览器: %1 (可选: %2)");
         case IDS_BROWSER_PROFILE_LABEL:
             return QStringLiteral("%1 配置文件 %2 (%3)");
+        case IDS_QUICK_FIND:
+            return QStringLiteral("快速查找");
         default:
             return QString();
     }

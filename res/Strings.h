@@ -94,3 +94,6 @@ inline constexpr int IDS_LINK_NOT_ASKED = 61609;
 
 // The program's string table; empty for an id it does not hold.
 QString LoadResString(int id);
+
+// The quick find: the field's placeholder and its command (Ctrl+F).
+inline constexpr int IDS_QUICK_FIND = 61700;

@@ -127,3 +127,7 @@ inline constexpr int IDS_BROWSER_NOT_A_PROFILE = 61715;
 inline constexpr int IDS_BROWSER_NO_PROFILE = 61716;
 inline constexpr int IDS_BROWSER_UNKNOWN = 61717;
 inline constexpr int IDS_BROWSER_PROFILE_LABEL = 61718;
+
+// The quick find: the tool bar's find field and the command that puts the focus in it.
+inline constexpr int IDC_QUICK_FIND = 1700;
+inline constexpr int ID_QUICK_FIND = 33700;

@@ -4,6 +4,7 @@
 #include <QListView>
 #include <QResizeEvent>
 
+#include "find/QuickFindCatalogue.h"
 #include "icons/SiteIcons.h"
 #include "res/Resources.h"
 #include "res/Strings.h"
@@ -110,14 +111,17 @@ void CLinvexView::OnInitialUpdate() {
     m_linkLine->SetFontSize(16);
     m_linkLine->SetLinkCursor(LoadResCursor(IDC_HAND));
     m_linkLine->m_pStore = m_pStore;
+    // A click on the link line opens and counts its site: the find's index follows.
+    m_linkLine->installEventFilter(this);
 
     m_siteModel->SetIcon(LoadResIcon(IDI_SITE));
     // Each site shows its own icon where the icon cache knows one, the globe otherwise.
     CSiteIcons& icons = CSiteIcons::Instance();
     m_siteModel->SetIconLookup([this, &icons](int row) {
-        return row < m_arrAddress.size() ? icons.IconFor(m_arrAddress.at(row)) : QIcon();
+        return HasRowAddress(row) ? icons.IconFor(RowAddress(row)) : QIcon();
     });
     connect(&icons, &CSiteIcons::Changed, m_list->viewport(), qOverload<>(&QWidget::update));
+    StartQuickFindIndex();
 
     AddAnchor(m_tab, TOP_LEFT, BOTTOM_LEFT);
     AddAnchor(m_placeholder, TOP_LEFT, BOTTOM_LEFT);
@@ -217,6 +221,9 @@ void CLinvexView::ReloadCatalogue() {
     const std::optional<Query> search = m_shownSearch;
     const int shownChannelId = m_shownChannelId;
     const int shownSectionId = m_shownSectionId;
+    // A find goes on over the catalogue read again; the field keeps its text.
+    const QString finding = m_strQuickFind;
+    LeaveQuickFind();
 
     m_arrAddress.clear();
     m_arrChannelID.clear();
@@ -239,6 +246,8 @@ void CLinvexView::ReloadCatalogue() {
                shownSectionId != 0 && FindItem(*tree, shownChannelId, shownSectionId)) {
         ShowSection(shownChannelId, shownSectionId);
     }
+    ReloadQuickFindIndex();
+    if (!finding.isEmpty()) QuickFind(finding);
 }
 
 void CLinvexView::KeepDragRangeInside() {

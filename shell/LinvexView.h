@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QStringList>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/LinkMime.h"
 #include "platform/ResizableLayout.h"
 #include "store/Query.h"
 
 class CAdoDatabase;
+class CQuickFindCatalogue;
 class CCategoryTreeDlg;
 class CLinkLine;
 class CPaneSplitter;
@@ -69,6 +72,20 @@ public:
     // A drop on a section of the tree (channelId, sectionId) or, with both 0, on the list.
     void OnDrop(int channelId, int sectionId, const QMimeData* mime);
 
+    // What the list keeps beside row `row`, whether it shows a query's rows or found ones.
+    QString RowAddress(int row) const;
+    QString RowChannelId(int row) const;
+    QString RowSectionId(int row) const;
+    bool HasRowAddress(int row) const;
+
+    // Quick find: the list shows every site that matches the text, most-clicked first, from
+    // the index of the whole catalogue; an empty text shows again what the list showed
+    // before the find. Any other fill of the list ends the find (quickFindEnded).
+    void QuickFind(const QString& text);
+    bool IsQuickFinding() const { return m_bQuickFinding; }
+    // The index; null before the initial update.
+    CQuickFindCatalogue* QuickFindIndex() const { return m_quickFind.get(); }
+
     // Site operations. Adding files a site under the section the tree page chose.
     void AddSite(int channelId, int sectionId);
     // Files the listed rows under another section in one transaction, then refills the list.
@@ -98,6 +115,12 @@ public:
     // A link dropped in, waiting for the add-site dialog it fills.
     std::optional<DroppedLink> m_pendingLink;
 
+    std::unique_ptr<CQuickFindCatalogue> m_quickFind;
+    // While finding: the index slot of every row.
+    std::vector<quint32> m_foundRows;
+    bool m_bQuickFinding = false;
+    QString m_strQuickFind;
+
     // The form's designed size: the frame fits itself to it before it is shown.
     QSize sizeHint() const override;
 
@@ -114,9 +137,20 @@ public:
     // What a drag of these rows carries (the list's own drag builds the same).
     QMimeData* DragMimeData(const QList<int>& rows) const;
 
+signals:
+    // The index is read; the find works from now on.
+    void quickFindReady();
+    // The list shows something else than found sites (a section, a search).
+    void quickFindEnded();
+
 private:
     QListView* CreateSiteList(QWidget* host);
     void FillSiteList(const Query& query, SiteOrder order);
+    void StartQuickFindIndex();
+    void ReloadQuickFindIndex();
+    void EndQuickFind();
+    void LeaveQuickFind();
+    void RemoveSiteRow(int row);
     void ShowSection(int channelId, int sectionId);
     void ShowSearch(const Query& query);
 };

@@ -47,6 +47,7 @@ bool CMainFrame::LoadFrame() {
     if (!OnCreate()) return false;
     m_pView = new CLinvexView(this);
     setCentralWidget(m_pView);
+    ConnectQuickFind();
     MenuKit::UpdateMenuBar(this);
     m_pView->OnInitialUpdate();
     ConnectSiteList();
@@ -104,6 +105,7 @@ bool CMainFrame::CreateToolBar() {
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
         m_actions.insert(id, action);
     }
+    CreateQuickFindField();
     return true;
 }
 
@@ -159,6 +161,9 @@ void CMainFrame::OnCommand(int id) {
     switch (id) {
         case ID_BACKUP_DATABASE:
             OnBackupDatabase();
+            break;
+        case ID_QUICK_FIND:
+            OnQuickFind();
             break;
         case ID_RESTORE_DATABASE:
             OnRestoreDatabase();

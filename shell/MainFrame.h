@@ -11,6 +11,7 @@ class CLinvexView;
 class CMainToolBar;
 class QAction;
 class QLabel;
+class QLineEdit;
 class QStatusBar;
 
 // The one main window: menu bar, tool bar, status bar and the form view. Owns the store
@@ -56,6 +57,8 @@ public:
     virtual void OnGlossary();
     virtual void OnImportBookmarks();
     virtual void OnExportBookmarks();
+    // Ctrl+F: the focus goes to the quick-find field, its text selected.
+    void OnQuickFind();
 
     // The keys of everyday use, each one action on the window that acts on the pane with
     // the focus (and is enabled only while it has something to act on there).
@@ -74,6 +77,7 @@ public:
     QString m_strAppDir;
     QStatusBar* m_wndStatusBar = nullptr;
     CMainToolBar* m_wndToolBar = nullptr;
+    QLineEdit* m_quickFindEdit = nullptr;  // at the right end of the tool bar
 
 protected:
     bool OnCreate();
@@ -85,6 +89,8 @@ protected:
 private:
     void BuildMenu();
     bool CreateToolBar();
+    void CreateQuickFindField();
+    void ConnectQuickFind();
     bool CreateStatusBar();
     void UpdateIndicators();
     void DestroyView();

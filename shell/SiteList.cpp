@@ -13,10 +13,12 @@
 #include <QListView>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QTreeWidgetItem>
 #include <algorithm>
 #include <numeric>
 
+#include "find/QuickFindCatalogue.h"
 #include "platform/BCMenu.h"
 #include "platform/MessageBox.h"
 #include "res/Strings.h"
@@ -112,7 +114,7 @@ QListView* CLinvexView::CreateSiteList(QWidget* host) {
             &CLinvexView::OnSiteItemChanged);
     // The address of the site under the pointer, for the status bar.
     connect(list, &QListView::entered, this, [this](const QModelIndex& index) {
-        emit siteHovered(m_arrAddress.value(index.row()));
+        emit siteHovered(RowAddress(index.row()));
     });
     connect(list, &QListView::viewportEntered, this, [this] { emit siteHovered(QString()); });
     // A double click anywhere in the list opens the site, empty space included; the right
@@ -122,6 +124,12 @@ QListView* CLinvexView::CreateSiteList(QWidget* host) {
 }
 
 bool CLinvexView::eventFilter(QObject* watched, QEvent* event) {
+    if (m_linkLine && watched == m_linkLine && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && m_quickFind) {
+        // The line opens and counts its site as the press reaches it; the index follows after.
+        const QString address = m_linkLine->text();
+        QTimer::singleShot(0, this, [this, address] { m_quickFind->SiteOpened(address); });
+    }
     if (!m_list || watched != m_list->viewport())
         return CResizableFormView::eventFilter(watched, event);
 
@@ -169,6 +177,10 @@ void CLinvexView::FillSiteList(const Query& query) { FillSiteList(query, SiteOrd
 
 void CLinvexView::FillSiteList(const Query& query, SiteOrder order) {
     if (!m_pStore) return;
+    if (m_bQuickFinding) {
+        LeaveQuickFind();
+        emit quickFindEnded();
+    }
     m_arrAddress.clear();
     m_arrChannelID.clear();
     m_arrSectionID.clear();
@@ -219,7 +231,7 @@ void CLinvexView::SetLinkText(const QString& address) {
 void CLinvexView::OnSiteItemChanged() {
     const int row = FirstSelectedRow();
     if (row < 0) return;
-    if (row < m_arrAddress.size()) SetLinkText(m_arrAddress.at(row));
+    if (HasRowAddress(row)) SetLinkText(RowAddress(row));
 }
 
 int CLinvexView::FirstSelectedRow() const {
@@ -306,8 +318,11 @@ void CLinvexView::OpenSelectedSites() {
     // The addresses first: a count may change nothing of the list, but a message box
     // between two opens lets the user act on the window.
     QStringList addresses;
-    for (int row : rows) addresses.append(m_arrAddress.value(row));
-    for (const QString& address : std::as_const(addresses)) OpenLinkedSite(this, m_pStore, address);
+    for (int row : rows) addresses.append(RowAddress(row));
+    for (const QString& address : std::as_const(addresses)) {
+        OpenLinkedSite(this, m_pStore, address);
+        if (m_quickFind) m_quickFind->SiteOpened(address);
+    }
 }
 
 void CLinvexView::CopySelectedAddresses() {
@@ -315,7 +330,7 @@ void CLinvexView::CopySelectedAddresses() {
     if (rows.isEmpty()) return;
     QStringList addresses, names;
     for (int row : rows) {
-        addresses.append(m_arrAddress.value(row));
+        addresses.append(RowAddress(row));
         names.append(m_siteModel->RowText(row));
     }
     QMimeData* mime = SitesMimeData(addresses, names, {});
@@ -358,5 +373,7 @@ void CLinvexView::OnDrop(int channelId, int sectionId, const QMimeData* mime) {
 }
 
 void CLinvexView::OnSiteDblClk() {
-    OpenLinkedSite(this, m_pStore, m_linkLine ? m_linkLine->text() : QString());
+    const QString address = m_linkLine ? m_linkLine->text() : QString();
+    OpenLinkedSite(this, m_pStore, address);
+    if (m_quickFind) m_quickFind->SiteOpened(address);
 }

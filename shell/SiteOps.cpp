@@ -3,6 +3,7 @@
 #include <QUrl>
 #include <optional>
 
+#include "find/QuickFindCatalogue.h"
 #include "platform/Launcher.h"
 #include "platform/MessageBox.h"
 #include "res/Strings.h"
@@ -39,9 +40,9 @@ std::optional<SiteChoice> ChooseSelectedSite(CLinvexView& view, const QString& t
     }
     SiteChoice choice{row,
                       view.m_siteModel ? view.m_siteModel->RowText(row) : QString(),
-                      view.m_arrAddress.value(row),
-                      view.m_arrChannelID.value(row),
-                      view.m_arrSectionID.value(row),
+                      view.RowAddress(row),
+                      view.RowChannelId(row),
+                      view.RowSectionId(row),
                       QString(),
                       QString()};
     CSiteDlg dlg;
@@ -75,24 +76,35 @@ void CLinvexView::AddSite(int channelId, int sectionId) {
     qint64 id = 0;
     if (!Catalogue(m_pStore).AddSite(channelId, sectionId, dlg.m_strName, dlg.m_strAddress, id))
         return;
+    const QString channel = store::IdText(channelId);
+    const QString section = store::IdText(sectionId);
+    const quint32 slot =
+        m_quickFind ? m_quickFind->SiteAdded(id, channel, section, dlg.m_strName, dlg.m_strAddress)
+                    : 0;
     // The new row is appended to whatever the list shows, with its own section's IDs.
-    AppendSiteRow(dlg.m_strName, dlg.m_strAddress, store::IdText(channelId),
-                  store::IdText(sectionId));
+    if (m_bQuickFinding) {
+        m_foundRows.push_back(slot);
+        m_siteModel->AppendRow(dlg.m_strName, dlg.m_strAddress, QStringLiteral("0"));
+        return;
+    }
+    AppendSiteRow(dlg.m_strName, dlg.m_strAddress, channel, section);
 }
 
 void CLinvexView::MoveSites(const QList<int>& rows, int channelId, int sectionId) {
     QList<Catalogue::SiteKey> keys;
     for (int row : rows) {
-        if (row < 0 || row >= m_arrAddress.size()) continue;
+        if (!HasRowAddress(row)) continue;
         // Sites already in the section stay as they are.
-        if (m_arrChannelID.value(row) == store::IdText(channelId) &&
-            m_arrSectionID.value(row) == store::IdText(sectionId))
+        if (RowChannelId(row) == store::IdText(channelId) &&
+            RowSectionId(row) == store::IdText(sectionId))
             continue;
-        keys.append({m_siteModel->RowText(row), m_arrAddress.at(row), m_arrChannelID.value(row),
-                     m_arrSectionID.value(row)});
+        keys.append({m_siteModel->RowText(row), RowAddress(row), RowChannelId(row),
+                     RowSectionId(row)});
     }
     if (keys.isEmpty() || !m_pStore) return;
     if (!Catalogue(m_pStore).MoveSites(keys, channelId, sectionId)) return;
+    // Found sites stay found where they went: the index is read again and the find runs again.
+    if (m_bQuickFinding) return;
     // The list shows what it showed, without the sites that left it.
     if (m_shownSearch)
         ShowSearch(*m_shownSearch);
@@ -108,12 +120,15 @@ void CLinvexView::ModifySite() {
     const Catalogue::SiteKey key{choice->name, choice->address, choice->channelId,
                                  choice->sectionId};
     if (!Catalogue(m_pStore).ModifySite(key, choice->newName, choice->newAddress)) return;
+    if (m_quickFind)
+        m_quickFind->SiteModified(key.channelId, key.sectionId, key.name, key.address,
+                                  choice->newName, choice->newAddress);
     if (m_siteModel) {
         m_siteModel->SetRowText(row, choice->newName);
         m_siteModel->SetRowAddress(row, choice->newAddress);
     }
-    if (row < m_arrAddress.size()) {
-        m_arrAddress[row] = choice->newAddress;
+    if (HasRowAddress(row)) {
+        if (!m_bQuickFinding) m_arrAddress[row] = choice->newAddress;
         SetLinkText(choice->newAddress);
     }
 }
@@ -129,6 +144,7 @@ void CLinvexView::DeleteSite() {
     const QString& sectionId = choice->sectionId;
 
     if (!Catalogue(m_pStore).DeleteSite({oldName, oldAddress, channelId, sectionId})) return;
+    if (m_quickFind) m_quickFind->SitesDeleted(channelId, sectionId, oldName, oldAddress);
 
     // Every row of the deleted records goes, not only the selected one: copies of the
     // site in the same section (or, looked up without IDs, anywhere) are gone as well.
@@ -137,15 +153,13 @@ void CLinvexView::DeleteSite() {
     const QString linkText = m_linkLine ? m_linkLine->text() : QString();
     const int rows = m_siteModel ? m_siteModel->Count() : 0;
     for (int i = rows - 1; i >= 0; --i) {
-        const bool same = i == row || (m_siteModel->RowText(i) == oldName &&
-                                       i < m_arrAddress.size() && m_arrAddress[i] == oldAddress &&
-                                       (!bySection || (m_arrChannelID.value(i) == channelId &&
-                                                       m_arrSectionID.value(i) == sectionId)));
+        const bool same =
+            i == row ||
+            (m_siteModel->RowText(i) == oldName && HasRowAddress(i) &&
+             RowAddress(i) == oldAddress &&
+             (!bySection || (RowChannelId(i) == channelId && RowSectionId(i) == sectionId)));
         if (!same) continue;
-        m_siteModel->RemoveRow(i);
-        if (i < m_arrAddress.size()) m_arrAddress.removeAt(i);
-        if (i < m_arrChannelID.size()) m_arrChannelID.removeAt(i);
-        if (i < m_arrSectionID.size()) m_arrSectionID.removeAt(i);
+        RemoveSiteRow(i);
     }
     if (m_linkLine) SetLinkText(linkText);
     if (m_list) m_list->viewport()->update();

@@ -34,21 +34,21 @@ QMimeData* SitesMimeData(const QStringList& addresses, const QStringList& names,
 CSiteListModel::CSiteListModel(QObject* parent) : QAbstractListModel(parent) {}
 
 int CSiteListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_names.size());
+    return parent.isValid() ? 0 : Count();
 }
 
 QVariant CSiteListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_names.size()) return QVariant();
-    if (role == Qt::DisplayRole) return m_names[index.row()];
+    if (!index.isValid() || index.row() >= Count()) return QVariant();
+    const int row = index.row();
+    if (role == Qt::DisplayRole) return RowText(row);
     if (role == Qt::ToolTipRole) {
-        const int row = index.row();
-        if (row >= m_addresses.size()) return m_names[row];
-        return m_names[row] + QLatin1Char('\n') + m_addresses[row] + QLatin1Char('\n') +
-               LoadResString(IDS_SITE_CLICKS).arg(TextToInt(m_clicks.value(row)));
+        if (!HasAddress(row)) return RowText(row);
+        return RowText(row) + QLatin1Char('\n') + RowAddress(row) + QLatin1Char('\n') +
+               LoadResString(IDS_SITE_CLICKS).arg(TextToInt(RowClicks(row)));
     }
     if (role == Qt::DecorationRole) {
         if (m_iconLookup) {
-            const QIcon own = m_iconLookup(index.row());
+            const QIcon own = m_iconLookup(row);
             if (!own.isNull()) return own;
         }
         return m_icon;
@@ -58,12 +58,12 @@ QVariant CSiteListModel::data(const QModelIndex& index, int role) const {
 
 void CSiteListModel::SetIcon(const QIcon& icon) {
     m_icon = icon;
-    if (!m_names.isEmpty()) emit dataChanged(index(0), index(int(m_names.size()) - 1));
+    if (Count() > 0) emit dataChanged(index(0), index(Count() - 1));
 }
 
 void CSiteListModel::SetIconLookup(std::function<QIcon(int row)> lookup) {
     m_iconLookup = std::move(lookup);
-    if (!m_names.isEmpty()) emit dataChanged(index(0), index(int(m_names.size()) - 1));
+    if (Count() > 0) emit dataChanged(index(0), index(Count() - 1));
 }
 
 Qt::ItemFlags CSiteListModel::flags(const QModelIndex& index) const {
@@ -80,13 +80,13 @@ QStringList CSiteListModel::mimeTypes() const {
 QMimeData* CSiteListModel::mimeData(const QModelIndexList& indexes) const {
     QList<int> rows;
     for (const QModelIndex& index : indexes)
-        if (index.isValid() && index.row() < m_names.size()) rows.append(index.row());
+        if (index.isValid() && index.row() < Count()) rows.append(index.row());
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     QStringList addresses, names;
     for (int row : rows) {
-        addresses.append(m_addresses.value(row));
-        names.append(m_names.at(row));
+        addresses.append(RowAddress(row));
+        names.append(RowText(row));
     }
     return SitesMimeData(addresses, names, rows);
 }
@@ -98,42 +98,80 @@ void CSiteListModel::Reset(QStringList names, QStringList addresses, QStringList
     m_names = std::move(names);
     m_addresses = std::move(addresses);
     m_clicks = std::move(clicks);
+    m_source = RowSource();
+    m_sourceRows = 0;
+    endResetModel();
+}
+
+void CSiteListModel::ResetRows(int count, RowSource source) {
+    beginResetModel();
+    m_names.clear();
+    m_addresses.clear();
+    m_clicks.clear();
+    m_source = std::move(source);
+    m_sourceRows = count;
     endResetModel();
 }
 
 void CSiteListModel::Clear() { Reset({}); }
 
 int CSiteListModel::AppendRow(const QString& name, const QString& address, const QString& clicks) {
-    const int row = int(m_names.size());
+    const int row = Count();
     beginInsertRows(QModelIndex(), row, row);
-    m_names.append(name);
-    if (m_addresses.size() == row) {
-        m_addresses.append(address);
-        m_clicks.append(clicks);
+    if (m_source.name) {
+        ++m_sourceRows;
+    } else {
+        m_names.append(name);
+        if (m_addresses.size() == row) {
+            m_addresses.append(address);
+            m_clicks.append(clicks);
+        }
     }
     endInsertRows();
     return row;
 }
 
 void CSiteListModel::SetRowText(int row, const QString& name) {
-    if (row < 0 || row >= m_names.size()) return;
-    m_names[row] = name;
+    if (row < 0 || row >= Count()) return;
+    if (!m_source.name) m_names[row] = name;
     emit dataChanged(index(row), index(row));
 }
 
 void CSiteListModel::SetRowAddress(int row, const QString& address) {
-    if (row < 0 || row >= m_addresses.size()) return;
-    m_addresses[row] = address;
+    if (!HasAddress(row)) return;
+    if (!m_source.name) m_addresses[row] = address;
     emit dataChanged(index(row), index(row));
 }
 
 void CSiteListModel::RemoveRow(int row) {
-    if (row < 0 || row >= m_names.size()) return;
+    if (row < 0 || row >= Count()) return;
     beginRemoveRows(QModelIndex(), row, row);
-    m_names.removeAt(row);
-    if (row < m_addresses.size()) m_addresses.removeAt(row);
-    if (row < m_clicks.size()) m_clicks.removeAt(row);
+    if (m_source.name) {
+        --m_sourceRows;
+    } else {
+        m_names.removeAt(row);
+        if (row < m_addresses.size()) m_addresses.removeAt(row);
+        if (row < m_clicks.size()) m_clicks.removeAt(row);
+    }
     endRemoveRows();
 }
 
-QString CSiteListModel::RowText(int row) const { return m_names.value(row); }
+bool CSiteListModel::HasAddress(int row) const {
+    if (m_source.name) return row >= 0 && row < m_sourceRows;
+    return row >= 0 && row < m_addresses.size();
+}
+
+QString CSiteListModel::RowText(int row) const {
+    if (m_source.name) return row >= 0 && row < m_sourceRows ? m_source.name(row) : QString();
+    return m_names.value(row);
+}
+
+QString CSiteListModel::RowAddress(int row) const {
+    if (m_source.name) return HasAddress(row) ? m_source.address(row) : QString();
+    return m_addresses.value(row);
+}
+
+QString CSiteListModel::RowClicks(int row) const {
+    if (m_source.name) return HasAddress(row) ? m_source.clicks(row) : QString();
+    return m_clicks.value(row);
+}

@@ -66,7 +66,3 @@ bool ReadEverySite(CAdoDatabase& store, const SiteRowSink& sink) {
 bool ReadSite(CAdoDatabase& store, qint64 rowId, const SiteRowSink& sink) {
     return rowId > 0 && Read(store, kOneSite, rowId, sink);
 }
-
-qint64 LastAddedSite(CAdoDatabase& store) {
-    return store.Handle() ? sqlite3_last_insert_rowid(store.Handle()) : 0;
-}

@@ -27,6 +27,3 @@ bool ReadEverySite(CAdoDatabase& store, const SiteRowSink& sink);
 
 // The one site with this record identity (handed over when it exists).
 bool ReadSite(CAdoDatabase& store, qint64 rowId, const SiteRowSink& sink);
-
-// The record identity of the site the store inserted last on its connection; 0 when none.
-qint64 LastAddedSite(CAdoDatabase& store);

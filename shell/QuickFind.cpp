@@ -1,0 +1,114 @@
+// The quick find of the main form view: the index of every site, kept in step with the
+// store, and the list showing found rows.
+#include <QTimer>
+
+#include "find/QuickFindCatalogue.h"
+#include "shell/LinvexView.h"
+#include "sites/SiteListModel.h"
+#include "store/AdoDatabase.h"
+#include "store/Catalogue.h"
+
+void CLinvexView::StartQuickFindIndex() {
+    m_quickFind = std::make_unique<CQuickFindCatalogue>(m_pStore);
+    if (m_pStore) {
+        connect(m_pStore->Notifier(), &CatalogueNotifier::changed, this,
+                [this](CatalogueNotifier::Changes what) {
+                    if (!(what & CatalogueNotifier::Sites)) return;
+                    m_quickFind->StoreChanged();
+                    // The program's own change is told of before the event loop runs again.
+                    QTimer::singleShot(0, this, [this] {
+                        if (m_quickFind->TakeUnexplained()) ReloadQuickFindIndex();
+                    });
+                });
+    }
+    // Read once the window is up; the field works from then on.
+    QTimer::singleShot(0, this, [this] {
+        m_quickFind->Load();
+        emit quickFindReady();
+    });
+}
+
+void CLinvexView::ReloadQuickFindIndex() {
+    if (!m_quickFind) return;
+    m_quickFind->Load();
+    // The old slots went with the old index.
+    if (m_bQuickFinding) QuickFind(m_strQuickFind);
+}
+
+QString CLinvexView::RowAddress(int row) const {
+    if (!m_bQuickFinding) return m_arrAddress.value(row);
+    if (row < 0 || row >= int(m_foundRows.size())) return QString();
+    return m_quickFind->Index().Address(m_foundRows[row]).toString();
+}
+
+QString CLinvexView::RowChannelId(int row) const {
+    if (!m_bQuickFinding) return m_arrChannelID.value(row);
+    if (row < 0 || row >= int(m_foundRows.size())) return QString();
+    return m_quickFind->Index().ChannelId(m_foundRows[row]);
+}
+
+QString CLinvexView::RowSectionId(int row) const {
+    if (!m_bQuickFinding) return m_arrSectionID.value(row);
+    if (row < 0 || row >= int(m_foundRows.size())) return QString();
+    return m_quickFind->Index().SectionId(m_foundRows[row]);
+}
+
+bool CLinvexView::HasRowAddress(int row) const {
+    return row >= 0 && row < (m_bQuickFinding ? int(m_foundRows.size()) : m_arrAddress.size());
+}
+
+void CLinvexView::QuickFind(const QString& text) {
+    if (!m_quickFind || !m_siteModel) return;
+    if (text.trimmed().isEmpty()) {
+        if (m_bQuickFinding) EndQuickFind();
+        return;
+    }
+    m_strQuickFind = text;
+    m_bQuickFinding = true;
+    m_arrAddress.clear();
+    m_arrChannelID.clear();
+    m_arrSectionID.clear();
+    m_foundRows = m_quickFind->Index().Find(text);
+    const CQuickFindIndex* index = &m_quickFind->Index();
+    CSiteListModel::RowSource source;
+    source.name = [this, index](int row) { return index->Name(m_foundRows[row]).toString(); };
+    source.address = [this, index](int row) {
+        return index->Address(m_foundRows[row]).toString();
+    };
+    source.clicks = [this, index](int row) {
+        return QString::number(index->Clicks(m_foundRows[row]));
+    };
+    m_siteModel->ResetRows(int(m_foundRows.size()), std::move(source));
+    // As after a search: the first site's address, or the old text when nothing was found.
+    if (!m_foundRows.empty()) SetLinkText(RowAddress(0));
+}
+
+void CLinvexView::EndQuickFind() {
+    LeaveQuickFind();
+    // What the list showed before the find: the last search's result, or the section's sites.
+    if (m_shownSearch)
+        FillSiteList(*m_shownSearch);
+    else if (m_shownSectionId != 0)
+        FillSiteList(Catalogue::SectionSites(m_shownChannelId, m_shownSectionId));
+    else if (m_siteModel)
+        m_siteModel->Clear();
+}
+
+void CLinvexView::LeaveQuickFind() {
+    m_bQuickFinding = false;
+    m_foundRows.clear();
+    m_strQuickFind.clear();
+}
+
+void CLinvexView::RemoveSiteRow(int row) {
+    if (m_bQuickFinding) {
+        if (row < 0 || row >= int(m_foundRows.size())) return;
+        m_foundRows.erase(m_foundRows.begin() + row);
+        if (m_siteModel) m_siteModel->RemoveRow(row);
+        return;
+    }
+    if (m_siteModel) m_siteModel->RemoveRow(row);
+    if (row < m_arrAddress.size()) m_arrAddress.removeAt(row);
+    if (row < m_arrChannelID.size()) m_arrChannelID.removeAt(row);
+    if (row < m_arrSectionID.size()) m_arrSectionID.removeAt(row);
+}
