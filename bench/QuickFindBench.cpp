@@ -9,8 +9,12 @@
 #include <QString>
 
 #include "bench/BenchFixture.h"
+#include "bench/CatalogueGenerator.h"
 #include "bench/RawSqlite.h"
 #include "find/QuickFindCatalogue.h"
+#include "shell/LinvexView.h"
+#include "shell/MainFrame.h"
+#include "sites/SiteListModel.h"
 #include "store/AdoDatabase.h"
 
 namespace bench {
@@ -62,39 +66,41 @@ void BM_QuickFindIndex(benchmark::State& state) {
     if (sites != kLarge) state.SkipWithError("the index does not hold every site");
 }
 
-// The index query alone, for reference.
-void BM_QuickFindQuery(benchmark::State& state, const char* typed) {
+// One keystroke in the real window: the index query, the list model's reset, the list's
+// item layout and the paint of its visible part, then whatever that posted.
+void BM_QuickFind(benchmark::State& state, const char* typed) {
     Catalogue* cat = Fixture::Get().At(kLarge);
-    if (!cat) {
-        state.SkipWithError("no catalogue of that size");
+    CMainFrame* frame = cat ? Fixture::Get().Frame() : nullptr;
+    CLinvexView* view = frame ? frame->GetActiveView() : nullptr;
+    if (!view || !view->m_list || !view->QuickFindIndex() ||
+        view->QuickFindIndex()->Index().Count() != kLarge) {
+        state.SkipWithError("the main window has no site list or no index of every site");
         return;
     }
-    static CQuickFindCatalogue* catalogue = nullptr;
-    if (!catalogue) {
-        catalogue = new CQuickFindCatalogue(cat->store.get());
-        catalogue->Load();
-    }
     const QString text = QString::fromUtf8(typed);
-    std::size_t found = 0;
+    QListView* list = view->m_list;
     for (auto _ : state) {
-        const auto hits = catalogue->Index().Find(text);
-        found = hits.size();
-        benchmark::DoNotOptimize(hits.data());
+        view->QuickFind(text);
+        list->doItemsLayout();
+        list->viewport()->repaint();
+        QCoreApplication::processEvents();
     }
-    state.counters["found"] = double(found);
+    state.counters["rows"] = double(view->m_siteModel->Count());
+    const bool expected =
+        text != QString::fromUtf8(kSearchText) || view->m_siteModel->Count() == cat->searchRows;
+    // Back to what the window showed.
+    view->QuickFind(QString());
+    QCoreApplication::processEvents();
+    if (!expected) state.SkipWithError("the find did not show every site with the text");
 }
 
 }  // namespace
 
 BENCHMARK(BM_RawSiteTexts)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_QuickFindIndex)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_QuickFindQuery, wang, "网")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_QuickFindQuery, wangzhan, "网站")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_QuickFindQuery, wz, "wz")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_QuickFindQuery, example, "example")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_QuickFind, wang, "网")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_QuickFind, wangzhan, "网站")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_QuickFind, wz, "wz")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_QuickFind, example, "example")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace bench

@@ -28,6 +28,14 @@ constexpr Figure kFigures[] = {
     {"category tree, LoadTree / raw read", "BM_LoadTree", "BM_RawLoadTree", 3.0},
     {"category tree, LoadTree / two-statement scan", "BM_LoadTree", "BM_RawLoadTreeScan", 0.0},
     {"open and count, store / raw", "BM_OpenAndCount", "BM_RawOpenAndCount", 0.0},
+    {"quick find \"网\" in the window / raw search", "BM_QuickFind/wang", "BM_RawSearch", 0.1},
+    {"quick find \"网站\" in the window / raw search", "BM_QuickFind/wangzhan", "BM_RawSearch",
+     0.1},
+    {"quick find \"wz\" in the window / raw search", "BM_QuickFind/wz", "BM_RawSearch", 0.1},
+    {"quick find \"example\" in the window / raw search", "BM_QuickFind/example", "BM_RawSearch",
+     0.1},
+    {"quick-find index / raw read of names and addresses", "BM_QuickFindIndex", "BM_RawSiteTexts",
+     2.0},
 };
 
 std::string NameOf(const benchmark::BenchmarkReporter::Run& run) {

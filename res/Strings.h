@@ -96,4 +96,4 @@ inline constexpr int IDS_LINK_NOT_ASKED = 61609;
 QString LoadResString(int id);
 
 // The quick find: the field's placeholder and its command (Ctrl+F).
-inline constexpr int IDS_QUICK_FIND = 61700;
+inline constexpr int IDS_QUICK_FIND = 61800;

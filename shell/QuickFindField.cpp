@@ -49,7 +49,8 @@ void CMainFrame::CreateQuickFindField() {
     m_quickFindEdit->setObjectName(QString::number(IDC_QUICK_FIND));
     m_quickFindEdit->setPlaceholderText(LoadResString(IDS_QUICK_FIND));
     m_quickFindEdit->setClearButtonEnabled(true);
-    m_quickFindEdit->setMinimumWidth(m_quickFindEdit->fontMetrics().horizontalAdvance(u'网') * 14);
+    // About ten characters: with the nine buttons it fits a window 1280 pixels wide.
+    m_quickFindEdit->setFixedWidth(m_quickFindEdit->fontMetrics().horizontalAdvance(u'网') * 10);
     // Usable once the index is read.
     m_quickFindEdit->setEnabled(false);
     m_quickFindEdit->installEventFilter(new EscapeEmpties(m_quickFindEdit));
