@@ -34,6 +34,8 @@ CMainFrame::CMainFrame(const QString& appDir) : m_strAppDir(appDir) {
 
 CMainFrame::~CMainFrame() {
     qApp->removeEventFilter(this);
+    // The window still loses the focus while it goes: its key actions are gone by then.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     DestroyView();
     delete m_pStore;
     m_pStore = nullptr;
