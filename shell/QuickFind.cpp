@@ -72,9 +72,7 @@ void CLinvexView::QuickFind(const QString& text) {
     const CQuickFindIndex* index = &m_quickFind->Index();
     CSiteListModel::RowSource source;
     source.name = [this, index](int row) { return index->Name(m_foundRows[row]).toString(); };
-    source.address = [this, index](int row) {
-        return index->Address(m_foundRows[row]).toString();
-    };
+    source.address = [this, index](int row) { return index->Address(m_foundRows[row]).toString(); };
     source.clicks = [this, index](int row) {
         return QString::number(index->Clicks(m_foundRows[row]));
     };

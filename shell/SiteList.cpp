@@ -113,9 +113,8 @@ QListView* CLinvexView::CreateSiteList(QWidget* host) {
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CLinvexView::OnSiteItemChanged);
     // The address of the site under the pointer, for the status bar.
-    connect(list, &QListView::entered, this, [this](const QModelIndex& index) {
-        emit siteHovered(RowAddress(index.row()));
-    });
+    connect(list, &QListView::entered, this,
+            [this](const QModelIndex& index) { emit siteHovered(RowAddress(index.row())); });
     connect(list, &QListView::viewportEntered, this, [this] { emit siteHovered(QString()); });
     // A double click anywhere in the list opens the site, empty space included; the right
     // button, drags and drops are the view's as well.

@@ -98,8 +98,8 @@ void CLinvexView::MoveSites(const QList<int>& rows, int channelId, int sectionId
         if (RowChannelId(row) == store::IdText(channelId) &&
             RowSectionId(row) == store::IdText(sectionId))
             continue;
-        keys.append({m_siteModel->RowText(row), RowAddress(row), RowChannelId(row),
-                     RowSectionId(row)});
+        keys.append(
+            {m_siteModel->RowText(row), RowAddress(row), RowChannelId(row), RowSectionId(row)});
     }
     if (keys.isEmpty() || !m_pStore) return;
     if (!Catalogue(m_pStore).MoveSites(keys, channelId, sectionId)) return;
