@@ -50,6 +50,7 @@ bool CRestoreDlg::OnCommand(int id) {
 void CRestoreDlg::OnBrowse() {
     CFileDialog dialog(true, QString(), m_editPath->text(), OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
                        LoadResString(IDS_CATALOGUE_FILE_FILTER), this);
+    dialog.SetFolderMemory(QStringLiteral("Restore"));
     if (!m_strBackupFolder.isEmpty() && QFileInfo(m_strBackupFolder).isDir()) {
         dialog.SetPlaces({m_strBackupFolder});
         if (!DailyBackups(m_strBackupFolder).isEmpty()) dialog.SetStartFolder(m_strBackupFolder);

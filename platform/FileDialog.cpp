@@ -1,7 +1,9 @@
 #include "platform/FileDialog.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QSettings>
 #include <QUrl>
 #include <deque>
 
@@ -69,6 +71,18 @@ int CFileDialog::DoModal() {
     m_ended = false;
     m_result = IDCANCEL;
     m_path.clear();
+    const QString memoryKey = QStringLiteral("Folders/") + m_folderMemory;
+    if (!m_folderMemory.isEmpty() && m_startFolder.isEmpty()) {
+        const QString remembered = QSettings().value(memoryKey).toString();
+        if (!remembered.isEmpty() && QFileInfo(remembered).isDir()) m_startFolder = remembered;
+    }
+    const int result = Run();
+    if (result == IDOK && !m_folderMemory.isEmpty())
+        QSettings().setValue(memoryKey, QFileInfo(m_path).absolutePath());
+    return result;
+}
+
+int CFileDialog::Run() {
     auto& drivers = Drivers();
     if (!drivers.empty()) {
         FileDialogDriver driver = std::move(drivers.front());

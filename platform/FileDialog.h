@@ -27,6 +27,10 @@ public:
     // shows first (an initial file name with a folder of its own still wins).
     void SetPlaces(const QStringList& folders) { m_places = folders; }
     void SetStartFolder(const QString& folder) { m_startFolder = folder; }
+    // The dialog remembers, under this name in the program's settings ("Folders/<name>"),
+    // the folder of the file last chosen in it, and starts there the next time unless a
+    // start folder is given.
+    void SetFolderMemory(const QString& name) { m_folderMemory = name; }
     QStringList Places() const { return m_places; }
     QString StartFolder() const { return m_startFolder; }
     void SetTitle(const QString& title) { m_title = title; }
@@ -52,6 +56,8 @@ public:
     void Cancel();
 
 private:
+    int Run();
+
     bool m_open;
     QString m_defaultExt;
     QString m_fileName;
@@ -60,6 +66,7 @@ private:
     QPointer<QWidget> m_parent;
     QStringList m_places;
     QString m_startFolder;
+    QString m_folderMemory;
     QString m_title;
     QString m_path;
     bool m_ended = false;

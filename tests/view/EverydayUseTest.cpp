@@ -113,6 +113,17 @@ TEST_F(EverydayUse, EachKeyRunsTheDesignedOperationOfTheFocusedPane) {
     }
 }
 
+TEST_F(EverydayUse, TabReachesTheListFromTheTreeAndTheTreeFromTheList) {
+    auto reaches = [this](QWidget* from, QWidget* to) {
+        Press(from, Qt::Key_Tab);
+        for (int i = 0; i < 20 && QApplication::focusWidget() != to; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return QApplication::focusWidget() == to;
+    };
+    EXPECT_TRUE(reaches(TreeWidget(), List()));
+    EXPECT_TRUE(reaches(List(), TreeWidget()));
+}
+
 TEST_F(EverydayUse, EnterOpensOnlyInTheListAndCopyGivesTheAddresses) {
     SelectRows({1});
     Press(TreeWidget(), Qt::Key_Return);
