@@ -36,6 +36,10 @@ constexpr Figure kFigures[] = {
      0.1},
     {"quick-find index / raw read of names and addresses", "BM_QuickFindIndex", "BM_RawSiteTexts",
      2.0},
+    {"bookmark import / raw insert, 100,000 links", "BM_ImportBookmarks/100000",
+     "BM_RawInsertSites/100000", 3.0},
+    {"bookmark export / raw read, 100,000 sites", "BM_ExportBookmarks/100000",
+     "BM_RawReadAllSites/100000", 2.0},
 };
 
 std::string NameOf(const benchmark::BenchmarkReporter::Run& run) {

@@ -1,5 +1,7 @@
 #include "bookmarks/BookmarkFileWriter.h"
 
+#include <algorithm>
+
 #include "bookmarks/BookmarkFileReader.h"
 
 namespace bookmarks {
@@ -7,85 +9,67 @@ namespace bookmarks {
 namespace {
 
 // Text and attribute values alike: the four characters of the markup, and the line breaks
-// and tabs that would split an item over lines, as character references.
-void AppendEscaped(QByteArray& out, const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
-    for (char c : utf8) {
-        switch (c) {
+// and tabs that would split an item over lines, as character references. Runs without them
+// are copied whole.
+void AppendEscapedUtf8(QByteArray& out, QByteArrayView utf8) {
+    const char* begin = utf8.constData();
+    const char* const end = begin + utf8.size();
+    for (const char* p = begin; p != end; ++p) {
+        const char* reference = nullptr;
+        switch (*p) {
             case '&':
-                out += "&amp;";
+                reference = "&amp;";
                 break;
             case '<':
-                out += "&lt;";
+                reference = "&lt;";
                 break;
             case '>':
-                out += "&gt;";
+                reference = "&gt;";
                 break;
             case '"':
-                out += "&quot;";
+                reference = "&quot;";
                 break;
             case '\n':
-                out += "&#10;";
+                reference = "&#10;";
                 break;
             case '\r':
-                out += "&#13;";
+                reference = "&#13;";
                 break;
             case '\t':
-                out += "&#9;";
+                reference = "&#9;";
                 break;
             default:
-                out += c;
+                continue;
         }
+        out.append(begin, p - begin);
+        out.append(reference);
+        begin = p + 1;
     }
+    out.append(begin, end - begin);
 }
 
-class Writer {
-public:
-    Writer(QByteArray& out, qint64 addDate) : m_out(out), m_date(QByteArray::number(addDate)) {}
+void AppendEscaped(QByteArray& out, const QString& text) { AppendEscapedUtf8(out, text.toUtf8()); }
 
-    void Contents(const Folder& folder, int depth) {
-        m_out += Indent(depth);
-        m_out += "<DL><p>\n";
-        for (const Folder& child : folder.folders) {
-            m_out += Indent(depth + 1);
-            m_out += "<DT><H3 ADD_DATE=\"" + m_date + "\" LAST_MODIFIED=\"" + m_date + '"';
-            if (child.role == Folder::Role::Toolbar) m_out += " PERSONAL_TOOLBAR_FOLDER=\"true\"";
-            if (child.role == Folder::Role::Unfiled) m_out += " UNFILED_BOOKMARKS_FOLDER=\"true\"";
-            m_out += '>';
-            AppendEscaped(m_out, child.title);
-            m_out += "</H3>\n";
-            Contents(child, depth + 1);
-        }
-        for (const Link& link : folder.links) {
-            m_out += Indent(depth + 1);
-            m_out += "<DT><A HREF=\"";
-            AppendEscaped(m_out, link.url);
-            m_out += "\" ADD_DATE=\"" + m_date + '"';
-            if (link.clicks) {
-                m_out += ' ';
-                m_out += kClicksAttribute;
-                m_out += "=\"" + QByteArray::number(*link.clicks) + '"';
-            }
-            m_out += '>';
-            AppendEscaped(m_out, link.title);
-            m_out += "</A>\n";
-        }
-        m_out += Indent(depth);
-        m_out += "</DL><p>\n";
+QByteArrayView Indent(int depth) {
+    static const QByteArray spaces(4 * (kMaxFolderDepth + 2), ' ');
+    return QByteArrayView(spaces).first(std::clamp<qsizetype>(4 * depth, 0, spaces.size()));
+}
+
+void Contents(BookmarkFileLines& lines, const Folder& folder, int depth) {
+    lines.OpenList(depth);
+    for (const Folder& child : folder.folders) {
+        lines.Folder(depth + 1, child.title.toUtf8(), child.role);
+        Contents(lines, child, depth + 1);
     }
-
-private:
-    static QByteArray Indent(int depth) { return QByteArray(4 * depth, ' '); }
-
-    QByteArray& m_out;
-    QByteArray m_date;
-};
+    for (const Link& link : folder.links)
+        lines.Link(depth + 1, link.title.toUtf8(), link.url.toUtf8(), link.clicks);
+    lines.CloseList(depth);
+}
 
 }  // namespace
 
-QByteArray WriteBookmarkFile(const BookmarkTree& tree, const QString& documentTitle,
-                             qint64 addDate) {
-    QByteArray out =
+void AppendBookmarkFileHeader(QByteArray& out, const QString& documentTitle) {
+    out +=
         "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
         "<!-- This is an automatically generated file.\n"
         "     It will be read and overwritten.\n"
@@ -96,8 +80,58 @@ QByteArray WriteBookmarkFile(const BookmarkTree& tree, const QString& documentTi
     out += "</TITLE>\n<H1>";
     AppendEscaped(out, documentTitle);
     out += "</H1>\n";
-    Writer(out, addDate).Contents(tree.root, 0);
+}
+
+QByteArray WriteBookmarkFile(const BookmarkTree& tree, const QString& documentTitle,
+                             qint64 addDate) {
+    QByteArray out;
+    AppendBookmarkFileHeader(out, documentTitle);
+    BookmarkFileLines lines(out, addDate);
+    Contents(lines, tree.root, 0);
     return out;
+}
+
+BookmarkFileLines::BookmarkFileLines(QByteArray& out, qint64 addDate)
+    : m_out(out),
+      m_date(QByteArray::number(addDate)),
+      m_linkDate("\" ADD_DATE=\"" + m_date + '"') {}
+
+void BookmarkFileLines::OpenList(int depth) {
+    m_out += Indent(depth);
+    m_out += "<DL><p>\n";
+}
+
+void BookmarkFileLines::CloseList(int depth) {
+    m_out += Indent(depth);
+    m_out += "</DL><p>\n";
+}
+
+void BookmarkFileLines::Folder(int depth, QByteArrayView titleUtf8, Folder::Role role) {
+    m_out += Indent(depth);
+    m_out += "<DT><H3 ADD_DATE=\"" + m_date + "\" LAST_MODIFIED=\"" + m_date + '"';
+    if (role == Folder::Role::Toolbar) m_out += " PERSONAL_TOOLBAR_FOLDER=\"true\"";
+    if (role == Folder::Role::Unfiled) m_out += " UNFILED_BOOKMARKS_FOLDER=\"true\"";
+    m_out += '>';
+    AppendEscapedUtf8(m_out, titleUtf8);
+    m_out += "</H3>\n";
+}
+
+void BookmarkFileLines::Link(int depth, QByteArrayView titleUtf8, QByteArrayView urlUtf8,
+                             std::optional<qint64> clicks) {
+    m_out += Indent(depth);
+    m_out += "<DT><A HREF=\"";
+    AppendEscapedUtf8(m_out, urlUtf8);
+    m_out += m_linkDate;
+    if (clicks) {
+        m_out += ' ';
+        m_out += kClicksAttribute;
+        m_out += "=\"";
+        m_out += QByteArray::number(*clicks);
+        m_out += '"';
+    }
+    m_out += '>';
+    AppendEscapedUtf8(m_out, titleUtf8);
+    m_out += "</A>\n";
 }
 
 }  // namespace bookmarks

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <optional>
 
 #include "bookmarks/BookmarkTree.h"
 
@@ -14,5 +16,25 @@ namespace bookmarks {
 // attribute; icons are not written. Every item is dated addDate (whole seconds since 1970).
 QByteArray WriteBookmarkFile(const BookmarkTree& tree, const QString& documentTitle,
                              qint64 addDate);
+
+// The file's first lines: its kind, its encoding, its title.
+void AppendBookmarkFileHeader(QByteArray& out, const QString& documentTitle);
+
+// The lines of such a file one by one, for writers that stream their items (texts in UTF-8):
+// the list of a folder opens and closes at its depth, its items stand one deeper.
+class BookmarkFileLines {
+public:
+    BookmarkFileLines(QByteArray& out, qint64 addDate);
+    void OpenList(int depth);
+    void CloseList(int depth);
+    void Folder(int depth, QByteArrayView titleUtf8, Folder::Role role = Folder::Role::Plain);
+    void Link(int depth, QByteArrayView titleUtf8, QByteArrayView urlUtf8,
+              std::optional<qint64> clicks);
+
+private:
+    QByteArray& m_out;
+    QByteArray m_date;
+    QByteArray m_linkDate;
+};
 
 }  // namespace bookmarks

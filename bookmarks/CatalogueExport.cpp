@@ -8,6 +8,7 @@
 #include "bookmarks/BookmarkFileWriter.h"
 #include "res/BookmarkTexts.h"
 #include "store/CatalogueSnapshot.h"
+#include "store/EverySite.h"
 
 namespace bookmarks {
 
@@ -38,59 +39,81 @@ bool WriteAll(QSaveFile& file, const QByteArray& bytes) {
 
 }  // namespace
 
-bool ReadCatalogueTree(CAdoDatabase& store, BookmarkTree& tree, ExportSummary& summary) {
-    tree = BookmarkTree();
-    summary = ExportSummary();
+// The file's bytes, straight from the catalogue's UTF-8: every site's line is written once
+// as it is read, then the lines are put in place section by section; false when the store
+// failed (reported).
+static bool ExportBytes(CAdoDatabase& store, QByteArray& out, ExportSummary& summary) {
     std::vector<CatalogueSnapshot::Channel> channels;
-    std::vector<CatalogueSnapshot::Site> sites;
-    if (!CatalogueSnapshot::ReadCategories(store, channels) ||
-        !CatalogueSnapshot::ReadAllSites(store, sites))
-        return false;
-
-    // Each section's folder by the ID texts its sites carry, as the list selects them.
-    QHash<QString, Folder*> sectionFolders;
-    tree.root.folders.reserve(channels.size());
+    if (!CatalogueSnapshot::ReadCategories(store, channels)) return false;
+    // Each section by the ID texts its sites carry, as the list selects them.
+    QHash<QByteArray, QHash<QByteArray, int>> sectionIndex;
+    int sections = 0;
     for (const CatalogueSnapshot::Channel& channel : channels) {
-        Folder& channelFolder = tree.root.folders.emplace_back();
-        channelFolder.title = channel.name;
-        channelFolder.folders.reserve(channel.sections.size());
-        for (const CatalogueSnapshot::Section& section : channel.sections) {
-            Folder& sectionFolder = channelFolder.folders.emplace_back();
-            sectionFolder.title = section.name;
-            sectionFolders.insert(QString::number(channel.id) + u'/' + QString::number(section.id),
-                                  &sectionFolder);
-        }
-        summary.sections += int(channel.sections.size());
+        QHash<QByteArray, int>& index = sectionIndex[QByteArray::number(channel.id)];
+        for (const CatalogueSnapshot::Section& section : channel.sections)
+            index.insert(QByteArray::number(section.id), sections++);
     }
-    summary.channels = int(channels.size());
 
+    struct Line {
+        int section;
+        int clicks;
+        qsizetype offset;
+        qsizetype length;
+    };
+    std::vector<Line> lines;
+    QByteArray linkLines;
+    const qint64 date = QDateTime::currentSecsSinceEpoch();
+    BookmarkFileLines linkWriter(linkLines, date);
+    const bool read = ReadEverySite(store, [&](const SiteRowView& site) {
+        const auto channel = sectionIndex.constFind(
+            QByteArray::fromRawData(site.channelId.data(), site.channelId.size()));
+        if (channel == sectionIndex.cend()) return;
+        const auto section = channel->constFind(
+            QByteArray::fromRawData(site.sectionId.data(), site.sectionId.size()));
+        // A site whose section the tree does not show is not in the catalogue the user sees.
+        if (section == channel->cend()) return;
+        const qsizetype offset = linkLines.size();
+        linkWriter.Link(3, site.name, site.address, site.clicks);
+        lines.push_back({*section, site.clicks, offset, linkLines.size() - offset});
+    });
+    if (!read) return false;
     // Sites come in the order they were added; the stable sort keeps that order among equal
     // counts, so that an import of the file adds them in the same order again.
-    std::stable_sort(sites.begin(), sites.end(),
-                     [](const CatalogueSnapshot::Site& a, const CatalogueSnapshot::Site& b) {
-                         return a.clicks > b.clicks;
-                     });
-    for (CatalogueSnapshot::Site& site : sites) {
-        // A site whose section the tree does not show is not in the catalogue the user sees.
-        Folder* folder = sectionFolders.value(site.channelId + u'/' + site.sectionId);
-        if (!folder) continue;
-        Link& link = folder->links.emplace_back();
-        link.title = std::move(site.name);
-        link.url = std::move(site.address);
-        link.clicks = site.clicks;
-        ++summary.sites;
+    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+        return a.section != b.section ? a.section < b.section : a.clicks > b.clicks;
+    });
+
+    out.reserve(linkLines.size() + 256 * (sections + qsizetype(channels.size())) + 1024);
+    AppendBookmarkFileHeader(out, Text(bmtext::kDocumentTitle));
+    BookmarkFileLines writer(out, date);
+    writer.OpenList(0);
+    size_t next = 0;
+    int section = 0;
+    for (const CatalogueSnapshot::Channel& channel : channels) {
+        writer.Folder(1, channel.name.toUtf8());
+        writer.OpenList(1);
+        for (const CatalogueSnapshot::Section& folder : channel.sections) {
+            writer.Folder(2, folder.name.toUtf8());
+            writer.OpenList(2);
+            for (; next < lines.size() && lines[next].section == section; ++next)
+                out.append(linkLines.constData() + lines[next].offset, lines[next].length);
+            writer.CloseList(2);
+            ++section;
+        }
+        writer.CloseList(1);
     }
+    writer.CloseList(0);
+    summary.channels = int(channels.size());
+    summary.sections = sections;
+    summary.sites = int(lines.size());
     return true;
 }
 
 ExportOutcome ExportBookmarkFile(CAdoDatabase& store, const QString& path) {
     ExportOutcome outcome;
-    BookmarkTree tree;
-    if (!ReadCatalogueTree(store, tree, outcome.summary))
+    QByteArray bytes;
+    if (!ExportBytes(store, bytes, outcome.summary))
         return Refusal(Text(bmtext::kExportReadFailed));
-    const QByteArray bytes =
-        WriteBookmarkFile(tree, Text(bmtext::kDocumentTitle), QDateTime::currentSecsSinceEpoch());
-    tree = BookmarkTree();
 
     QSaveFile file(path);
     // Never write in place: a failure must leave the old file as it was.

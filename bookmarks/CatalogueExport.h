@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include "bookmarks/BookmarkTree.h"
-
 class CAdoDatabase;
 
 // The whole catalogue as a bookmark file: a top-level folder per channel in the tree's order,
@@ -16,9 +14,6 @@ struct ExportSummary {
     int sections = 0;
     int sites = 0;
 };
-
-// The catalogue as a tree of folders and links; false when the store failed (reported).
-bool ReadCatalogueTree(CAdoDatabase& store, BookmarkTree& tree, ExportSummary& summary);
 
 struct ExportOutcome {
     bool exported = false;
