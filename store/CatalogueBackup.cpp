@@ -267,6 +267,8 @@ CatalogueStatus PutInPlace(const QString& temp, const QString& targetPath) {
         Connection check;
         status = CheckOwnFile(temp, check);
     }
+    if (status == CatalogueStatus::Ok && !QFile::setPermissions(temp, ModeFor(targetPath)))
+        status = CatalogueStatus::WriteFailed;
     if (status == CatalogueStatus::Ok && !SyncPath(temp, false))
         status = CatalogueStatus::WriteFailed;
     if (status == CatalogueStatus::Ok) {
@@ -327,7 +329,7 @@ CatalogueStatus BackupServerCatalogue(CAdoDatabase& store, const QString& target
         return CatalogueStatus::SourceFailed;
     const QString folder = QFileInfo(targetPath).absolutePath();
     if (!QFileInfo(folder).isDir()) return CatalogueStatus::WriteFailed;
-    const QString temp = NewFileIn(folder, QFileInfo(targetPath).fileName());
+    const QString temp = NewFileIn(folder, QFileInfo(targetPath).fileName(), kBackupKind);
     if (temp.isEmpty() || !QFile::remove(temp)) return CatalogueStatus::WriteFailed;
     if (!CreateCatalogueFile(temp, QString::fromUtf8(CatalogueSchemaSql()), QString()))
         return CatalogueStatus::WriteFailed;
