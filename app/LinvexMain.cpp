@@ -86,11 +86,13 @@ int RunWindow(int argc, char** argv) {
 }  // namespace
 
 bool DisplayMissing() {
-    const QString platform =
-        qEnvironmentVariable("QT_QPA_PLATFORM").section(QLatin1Char(':'), 0, 0);
-    if (!platform.isEmpty() && platform != QLatin1String("xcb") &&
-        !platform.startsWith(QLatin1String("wayland")))
-        return false;
+    // "xcb", "wayland-egl:options", or a list to try in turn ("wayland;xcb").
+    const QString platforms = qEnvironmentVariable("QT_QPA_PLATFORM");
+    for (const QString& entry : platforms.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString platform = entry.section(QLatin1Char(':'), 0, 0).trimmed();
+        if (platform != QLatin1String("xcb") && !platform.startsWith(QLatin1String("wayland")))
+            return false;
+    }
     return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 

@@ -184,7 +184,8 @@ TEST(Program, UsageErrorsPrintTheUsageOnStandardErrorAndExitTwo) {
 }
 
 TEST(Program, WindowWithoutDisplayEndsWithOneClearLine) {
-    for (const QString& platform : {QString(), QStringLiteral("xcb"), QStringLiteral("wayland")}) {
+    for (const QString& platform : {QString(), QStringLiteral("xcb"), QStringLiteral("wayland"),
+                                    QStringLiteral("wayland-egl;xcb")}) {
         const ProgramResult run = RunProgram(
             {}, {{"QT_QPA_PLATFORM", platform}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
         EXPECT_EQ(run.exitCode, 1) << platform.toStdString() << run.err.toStdString();
