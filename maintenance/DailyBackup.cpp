@@ -55,8 +55,6 @@ DailyBackupResult MakeDailyBackup(CAdoDatabase* store, const QString& appDir, co
                                   int keep) {
     DailyBackupResult result;
     if (keep <= 0 || !store || !store->IsConnected()) return result;
-    // A catalogue on a server is the server's to keep; the file beside the program is not it.
-    if (store->OnServer()) return result;
     const QString folder = BackupFolder(appDir);
     const QString target = folder + NameFor(today);
     result.path = target;
@@ -78,6 +76,14 @@ DailyBackupResult MakeDailyBackup(CAdoDatabase* store, const QString& appDir, co
         result.outcome = result.status == CatalogueStatus::Ok ? DailyBackupResult::Outcome::Written
                                                               : DailyBackupResult::Outcome::Failed;
         if (result.outcome == DailyBackupResult::Outcome::Failed) return result;
+        // A catalogue that cannot be hashed where it lives (on a server) is compared by the
+        // copy just written.
+        const QByteArray written =
+            digest.isEmpty() && !backups.isEmpty() ? CatalogueFileDigest(target) : QByteArray();
+        if (!written.isEmpty() && written == CatalogueFileDigest(folder + backups.first())) {
+            QFile::remove(target);
+            result.outcome = DailyBackupResult::Outcome::Unchanged;
+        }
     }
     Rotate(folder, keep);
     return result;
