@@ -20,6 +20,7 @@ const StepText kStepText[] = {
      store::kSiteTable},
     {R"(UPDATE "网址大全" SET "点击率" = ?2 WHERE rowid = ?1)", store::kSiteTable},
     {R"(UPDATE "网址大全" SET "一级ID" = ?2, "二级ID" = ?3 WHERE rowid = ?1)", store::kSiteTable},
+    {R"(UPDATE "网址大全" SET "网址" = ?2 WHERE rowid = ?1)", store::kSiteTable},
     {R"(DELETE FROM "网址大全" WHERE rowid = ?1)", store::kSiteTable},
 };
 
@@ -157,6 +158,15 @@ bool CatalogueBatch::MoveSite(qint64 siteId, qint64 channelId, qint64 sectionId)
         !BindTexts(*stmt, {IdText(channelId), IdText(sectionId)}, 2))
         return m_store.Fail(CAdoDatabase::Access::Write);
     return Run(kMoveSite, *stmt) && sqlite3_changes(m_store.m_pConnection.Get()) > 0;
+}
+
+bool CatalogueBatch::SetAddress(qint64 siteId, const QString& address) {
+    if (!IsOpen()) return false;
+    sqlite::Statement* stmt = Statement(kSetAddress);
+    if (!stmt || sqlite3_bind_int64(stmt->Get(), 1, siteId) != SQLITE_OK ||
+        !BindTexts(*stmt, {AddedText(address)}, 2))
+        return m_store.Fail(CAdoDatabase::Access::Write);
+    return Run(kSetAddress, *stmt) && sqlite3_changes(m_store.m_pConnection.Get()) > 0;
 }
 
 bool CatalogueBatch::DeleteSites(const QList<qint64>& siteIds) {

@@ -46,6 +46,8 @@ public:
     // the batch is not open or the step failed (reported).
     bool SetClicks(qint64 siteId, int clicks);
     bool MoveSite(qint64 siteId, qint64 channelId, qint64 sectionId);
+    // The site's address (a moved site's new one); the name and clicks stay.
+    bool SetAddress(qint64 siteId, const QString& address);
     // Deletes every site of the list; IDs of sites that do not exist are passed over.
     bool DeleteSites(const QList<qint64>& siteIds);
 
@@ -56,7 +58,16 @@ public:
     void Rollback() { m_transaction.Rollback(); }
 
 private:
-    enum Step { kAddChannel, kAddSection, kAddSite, kSetClicks, kMoveSite, kDeleteSite, kSteps };
+    enum Step {
+        kAddChannel,
+        kAddSection,
+        kAddSite,
+        kSetClicks,
+        kMoveSite,
+        kSetAddress,
+        kDeleteSite,
+        kSteps
+    };
     // The step's statement, prepared on first use and kept for the batch.
     sqlite::Statement* Statement(Step step);
     // Runs the bound statement; false (reported, rolled back) on failure.

@@ -121,27 +121,29 @@ TEST_F(StoreBatch, AFailureAtTheLastRowLeavesTheFileByteIdenticalAndIsReportedOn
     EXPECT_EQ(m_catalogue.Scalar(R"(SELECT count(*) FROM "网址大全")"), "1");
 }
 
-TEST_F(StoreBatch, SiteStepsChangeClicksMoveAndDeleteByTheSitesID) {
+TEST_F(StoreBatch, SiteStepsChangeClicksMoveReaddressAndDeleteByTheSitesID) {
     qint64 added = 0;
     {
         CatalogueBatch batch(*m_store);
         added = batch.AddSite(1, 1, "", "", 0);  // empty texts stored as AddRecord stores them
         EXPECT_TRUE(batch.SetClicks(1, 40));
         EXPECT_TRUE(batch.MoveSite(1, 7, 8));
+        EXPECT_TRUE(batch.SetAddress(1, "https://new/'x'"));
         EXPECT_FALSE(batch.SetClicks(999, 1));  // no such site: nothing, and no message
         EXPECT_FALSE(batch.MoveSite(999, 1, 1));
+        EXPECT_FALSE(batch.SetAddress(999, "https://nowhere/"));
         EXPECT_TRUE(batch.IsOpen());
         ASSERT_TRUE(batch.Commit());
     }
     EXPECT_EQ(added, 2);
     EXPECT_EQ(m_catalogue.Rows(kSites),
-              QStringList({"1|7|8|老站|http://old/|40|integer", "2|1|1|  |  |0|integer"}));
+              QStringList({"1|7|8|老站|https://new/'x'|40|integer", "2|1|1|  |  |0|integer"}));
     {
         CatalogueBatch batch(*m_store);
         EXPECT_TRUE(batch.DeleteSites({2, 999}));
         ASSERT_TRUE(batch.Commit());
     }
-    EXPECT_EQ(m_catalogue.Rows(kSites), QStringList({"1|7|8|老站|http://old/|40|integer"}));
+    EXPECT_EQ(m_catalogue.Rows(kSites), QStringList({"1|7|8|老站|https://new/'x'|40|integer"}));
     EXPECT_TRUE(m_messages.Texts().isEmpty());
 }
 
