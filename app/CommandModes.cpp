@@ -7,6 +7,7 @@
 #include "shell/ProgramFolder.h"
 #include "store/AdoDatabase.h"
 #include "store/ProgramStore.h"
+#include "tidy/CheckLinksCommand.h"
 
 CommandContext::CommandContext(QTextStream& out, QTextStream& err)
     : out(out), err(err), m_appDir(ProgramFolder()) {}
@@ -50,6 +51,12 @@ int ImportBrowser(const CommandLine& line, CommandContext& context) {
                  : 1;
 }
 
+int CheckLinks(const CommandLine& line, CommandContext& context) {
+    CAdoDatabase* store = context.Store();
+    return store ? tidy::RunCheckLinks(*store, line.channel, line.section, context.out, context.err)
+                 : 1;
+}
+
 // Each mode of the command line and the function that carries it out.
 struct ModeEntry {
     CommandMode mode;
@@ -60,7 +67,7 @@ const ModeEntry kModes[] = {
     {CommandMode::ImportBookmarks, &ImportBookmarks},
     {CommandMode::ExportBookmarks, &ExportBookmarks},
     {CommandMode::ImportBrowser, &ImportBrowser},
-    {CommandMode::CheckLinks, &RunUnavailable},
+    {CommandMode::CheckLinks, &CheckLinks},
     {CommandMode::InitServer, &RunInitServer},
     {CommandMode::OpenAddress, &RunOpenAddress},
 };

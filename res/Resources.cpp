@@ -69,7 +69,12 @@ const std::vector<PopupResource>& MainMenuResource() {
           {ID_MODIFY_SECTION, "修改栏目"},
           {ID_DELETE_SECTION, "删除栏目"}}},
         {"网站管理(&W)",
-         {{ID_ADD_SITE, "添加网站"}, {ID_MODIFY_SITE, "修改网站"}, {ID_DELETE_SITE, "删除网站"}}},
+         {{ID_ADD_SITE, "添加网站"},
+          {ID_MODIFY_SITE, "修改网站"},
+          {ID_DELETE_SITE, "删除网站"},
+          {0, nullptr},
+          {ID_CHECK_LINKS, "检查链接(&C)..."},
+          {ID_FIND_DUPLICATES, "查找重复网站(&D)..."}}},
         {"帮助(&H)", {{ID_GLOSSARY, "名词介绍"}, {ID_APP_ABOUT, "关于"}}},
     };
     return menu;

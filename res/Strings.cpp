@@ -166,6 +166,54 @@ QString LoadResString(int id) {
             return QStringLiteral("错误 %1");
         case IDS_LINK_NOT_ASKED:
             return QStringLiteral("未检查");
+        case IDS_LINK_CHECK_TITLE:
+            return QStringLiteral("检查链接");
+        case IDS_LINK_CHECKING:
+            return QStringLiteral("正在检查 %1 个网站...");
+        case IDS_LINK_CHECK_DONE:
+            return QStringLiteral("检查完毕: %1 个网站, %2 个正常, %3 个有问题。");
+        case IDS_LINK_CHECK_CANCELLED:
+            return QStringLiteral("检查已取消: 已检查 %1 个网站, 共 %2 个。");
+        case IDS_LINK_DELETE_QUESTION:
+            return QStringLiteral("删除选中的 %1 个网站?");
+        case IDS_LINK_DELETED:
+            return QStringLiteral("已删除 %1 个网站。");
+        case IDS_LINK_UPDATED:
+            return QStringLiteral("已将 %1 个网站改为新的网址。");
+        case IDS_LINK_NOTHING_TO_CHECK:
+            return QStringLiteral("没有需要检查的网站!");
+        case IDS_LINK_SUMMARY:
+            return QStringLiteral(
+                "检查了 %1 个网站: %2 个正常, %3 个受限, %4 个已失效, %5 个已转到新网址, "
+                "%6 个有其他问题, %7 个未检查。");
+        case IDS_LINK_NO_CHANNEL:
+            return QStringLiteral("没有名为\"%1\"的频道。");
+        case IDS_LINK_NO_SECTION:
+            return QStringLiteral("频道\"%1\"中没有名为\"%2\"的栏目。");
+        case IDS_COLUMN_SITE_NAME:
+            return QStringLiteral("网站名称");
+        case IDS_COLUMN_ADDRESS:
+            return QStringLiteral("网址");
+        case IDS_COLUMN_STATUS:
+            return QStringLiteral("状态");
+        case IDS_COLUMN_CHANNEL:
+            return QStringLiteral("频道");
+        case IDS_COLUMN_SECTION:
+            return QStringLiteral("栏目");
+        case IDS_COLUMN_CLICKS:
+            return QStringLiteral("点击率");
+        case IDS_DUPLICATES_TITLE:
+            return QStringLiteral("查找重复网站");
+        case IDS_DUPLICATES_NONE:
+            return QStringLiteral("没有重复的网站。");
+        case IDS_DUPLICATES_FOUND:
+            return QStringLiteral(
+                "%1 组网站的网址相同。选中一组中要保留的网站, 再按\"合并\": "
+                "它得到全组的点击率, 其余的删除。");
+        case IDS_DUPLICATES_GROUP:
+            return QStringLiteral("%1 (%2 个)");
+        case IDS_DUPLICATES_MERGED:
+            return QStringLiteral("已合并: 保留\"%1\", 点击率 %2。");
         case IDS_BROWSER_FIREFOX:
             return QStringLiteral("Firefox");
         case IDS_BROWSER_CHROMIUM:

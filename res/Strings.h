@@ -91,6 +91,30 @@ inline constexpr int IDS_LINK_CERTIFICATE = 61606;
 inline constexpr int IDS_LINK_SERVER_ERROR = 61607;
 inline constexpr int IDS_LINK_OTHER_ERROR = 61608;
 inline constexpr int IDS_LINK_NOT_ASKED = 61609;
+// The link check's dialog and command line.
+inline constexpr int IDS_LINK_CHECK_TITLE = 61610;
+inline constexpr int IDS_LINK_CHECKING = 61611;         // %1 sites
+inline constexpr int IDS_LINK_CHECK_DONE = 61612;       // %1 sites, %2 fine, %3 not
+inline constexpr int IDS_LINK_CHECK_CANCELLED = 61613;  // %1 of %2 checked
+inline constexpr int IDS_LINK_DELETE_QUESTION = 61614;  // %1 sites
+inline constexpr int IDS_LINK_DELETED = 61615;
+inline constexpr int IDS_LINK_UPDATED = 61616;
+inline constexpr int IDS_LINK_NOTHING_TO_CHECK = 61617;
+inline constexpr int IDS_LINK_SUMMARY = 61618;
+inline constexpr int IDS_LINK_NO_CHANNEL = 61619;
+inline constexpr int IDS_LINK_NO_SECTION = 61620;
+inline constexpr int IDS_COLUMN_SITE_NAME = 61621;
+inline constexpr int IDS_COLUMN_ADDRESS = 61622;
+inline constexpr int IDS_COLUMN_STATUS = 61623;
+inline constexpr int IDS_COLUMN_CHANNEL = 61624;
+inline constexpr int IDS_COLUMN_SECTION = 61625;
+inline constexpr int IDS_COLUMN_CLICKS = 61626;
+// The duplicate finder.
+inline constexpr int IDS_DUPLICATES_TITLE = 61630;
+inline constexpr int IDS_DUPLICATES_NONE = 61631;
+inline constexpr int IDS_DUPLICATES_FOUND = 61632;   // %1 groups
+inline constexpr int IDS_DUPLICATES_GROUP = 61633;   // %1 address, %2 sites
+inline constexpr int IDS_DUPLICATES_MERGED = 61634;  // %1 kept name, %2 clicks
 
 // The program's string table; empty for an id it does not hold.
 QString LoadResString(int id);

@@ -117,6 +117,37 @@ std::map<int, DialogTemplate> MakeTemplates() {
                        {IDCANCEL, C::PushButton, "取消", 142, 52, 50, 14, kTabStop},
                        {IDC_STATIC, C::BlackFrame, "", 0, 0, 201, 73},
                    }};
+    // The link check's results: a row per site, the progress while it runs.
+    t[IDD_LINK_CHECK] = {
+        IDD_LINK_CHECK,
+        "检查链接",
+        420,
+        250,
+        {
+            {IDC_LINK_CHECK_TEXT, C::Label, "", 7, 7, 406, 10},
+            {IDC_LINK_CHECK_PROGRESS, C::Custom, "", 7, 19, 406, 10},
+            {IDC_LINK_CHECK_RESULTS, C::Custom, "", 7, 33, 406, 188, kTabStop},
+            {IDC_LINK_CHECK_STOP, C::PushButton, "取消检查", 7, 229, 60, 14, kTabStop},
+            {IDC_LINK_CHECK_UPDATE, C::PushButton, "更新转移的网址(&U)", 173, 229, 90, 14,
+             kTabStop},
+            {IDC_LINK_CHECK_DELETE, C::PushButton, "删除勾选的网站(&D)", 268, 229, 90, 14,
+             kTabStop},
+            {IDCANCEL, C::DefPushButton, "关闭", 363, 229, 50, 14, kTabStop},
+        }};
+
+    // The groups of sites that share an address, each site with where it is filed.
+    t[IDD_DUPLICATES] = {
+        IDD_DUPLICATES,
+        "查找重复网站",
+        420,
+        250,
+        {
+            {IDC_DUPLICATES_TEXT, C::Label, "", 7, 5, 406, 20, kWordWrap},
+            {IDC_DUPLICATES_GROUPS, C::Custom, "", 7, 27, 406, 194, kTabStop},
+            {IDC_DUPLICATES_MERGE, C::PushButton, "合并(&M)", 308, 229, 50, 14, kTabStop},
+            {IDCANCEL, C::DefPushButton, "关闭", 363, 229, 50, 14, kTabStop},
+        }};
+
     return t;
 }
 

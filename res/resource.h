@@ -131,3 +131,17 @@ inline constexpr int IDS_BROWSER_PROFILE_LABEL = 61718;
 // The quick find: the tool bar's find field and the command that puts the focus in it.
 inline constexpr int IDC_QUICK_FIND = 1700;
 inline constexpr int ID_QUICK_FIND = 33700;
+// Keeping the catalogue tidy: the link check and the duplicate finder.
+inline constexpr int ID_CHECK_LINKS = 61650;
+inline constexpr int ID_FIND_DUPLICATES = 61651;
+inline constexpr int IDD_LINK_CHECK = 61652;
+inline constexpr int IDD_DUPLICATES = 61653;
+inline constexpr int IDC_LINK_CHECK_TEXT = 61654;
+inline constexpr int IDC_LINK_CHECK_PROGRESS = 61655;
+inline constexpr int IDC_LINK_CHECK_RESULTS = 61656;
+inline constexpr int IDC_LINK_CHECK_STOP = 61657;
+inline constexpr int IDC_LINK_CHECK_UPDATE = 61658;
+inline constexpr int IDC_LINK_CHECK_DELETE = 61659;
+inline constexpr int IDC_DUPLICATES_TEXT = 61660;
+inline constexpr int IDC_DUPLICATES_GROUPS = 61661;
+inline constexpr int IDC_DUPLICATES_MERGE = 61662;

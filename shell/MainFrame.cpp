@@ -24,6 +24,9 @@
 #include "shell/WindowMemory.h"
 #include "store/AdoDatabase.h"
 #include "store/ProgramStore.h"
+#include "tidy/DuplicatesDlg.h"
+#include "tidy/LinkCheckDlg.h"
+#include "tree/CategoryTreeCtrl.h"
 #include "tree/CategoryTreeDlg.h"
 
 CMainFrame::CMainFrame(const QString& appDir) : m_strAppDir(appDir) {
@@ -218,6 +221,12 @@ void CMainFrame::OnCommand(int id) {
         case ID_GLOSSARY:
             OnGlossary();
             break;
+        case ID_CHECK_LINKS:
+            OnCheckLinks();
+            break;
+        case ID_FIND_DUPLICATES:
+            OnFindDuplicates();
+            break;
         // About belongs to the application, the last stop of a command's route.
         case ID_APP_ABOUT:
             if (CLinvexApp* app = AfxGetApp()) app->OnAppAbout();
@@ -239,6 +248,25 @@ void CMainFrame::OnRestoreDatabase() {
     // The tree's items carry the record IDs of the catalogue they were read from; kept over a
     // restored catalogue they would rename or delete its records by IDs that mean others.
     if (RestoreDatabase(this, m_strAppDir, m_pStore)) ReloadCatalogue();
+}
+
+void CMainFrame::OnCheckLinks() {
+    // The selected section, the selected channel, or with nothing selected every site.
+    tidy::SiteScope scope;
+    CCategoryTreeDlg* page = TreePageOf(GetActiveView());
+    if (const QTreeWidgetItem* item = page ? page->m_tree->GetSelectedItem() : nullptr) {
+        if (item->parent()) {
+            scope.channelIds = {CCategoryTreeCtrl::GetItemData(item->parent())};
+            scope.sectionIds = {CCategoryTreeCtrl::GetItemData(item)};
+        } else {
+            scope.channelIds = {CCategoryTreeCtrl::GetItemData(item)};
+        }
+    }
+    tidy::CheckLinks(this, m_pStore, scope, [this] { ReloadCatalogue(); });
+}
+
+void CMainFrame::OnFindDuplicates() {
+    tidy::FindDuplicates(this, m_pStore, [this] { ReloadCatalogue(); });
 }
 
 void CMainFrame::ReloadCatalogue() {

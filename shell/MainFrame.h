@@ -59,6 +59,8 @@ public:
     virtual void OnExportBookmarks();
     // Ctrl+F: the focus goes to the quick-find field, its text selected.
     void OnQuickFind();
+    void OnCheckLinks();
+    void OnFindDuplicates();
 
     // The keys of everyday use, each one action on the window that acts on the pane with
     // the focus (and is enabled only while it has something to act on there).
