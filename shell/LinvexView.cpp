@@ -55,7 +55,8 @@ QWidget* CLinvexView::CreateControl(const DialogItem& item, QWidget* host) {
             return m_list;
         case IDC_LINK_LINE: {
             m_linkLine = new CLinkLine(host);
-            m_linkLine->setText(QString::fromUtf8(item.text));
+            m_strLinkTemplate = QString::fromUtf8(item.text);
+            m_linkLine->setText(m_strLinkTemplate);
             Qt::Alignment align = (item.style & kCenter) ? Qt::AlignHCenter : Qt::AlignLeft;
             align |= (item.style & kCenterV) ? Qt::AlignVCenter : Qt::AlignTop;
             m_linkLine->setAlignment(align);
@@ -229,6 +230,9 @@ void CLinvexView::ReloadCatalogue() {
     m_arrChannelID.clear();
     m_arrSectionID.clear();
     if (m_siteModel) m_siteModel->Clear();
+    // No address of the catalogue that was shown stays: the line shows what the list read
+    // again gives, the template's text while it is empty.
+    SetLinkText(m_strLinkTemplate);
     m_shownSearch.reset();
     m_shownChannelId = m_shownSectionId = 0;
     tree->clear();

@@ -100,6 +100,7 @@ public:
     QStringList m_arrSectionID;
     CTabCtrl* m_tab = nullptr;
     CLinkLine* m_linkLine = nullptr;
+    QString m_strLinkTemplate;  // the link line's text in the form's template
     QWidget* m_placeholder = nullptr;
     QListView* m_list = nullptr;
     CPaneSplitter* m_splitter = nullptr;

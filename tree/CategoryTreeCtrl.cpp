@@ -233,6 +233,17 @@ bool CCategoryTreeCtrl::viewportEvent(QEvent* event) {
 }
 
 void CCategoryTreeCtrl::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        // A click on the item that is already selected changes no selection, yet the user
+        // asks for it again (after a search the list shows something else): it counts as
+        // a selection change.
+        QTreeWidgetItem* hit = nullptr;
+        const bool again = HitTest(event->position().toPoint(), &hit) == HitItem && hit &&
+                           hit == GetSelectedItem();
+        QTreeWidget::mousePressEvent(event);
+        if (again && hit == GetSelectedItem()) emit itemSelectionChanged();
+        return;
+    }
     if (event->button() == Qt::RightButton) {
         // The tree's own right-button handling would select and expand; the menu decides.
         OnRButtonDown(event->position().toPoint());

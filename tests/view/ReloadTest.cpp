@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QTest>
 
 #include "res/resource.h"
 #include "shell/TabCtrl.h"
+#include "sites/LinkLine.h"
 #include "sites/SiteSearchDlg.h"
+#include "store/Catalogue.h"
 #include "tests/view/ViewFixture.h"
 
 namespace {
@@ -77,6 +80,48 @@ TEST(Reload, SearchResultIsSearchedAgainOnItsOwnTab) {
     f.Tree()->SelectItem(f.Channel(0)->child(1));
     f.frame.ReloadCatalogue();
     EXPECT_EQ(f.ListNames(), (QStringList{"百度", "搜狗", "必应"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The link line never keeps an address of the catalogue the window showed before.
+TEST(Reload, TheLinkLineShowsWhatTheListReadAgainGives) {
+    ShownFrame f;
+    ASSERT_TRUE(f.loaded);
+    const QString template_ = f.view->m_strLinkTemplate;
+    ASSERT_FALSE(template_.isEmpty());
+    EXPECT_EQ(f.view->m_linkLine->text(), "https://www.sina.com.cn/");
+
+    // The catalogue replaced by one without a site of that section: the template's text.
+    f.catalogue.Exec(R"(DELETE FROM "网址大全";)");
+    f.frame.ReloadCatalogue();
+    EXPECT_TRUE(f.ListNames().isEmpty());
+    EXPECT_EQ(f.view->m_linkLine->text(), template_);
+
+    // With sites again: the first one's address, as any fill gives.
+    f.catalogue.Exec(
+        R"(INSERT INTO "网址大全" VALUES ('1', '11', '新的', 'https://new.example/', 1);)");
+    f.frame.ReloadCatalogue();
+    EXPECT_EQ(f.view->m_linkLine->text(), "https://new.example/");
+}
+
+// After a search, a click on the section that is still selected shows its sites again.
+TEST(TreeClick, OnTheSelectedSectionFillsTheListAgain) {
+    ShownFrame f;
+    ASSERT_TRUE(f.loaded);
+    QTreeWidgetItem* section = f.Channel(0)->child(1);  // 搜索引擎: 百度, 必应
+    f.Tree()->SelectItem(section);
+    ASSERT_EQ(f.ListNames(), (QStringList{"百度", "必应"}));
+    f.view->FillSiteList(Catalogue::SectionSites(1, 11));  // what a search would leave
+    ASSERT_NE(f.ListNames(), (QStringList{"百度", "必应"}));
+
+    QTest::mouseClick(f.Tree()->viewport(), Qt::LeftButton, {},
+                      f.Tree()->visualItemRect(section).center());
+    EXPECT_EQ(f.Tree()->GetSelectedItem(), section);
+    EXPECT_EQ(f.ListNames(), (QStringList{"百度", "必应"}));
+    EXPECT_EQ(f.view->m_linkLine->text(), f.view->m_arrAddress.value(0));
 }
 
 }  // namespace
