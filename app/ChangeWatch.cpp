@@ -30,6 +30,8 @@ bool ChangeWatch::Check() {
 }
 
 bool ChangeWatch::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_frame && event->type() == QEvent::WindowActivate) Check();
+    // The type first: while the frame is being destroyed it is no longer a CMainFrame, and
+    // reading the guarded pointer as one would be undefined.
+    if (event->type() == QEvent::WindowActivate && watched == m_frame.get()) Check();
     return QObject::eventFilter(watched, event);
 }
