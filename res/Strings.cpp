@@ -12,7 +12,7 @@ QString LoadResString(int id) {
             return QStringLiteral("请选择路径:");
         case IDS_CATALOGUE_UNAVAILABLE:
             return QStringLiteral(
-                "无法打开数据库文件:\n%1\n\n程序将继续运行, 但不显示任何频道和网站, "
+                "无法打开数据库文件：\n%1\n\n程序将继续运行，但不显示任何频道和网站，"
                 "所做的修改也不会保存。");
         case IDS_ADD_CHANNEL:
             return QStringLiteral("添加频道");
@@ -63,11 +63,11 @@ QString LoadResString(int id) {
         case IDS_NO_ADDRESS:
             return QStringLiteral("没有可以打开的网址。");
         case IDS_ADDRESS_DISGUISED:
-            return QStringLiteral("网址中含有控制字符或改变文字方向的字符,为安全起见不予打开。");
+            return QStringLiteral("网址中含有控制字符或改变文字方向的字符，为安全起见不予打开。");
         case IDS_ADDRESS_NOT_WEB:
-            return QStringLiteral("只能打开网页地址(http、https 或 ftp),这个网址不予打开:\n%1");
+            return QStringLiteral("只能打开网页地址（http、https 或 ftp），这个网址不予打开：\n%1");
         case IDS_BROWSER_FAILED:
-            return QStringLiteral("无法启动浏览器,请检查浏览器的设置:\n%1");
+            return QStringLiteral("无法启动浏览器，请检查浏览器的设置：\n%1");
         case IDS_TAB_BROWSE:
             return QStringLiteral("网站浏览");
         case IDS_TAB_SEARCH:

@@ -21,8 +21,8 @@ std::map<int, DialogTemplate> MakeTemplates() {
                            {IDC_STATIC, C::Icon, "", 14, 26, 21, 20},
                            {IDC_STATIC, C::Label, "欢迎使用!", 51, 12, 119, 8},
                            {IDC_STATIC, C::Label, "维科拉软件工作室 出品", 51, 26, 100, 8},
-                           {IDC_STATIC, C::Label, "在线服务: velqora.example", 51, 40, 100, 8},
-                           {IDC_STATIC, C::Label, "技术支持: help@velqora.example", 51, 54, 100, 8},
+                           {IDC_STATIC, C::Label, "在线服务：velqora.example", 51, 40, 100, 8},
+                           {IDC_STATIC, C::Label, "技术支持：help@velqora.example", 51, 54, 100, 8},
                            {IDOK, C::DefPushButton, "确定", 152, 28, 50, 14, kTabStop},
                            {IDC_STATIC, C::BlackFrame, "", 0, 0, 211, 71},
                        }};

@@ -79,9 +79,10 @@ TEST_F(OpenSite, WithoutStoreOrConnectionNothingIsCountedAndTheBrowserStarts) {
 TEST_F(OpenSite, OnlyWebAddressesAreCountedAndHandedOnAsOneArgument) {
     m_catalogue.Exec(R"(INSERT INTO "网址大全" VALUES ('2', '3', 'x', 'file:///etc/passwd', 3),
                         ('2', '3', 'y', 'javascript:alert(1)', 3), ('2', '3', 'z', '-h', 3))");
-    const QString refusedWeb = "打开网站|只能打开网页地址(http、https 或 ftp),这个网址不予打开:\n";
+    const QString refusedWeb =
+        "打开网站|只能打开网页地址（http、https 或 ftp），这个网址不予打开：\n";
     const QString refusedChars =
-        "打开网站|网址中含有控制字符或改变文字方向的字符,为安全起见不予打开。";
+        "打开网站|网址中含有控制字符或改变文字方向的字符，为安全起见不予打开。";
     const struct {
         QString address;
         QString launched;  // the browser's one argument; empty: not started
@@ -150,7 +151,7 @@ TEST_F(OpenSite, BrowserThatCannotBeStartedIsReportedAfterTheCount) {
     OpenLinkedSite(&m_owner, m_store.get(), "https://beta.example/");
     EXPECT_EQ(Clicks("Beta"), "8");
     EXPECT_EQ(m_messages.Texts(),
-              QStringList{"打开网站|无法启动浏览器,请检查浏览器的设置:\nhttps://beta.example/"});
+              QStringList{"打开网站|无法启动浏览器，请检查浏览器的设置：\nhttps://beta.example/"});
     EXPECT_EQ(m_messages.Messages()[0].owner, &m_owner);
 }
 
