@@ -83,7 +83,7 @@ void CDuplicatesDlg::Fill() {
     }
     m_groups->addTopLevelItems(tops);
     m_groups->expandAll();
-    const int width = m_groups->viewport()->width();
+    const int width = m_groups->width();
     m_groups->setColumnWidth(kNameColumn, width * 7 / 20);
     m_groups->setColumnWidth(kChannelColumn, width / 8);
     m_groups->setColumnWidth(kSectionColumn, width / 8);

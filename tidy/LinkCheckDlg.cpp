@@ -103,7 +103,8 @@ void CLinkCheckDlg::FillRows() {
         m_results->setItem(i, kAddressColumn, ReadOnlyItem(m_sites[i].address));
         m_results->setItem(i, kStatusColumn, ReadOnlyItem(QString()));
     }
-    const int width = m_results->viewport()->width();
+    // The table has its template size already; its viewport is laid out only when shown.
+    const int width = m_results->width();
     m_results->setColumnWidth(kNameColumn, width * 3 / 10);
     m_results->setColumnWidth(kAddressColumn, width * 9 / 20);
 }
