@@ -27,34 +27,30 @@ void RememberFolderOf(const QString& file) {
     settings::Open().setValue(settings::kBookmarkFolderKey, QFileInfo(file).absolutePath());
 }
 
-// The progress of a long import; shown once the import knows it is long.
-class ImportProgressDialog {
-public:
-    explicit ImportProgressDialog(QWidget* owner) : m_owner(owner) {}
-
-    bool Update(qint64 done, qint64 total) {
-        if (!m_dialog) {
-            if (total <= kImportProgressThreshold) return true;
-            m_dialog = std::make_unique<QProgressDialog>(
-                Text(bmtext::kImportProgress), Text(bmtext::kCancel), 0, int(total), m_owner);
-            m_dialog->setWindowTitle(Text(bmtext::kImportTitle));
-            m_dialog->setWindowModality(Qt::WindowModal);
-            m_dialog->setMinimumDuration(0);
-            m_dialog->setAutoReset(false);
-            m_dialog->setAutoClose(false);
-            m_dialog->show();
-        }
-        m_dialog->setValue(int(done));
-        QCoreApplication::processEvents();
-        return !m_dialog->wasCanceled();
-    }
-
-private:
-    QWidget* m_owner;
-    std::unique_ptr<QProgressDialog> m_dialog;
-};
-
 }  // namespace
+
+ImportProgressDialog::ImportProgressDialog(QWidget* owner, const QString& title,
+                                           const QString& label)
+    : m_owner(owner), m_title(title), m_label(label) {}
+
+ImportProgressDialog::~ImportProgressDialog() = default;
+
+bool ImportProgressDialog::Update(qint64 done, qint64 total) {
+    if (!m_dialog) {
+        if (total <= kImportProgressThreshold) return true;
+        m_dialog = std::make_unique<QProgressDialog>(m_label, Text(bmtext::kCancel), 0, int(total),
+                                                     m_owner);
+        m_dialog->setWindowTitle(m_title);
+        m_dialog->setWindowModality(Qt::WindowModal);
+        m_dialog->setMinimumDuration(0);
+        m_dialog->setAutoReset(false);
+        m_dialog->setAutoClose(false);
+        m_dialog->show();
+    }
+    m_dialog->setValue(int(done));
+    QCoreApplication::processEvents();
+    return !m_dialog->wasCanceled();
+}
 
 bool ImportBookmarksInWindow(QWidget* owner, CAdoDatabase* store) {
     CFileDialog dialog(true, QStringLiteral("html"), QString(),
@@ -67,7 +63,8 @@ bool ImportBookmarksInWindow(QWidget* owner, CAdoDatabase* store) {
 
     bookmarks::ImportOutcome outcome;
     {
-        ImportProgressDialog progress(owner);
+        ImportProgressDialog progress(owner, Text(bmtext::kImportTitle),
+                                      Text(bmtext::kImportProgress));
         QApplication::setOverrideCursor(Qt::WaitCursor);
         outcome = bookmarks::ImportBookmarkFile(
             *store, path,

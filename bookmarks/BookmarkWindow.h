@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QString>
+#include <memory>
+
 class CAdoDatabase;
+class QProgressDialog;
 class QWidget;
 
 // The window's two bookmark commands, with owner as the owner of their dialogs and messages.
@@ -13,3 +17,21 @@ void ExportBookmarksInWindow(QWidget* owner, CAdoDatabase* store);
 
 // Imports with more steps than this show their progress.
 inline constexpr int kImportProgressThreshold = 300;
+
+// The progress of a long import, with a cancel button; shown once the import knows it has
+// more than kImportProgressThreshold steps. Update is the import's progress callback.
+class ImportProgressDialog {
+public:
+    ImportProgressDialog(QWidget* owner, const QString& title, const QString& label);
+    ~ImportProgressDialog();
+    ImportProgressDialog(const ImportProgressDialog&) = delete;
+    ImportProgressDialog& operator=(const ImportProgressDialog&) = delete;
+
+    bool Update(qint64 done, qint64 total);
+
+private:
+    QWidget* m_owner;
+    QString m_title;
+    QString m_label;
+    std::unique_ptr<QProgressDialog> m_dialog;
+};
