@@ -3,6 +3,7 @@
 #include "app/StoreModes.h"
 #include "bookmarks/BookmarkCommands.h"
 #include "browsers/BrowserImport.h"
+#include "icons/SiteIcons.h"
 #include "res/CommandLineTexts.h"
 #include "shell/ProgramFolder.h"
 #include "store/AdoDatabase.h"
@@ -46,9 +47,11 @@ int ExportBookmarks(const CommandLine& line, CommandContext& context) {
 
 int ImportBrowser(const CommandLine& line, CommandContext& context) {
     CAdoDatabase* store = context.Store();
-    return store ? browsers::RunImportBrowser(*store, line.value, line.profile, context.out,
-                                              context.err)
-                 : 1;
+    if (!store) return 1;
+    return browsers::RunImportBrowser(
+        *store, line.value, line.profile, context.out, context.err,
+        browsers::ProfileRoots::FromEnvironment(),
+        [](const bookmarks::BookmarkTree& tree) { icons::StoreBookmarkIcons(tree); });
 }
 
 int CheckLinks(const CommandLine& line, CommandContext& context) {

@@ -11,7 +11,8 @@ namespace browsers {
 
 bookmarks::ImportOutcome ImportProfiles(CAdoDatabase& store,
                                         const std::vector<BrowserProfile>& profiles,
-                                        const bookmarks::ImportProgress& progress) {
+                                        const bookmarks::ImportProgress& progress,
+                                        const ImportedTree& imported) {
     // One tree of every profile, so that they merge as one import after the other would and
     // a cancel or a failure leaves out all of them.
     bookmarks::BookmarkTree all;
@@ -28,8 +29,10 @@ bookmarks::ImportOutcome ImportProfiles(CAdoDatabase& store,
         for (bookmarks::Folder& folder : tree.root.folders)
             all.root.folders.push_back(std::move(folder));
     }
-    return bookmarks::ImportBookmarkTree(store, all, bookmarks::ImportOptions{.raiseClicks = true},
-                                         progress);
+    const bookmarks::ImportOutcome outcome = bookmarks::ImportBookmarkTree(
+        store, all, bookmarks::ImportOptions{.raiseClicks = true}, progress);
+    if (outcome.status == bookmarks::ImportStatus::Imported && imported) imported(all);
+    return outcome;
 }
 
 QString ProfileLabel(const BrowserProfile& profile) {
@@ -72,14 +75,15 @@ bool ChooseProfile(const QString& browserKey, const QString& folder, const Profi
 }
 
 int RunImportBrowser(CAdoDatabase& store, const QString& browserKey, const QString& folder,
-                     QTextStream& out, QTextStream& err, const ProfileRoots& roots) {
+                     QTextStream& out, QTextStream& err, const ProfileRoots& roots,
+                     const ImportedTree& imported) {
     BrowserProfile profile;
     QString error;
     if (!ChooseProfile(browserKey, folder, roots, profile, error)) {
         err << error << Qt::endl;
         return 1;
     }
-    const bookmarks::ImportOutcome outcome = ImportProfiles(store, {profile});
+    const bookmarks::ImportOutcome outcome = ImportProfiles(store, {profile}, {}, imported);
     if (outcome.status != bookmarks::ImportStatus::Imported) {
         err << outcome.reason << Qt::endl;
         return 1;

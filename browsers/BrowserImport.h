@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QTextStream>
+#include <functional>
 #include <vector>
 
 #include "bookmarks/CatalogueImport.h"
@@ -16,9 +17,14 @@ class CAdoDatabase;
 // nothing written.
 namespace browsers {
 
+// Told of the tree that was filed, after an import that wrote (the window and the command
+// line keep its icons).
+using ImportedTree = std::function<void(const bookmarks::BookmarkTree& tree)>;
+
 bookmarks::ImportOutcome ImportProfiles(CAdoDatabase& store,
                                         const std::vector<BrowserProfile>& profiles,
-                                        const bookmarks::ImportProgress& progress = {});
+                                        const bookmarks::ImportProgress& progress = {},
+                                        const ImportedTree& imported = {});
 
 // The profile as the user is told of it: browser, profile name and folder.
 QString ProfileLabel(const BrowserProfile& profile);
@@ -32,6 +38,7 @@ bool ChooseProfile(const QString& browserKey, const QString& folder, const Profi
 // err; 0 done, 1 refused or failed with the catalogue as it was.
 int RunImportBrowser(CAdoDatabase& store, const QString& browserKey, const QString& folder,
                      QTextStream& out, QTextStream& err,
-                     const ProfileRoots& roots = ProfileRoots::FromEnvironment());
+                     const ProfileRoots& roots = ProfileRoots::FromEnvironment(),
+                     const ImportedTree& imported = {});
 
 }  // namespace browsers

@@ -58,6 +58,7 @@ const std::vector<PopupResource>& MainMenuResource() {
           {0, nullptr},
           {ID_IMPORT_BOOKMARKS, "导入书签(&I)..."},
           {ID_EXPORT_BOOKMARKS, "导出书签(&E)..."},
+          {ID_IMPORT_BROWSER, "从浏览器导入(&W)..."},
           {0, nullptr},
           {ID_APP_EXIT, "退出(&X)"}}},
         {"频道管理(&B)",

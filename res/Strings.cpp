@@ -247,6 +247,26 @@ QString LoadResString(int id) {
             return QStringLiteral("%1 配置文件 %2 (%3)");
         case IDS_QUICK_FIND:
             return QStringLiteral("快速查找");
+        case IDS_BROWSER_IMPORT_TITLE:
+            return QStringLiteral("从浏览器导入");
+        case IDS_BROWSER_NONE_FOUND:
+            return QStringLiteral(
+                "没有找到浏览器的配置文件。\n\n可以导入的浏览器: Firefox, Chromium, Google Chrome, "
+                "Brave, Microsoft Edge, Vivaldi。");
+        case IDS_BROWSER_COLUMN_BROWSER:
+            return QStringLiteral("浏览器");
+        case IDS_BROWSER_COLUMN_PROFILE:
+            return QStringLiteral("配置文件");
+        case IDS_BROWSER_COLUMN_BOOKMARKS:
+            return QStringLiteral("书签数");
+        case IDS_BROWSER_COLUMN_FOLDER:
+            return QStringLiteral("文件夹");
+        case IDS_BROWSER_DEFAULT_PROFILE:
+            return QStringLiteral("%1 (默认)");
+        case IDS_BROWSER_UNREADABLE_COUNT:
+            return QStringLiteral("无法读取");
+        case IDS_BROWSER_IMPORT_PROGRESS:
+            return QStringLiteral("正在从浏览器导入书签...");
         default:
             return QString();
     }

@@ -35,6 +35,7 @@ inline constexpr int IDD_SITE_SEARCH = 132;
 inline constexpr int IDD_CATEGORY_NAME = 146;
 inline constexpr int IDD_SITE = 148;
 inline constexpr int IDD_GLOSSARY = 149;
+inline constexpr int IDD_BROWSER_IMPORT = 170;
 
 // Controls.
 inline constexpr int IDC_TAB = 1000;
@@ -72,6 +73,7 @@ inline constexpr int ID_DELETE_SITE = 32782;
 inline constexpr int ID_GLOSSARY = 32784;
 inline constexpr int ID_IMPORT_BOOKMARKS = 32790;
 inline constexpr int ID_EXPORT_BOOKMARKS = 32791;
+inline constexpr int ID_IMPORT_BROWSER = 32792;
 inline constexpr int ID_APP_ABOUT = 57664;
 inline constexpr int ID_APP_EXIT = 57665;
 
@@ -145,3 +147,13 @@ inline constexpr int IDC_LINK_CHECK_DELETE = 61659;
 inline constexpr int IDC_DUPLICATES_TEXT = 61660;
 inline constexpr int IDC_DUPLICATES_GROUPS = 61661;
 inline constexpr int IDC_DUPLICATES_MERGE = 61662;
+inline constexpr int IDS_BROWSER_IMPORT_TITLE = 61719;
+inline constexpr int IDS_BROWSER_NONE_FOUND = 61720;
+inline constexpr int IDS_BROWSER_COLUMN_BROWSER = 61721;
+inline constexpr int IDS_BROWSER_COLUMN_PROFILE = 61722;
+inline constexpr int IDS_BROWSER_COLUMN_BOOKMARKS = 61723;
+inline constexpr int IDS_BROWSER_COLUMN_FOLDER = 61724;
+inline constexpr int IDS_BROWSER_DEFAULT_PROFILE = 61725;
+inline constexpr int IDS_BROWSER_UNREADABLE_COUNT = 61726;
+inline constexpr int IDS_BROWSER_IMPORT_PROGRESS = 61727;
+inline constexpr int IDC_BROWSER_PROFILES = 1720;

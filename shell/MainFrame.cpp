@@ -10,6 +10,7 @@
 #include <QStatusBar>
 
 #include "bookmarks/BookmarkWindow.h"
+#include "browsers/BrowserWindow.h"
 #include "maintenance/Maintenance.h"
 #include "platform/MenuKit.h"
 #include "res/Resources.h"
@@ -179,6 +180,9 @@ void CMainFrame::OnCommand(int id) {
         case ID_EXPORT_BOOKMARKS:
             OnExportBookmarks();
             break;
+        case ID_IMPORT_BROWSER:
+            OnImportBrowser();
+            break;
         case ID_APP_EXIT:
             close();
             break;
@@ -319,6 +323,10 @@ void CMainFrame::OnImportBookmarks() {
 }
 
 void CMainFrame::OnExportBookmarks() { ExportBookmarksInWindow(this, m_pStore); }
+
+void CMainFrame::OnImportBrowser() {
+    if (ImportBrowsersInWindow(this, m_pStore)) ReloadCatalogue();
+}
 
 void CMainFrame::paintEvent(QPaintEvent* event) {
     QMainWindow::paintEvent(event);

@@ -61,6 +61,7 @@ public:
     void OnQuickFind();
     void OnCheckLinks();
     void OnFindDuplicates();
+    virtual void OnImportBrowser();
 
     // The keys of everyday use, each one action on the window that acts on the pane with
     // the focus (and is enabled only while it has something to act on there).

@@ -1,0 +1,58 @@
+#include "browsers/BrowserWindow.h"
+
+#include <QApplication>
+
+#include "bookmarks/BookmarkWindow.h"
+#include "bookmarks/CatalogueImport.h"
+#include "browsers/BrowserImport.h"
+#include "browsers/BrowserImportDlg.h"
+#include "browsers/ProfileReader.h"
+#include "icons/SiteIcons.h"
+#include "platform/MessageBox.h"
+#include "res/Strings.h"
+#include "res/resource.h"
+
+bool ImportBrowsersInWindow(QWidget* owner, CAdoDatabase* store,
+                            const browsers::ProfileRoots& roots) {
+    const QString title = LoadResString(IDS_BROWSER_IMPORT_TITLE);
+    CBrowserImportDlg dialog(owner);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    for (const browsers::BrowserProfile& profile : browsers::FindAllProfiles(roots)) {
+        CBrowserImportDlg::Entry entry{profile, 0, QString()};
+        bookmarks::BookmarkTree tree;
+        if (browsers::ReadProfile(profile.browser, profile.path, tree, entry.error,
+                                  browsers::Icons::Skip))
+            entry.bookmarks = browsers::CountLinks(tree.root);
+        dialog.m_entries.push_back(entry);
+    }
+    QApplication::restoreOverrideCursor();
+    if (dialog.m_entries.empty()) {
+        AfxMessageBox(owner, LoadResString(IDS_BROWSER_NONE_FOUND), title, MB_OK);
+        return false;
+    }
+    if (dialog.DoModal() != IDOK || !store) return false;
+
+    bookmarks::ImportOutcome outcome;
+    {
+        ImportProgressDialog progress(owner, title, LoadResString(IDS_BROWSER_IMPORT_PROGRESS));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        outcome = browsers::ImportProfiles(
+            *store, dialog.m_chosen,
+            [&progress](qint64 done, qint64 total) { return progress.Update(done, total); },
+            [](const bookmarks::BookmarkTree& tree) { icons::StoreBookmarkIcons(tree); });
+        QApplication::restoreOverrideCursor();
+    }
+    switch (outcome.status) {
+        case bookmarks::ImportStatus::Imported:
+            AfxMessageBox(owner, bookmarks::ImportSummaryMessage(outcome.summary), title, MB_OK);
+            return true;
+        case bookmarks::ImportStatus::Cancelled:
+        case bookmarks::ImportStatus::Refused:
+            AfxMessageBox(owner, outcome.reason, title, MB_OK);
+            return false;
+        case bookmarks::ImportStatus::Failed:
+            // The store told of its failure already.
+            return false;
+    }
+    return false;
+}

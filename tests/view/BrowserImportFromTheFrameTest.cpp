@@ -1,0 +1,66 @@
+// The 系统 menu's browser import where there is nothing it can import. (Profiles made by the
+// real browsers are imported in the browsers suite.)
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include "browsers/BrowserImportDlg.h"
+#include "res/Strings.h"
+#include "res/resource.h"
+#include "tests/support/ScopedHome.h"
+#include "tests/view/ViewFixture.h"
+
+TEST(BrowserImportFromTheFrame, WithoutAnyProfileTheUserIsToldSoAndNoDialogOpens) {
+    QTemporaryDir home;
+    ScopedHome scopedHome(home.path());
+    ShownFrame f;
+    const QString before = f.catalogue.Rows(R"(SELECT COUNT(*) FROM "网址大全")").join(',');
+    const int runs = ModalRunsWithoutDriver();
+
+    f.frame.CommandAction(ID_IMPORT_BROWSER)->trigger();
+
+    EXPECT_EQ(f.messages.Texts(), QStringList{LoadResString(IDS_BROWSER_IMPORT_TITLE) + "|" +
+                                              LoadResString(IDS_BROWSER_NONE_FOUND)});
+    EXPECT_EQ(ModalRunsWithoutDriver(), runs);
+    EXPECT_EQ(f.catalogue.Rows(R"(SELECT COUNT(*) FROM "网址大全")").join(','), before);
+}
+
+TEST(BrowserImportFromTheFrame, AnUnreadableProfileIsListedButCannotBeChosen) {
+    QTemporaryDir home;
+    const QDir firefox(home.filePath(".mozilla/firefox"));
+    ASSERT_TRUE(QDir().mkpath(firefox.filePath("x.default")));
+    QFile ini(firefox.filePath("profiles.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Profile0]\nName=default\nIsRelative=1\nPath=x.default\nDefault=1\n");
+    ini.close();
+    QFile places(firefox.filePath("x.default/places.sqlite"));
+    ASSERT_TRUE(places.open(QIODevice::WriteOnly));
+    places.write("not a database");
+    places.close();
+
+    ScopedHome scopedHome(home.path());
+    ShownFrame f;
+    bool stayedOpen = false;
+    QStringList rows;
+    PushModalDriver([&](CDialog& dialog) {
+        QTreeWidget* list = static_cast<CBrowserImportDlg&>(dialog).ProfileList();
+        ASSERT_EQ(list->topLevelItemCount(), 1);
+        QTreeWidgetItem* item = list->topLevelItem(0);
+        rows << item->text(0) + "|" + item->text(1) + "|" + item->text(2);
+        EXPECT_FALSE(item->flags() & Qt::ItemIsUserCheckable);
+        EXPECT_TRUE(item->toolTip(0).contains(QDir::toNativeSeparators(places.fileName())));
+        dialog.PressButton(IDOK);  // nothing chosen: the dialog stays
+        stayedOpen = !dialog.IsEnded();
+        dialog.PressButton(IDCANCEL);
+    });
+    f.frame.CommandAction(ID_IMPORT_BROWSER)->trigger();
+
+    EXPECT_EQ(rows,
+              QStringList{"Firefox|default (默认)|" + LoadResString(IDS_BROWSER_UNREADABLE_COUNT)});
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(f.messages.Count(), 0);
+}
