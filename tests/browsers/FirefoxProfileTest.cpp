@@ -17,6 +17,11 @@ using namespace browsers;
 
 namespace {
 
+// A 16 x 16 PNG.
+#define PNG_BASE64                                                                              \
+    "iVBORw0KGgoAAAANSUhEUgAAABAAAAAQCAYAAAAf8/9hAAAAFklEQVR42mP8z8BQz0AEYBxVSF+FAP5FDvcfRYWgA" \
+    "AAAAElFTkSuQmCC"
+
 // Folders three levels deep in the menu, links in the toolbar and the other bookmarks, a
 // separator, a query, a tag; visits of 7, 3 and 0 in one folder, in another order than the
 // folder has them.
@@ -39,6 +44,9 @@ const char* const kBuild = R"JS(
   await visit("https://three.example/", 3);
   await visit("https://bar.example/", 2);
   await visit("https://not-bookmarked.example/", 5);
+  await PlacesUtils.favicons.setFaviconForPage(Services.io.newURI("https://seven.example/"),
+      Services.io.newURI("https://seven.example/favicon.png"), Services.io.newURI(
+      "data:image/png;base64,)JS" PNG_BASE64 R"JS("));
   resolve("ok");
 )JS";
 
@@ -98,6 +106,12 @@ TEST_F(FirefoxProfileTest, ReadsFoldersLinksAndVisitCountsWhileRunningAndAfterLe
     expected.replace("七 <https://seven.example/> 7", "七 <https://seven.example/> 8");
     EXPECT_EQ(TreeText(closed, {"Mozilla Firefox"}), expected);
     EXPECT_EQ(FolderDigest(Profile()), before);
+
+    // The icon Firefox keeps for a page comes with its link.
+    const bookmarks::Folder& tech = closed.root.folders.at(2);
+    ASSERT_EQ(tech.title, "技术");
+    EXPECT_EQ(tech.links.at(2).icon, QByteArray::fromBase64(PNG_BASE64));
+    EXPECT_TRUE(tech.links.at(0).icon.isEmpty());
 }
 
 namespace {
