@@ -5,8 +5,10 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QListView>
 #include <QString>
+#include <QThread>
 
 #include "bench/BenchFixture.h"
 #include "bench/CatalogueGenerator.h"
@@ -72,6 +74,14 @@ void BM_QuickFind(benchmark::State& state, const char* typed) {
     Catalogue* cat = Fixture::Get().At(kLarge);
     CMainFrame* frame = cat ? Fixture::Get().Frame() : nullptr;
     CLinvexView* view = frame ? frame->GetActiveView() : nullptr;
+    // The index is made in the background once the window is up; its delivery is an event.
+    QElapsedTimer waited;
+    waited.start();
+    while (view && view->QuickFindIndex() && waited.elapsed() < 30'000 &&
+           (view->QuickFindIndex()->IsBuilding() || !view->QuickFindIndex()->IsLoaded())) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
     if (!view || !view->m_list || !view->QuickFindIndex() ||
         view->QuickFindIndex()->Index().Count() != kLarge) {
         state.SkipWithError("the main window has no site list or no index of every site");

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
+#include <functional>
+#include <memory>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "find/QuickFindIndex.h"
 
@@ -13,11 +18,23 @@ class CAdoDatabase;
 class CQuickFindCatalogue {
 public:
     explicit CQuickFindCatalogue(CAdoDatabase* store = nullptr);
+    ~CQuickFindCatalogue();
+    CQuickFindCatalogue(const CQuickFindCatalogue&) = delete;
+    CQuickFindCatalogue& operator=(const CQuickFindCatalogue&) = delete;
 
     void SetStore(CAdoDatabase* store) { m_pStore = store; }
     // Reads every site again; false (the store has said why) leaves the sites read before
     // the failure.
     bool Load();
+    // The same, with the index made in a worker thread while the rows are read here: the
+    // index in use stays until the new one is delivered, through this thread's event loop,
+    // with every change told of meanwhile applied to it; then `ready` is called. The rows
+    // themselves are read before this returns.
+    // A catalogue of no more rows than this is ready before LoadInBackground returns.
+    void LoadInBackground(std::function<void(bool read)> ready);
+    void SetForegroundRows(std::size_t rows) { m_foregroundRows = rows; }
+    // A background load is under way.
+    bool IsBuilding() const { return m_bBuilding; }
     bool IsLoaded() const { return m_bLoaded; }
     const CQuickFindIndex& Index() const { return m_index; }
 
@@ -43,6 +60,13 @@ public:
     bool TakeUnexplained() { return std::exchange(m_unexplained, 0) > 0; }
 
 private:
+    class RowQueue;
+    using Change = std::function<void(CQuickFindIndex& index)>;
+
+    bool Scan(CQuickFindIndex& index);
+    void Settle();
+    void Deliver(quint64 generation);
+    void Apply(Change change);
     void Explained() {
         if (m_unexplained > 0) --m_unexplained;
     }
@@ -51,4 +75,15 @@ private:
     int m_unexplained = 0;
     CQuickFindIndex m_index;
     bool m_bLoaded = false;
+    // The background load: the index being made, the changes it is still to get, and what
+    // to call when it is delivered. A newer load makes an older delivery void.
+    QObject m_receiver;
+    std::thread m_worker;
+    std::unique_ptr<CQuickFindIndex> m_building;
+    std::vector<Change> m_pending;
+    std::function<void(bool)> m_ready;
+    quint64 m_generation = 0;
+    bool m_bBuilding = false;
+    bool m_bBuildRead = false;
+    std::size_t m_foregroundRows = 20'000;
 };

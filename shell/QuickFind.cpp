@@ -21,18 +21,18 @@ void CLinvexView::StartQuickFindIndex() {
                     });
                 });
     }
-    // Read once the window is up; the field works from then on.
+    // Read once the window is up; the field works from when the index is made.
     QTimer::singleShot(0, this, [this] {
-        m_quickFind->Load();
-        emit quickFindReady();
+        m_quickFind->LoadInBackground([this](bool) { emit quickFindReady(); });
     });
 }
 
 void CLinvexView::ReloadQuickFindIndex() {
     if (!m_quickFind) return;
-    m_quickFind->Load();
-    // The old slots went with the old index.
-    if (m_bQuickFinding) QuickFind(m_strQuickFind);
+    m_quickFind->LoadInBackground([this](bool) {
+        // The old slots went with the old index.
+        if (m_bQuickFinding) QuickFind(m_strQuickFind);
+    });
 }
 
 QString CLinvexView::RowAddress(int row) const {
