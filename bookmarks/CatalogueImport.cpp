@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "bookmarks/BookmarkFileReader.h"
+#include "icons/SiteIcons.h"
 #include "res/BookmarkTexts.h"
 #include "store/AdoDatabase.h"
 #include "store/CatalogueBatch.h"
@@ -291,6 +292,9 @@ ImportOutcome ImportBookmarkTree(CAdoDatabase& store, const BookmarkTree& tree,
         outcome.reason = Text(bmtext::kImportFailed);
     } else {
         outcome.summary = plan.summary;
+        // The sites' own icons that the source carried go to the icon cache, never into the
+        // catalogue; a cache that cannot take them only means globes.
+        icons::StoreBookmarkIcons(tree);
     }
     return outcome;
 }

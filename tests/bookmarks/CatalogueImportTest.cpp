@@ -4,6 +4,7 @@
 
 #include "bookmarks/BookmarkFileReader.h"
 #include "bookmarks/CatalogueImport.h"
+#include "icons/SiteIcons.h"
 #include "tests/bookmarks/BookmarkOutline.h"
 #include "tests/bookmarks/CatalogueFixture.h"
 
@@ -43,6 +44,9 @@ TEST_F(CatalogueImport, FilesAChromiumExportUnderChannelsAndSections) {
               }));
     EXPECT_EQ(outcome.summary, (ImportSummary{3, 6, 5, 0, 1, 0}));
     EXPECT_TRUE(m_messages.Texts().isEmpty());
+    // The one link with ICON data gives its site an icon of its own; the others keep the globe.
+    EXPECT_TRUE(CSiteIcons::Instance().Knows(QStringLiteral("www.example.com")));
+    EXPECT_FALSE(CSiteIcons::Instance().Knows(QStringLiteral("git-scm.com")));
 }
 
 TEST_F(CatalogueImport, FilesAMessyFileAndSkipsWhatNoBrowserWouldOpen) {
