@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "store/AdoDatabase.h"
+#include "store/Query.h"
 #include "store/StoreReporter.h"
 
 namespace {
@@ -30,8 +31,36 @@ int Clicks(sqlite3_stmt* stmt, int column) {
     return TextToInt(QString::fromUtf8(Text(stmt, column)));
 }
 
+// On a server there is no file to scan: the rows come through the store's own read, in the
+// order they were added. The store reports its failures itself.
+bool ReadFromServer(CAdoDatabase& store, qint64 rowId, const SiteRowSink& sink) {
+    static const QStringList kFields{"rowid", "一级ID", "二级ID", "网站名称", "网址", "点击率"};
+    const Query query =
+        rowId ? Query("网址大全", "\"rowid\" = ?", "\"rowid\"", {QString::number(rowId)})
+              : Query("网址大全", "", "\"rowid\"");
+    QStringList values;
+    if (!store.GetRecords(query, kFields, values)) return false;
+    const qsizetype columns = kFields.size();
+    SiteRowView row;
+    for (qsizetype i = 0; i + columns <= values.size(); i += columns) {
+        const QByteArray channelId = values[i + 1].toUtf8();
+        const QByteArray sectionId = values[i + 2].toUtf8();
+        const QByteArray name = values[i + 3].toUtf8();
+        const QByteArray address = values[i + 4].toUtf8();
+        row.rowId = values[i].toLongLong();
+        row.channelId = channelId;
+        row.sectionId = sectionId;
+        row.name = name;
+        row.address = address;
+        row.clicks = TextToInt(values[i + 5]);
+        sink(row);
+    }
+    return true;
+}
+
 bool Read(CAdoDatabase& store, const char* sql, qint64 rowId, const SiteRowSink& sink) {
     if (!store.IsConnected()) return false;
+    if (store.OnServer()) return ReadFromServer(store, rowId, sink);
     if (!store.Handle() && !store.Open()) {
         ReportStoreFailure("数据库读取", "读取失败");
         return false;
