@@ -148,7 +148,6 @@ std::map<int, DialogTemplate> MakeTemplates() {
             {IDCANCEL, C::DefPushButton, "关闭", 363, 229, 50, 14, kTabStop},
         }};
 
-
     t[IDD_BROWSER_IMPORT] = {
         IDD_BROWSER_IMPORT,
         "从浏览器导入",
