@@ -25,27 +25,27 @@ inline constexpr const char kCancel[] = "取消";
 inline constexpr const char kReplaceFile[] = "%1 已存在。\n要替换它吗?";
 // %1 new channels, %2 new sections, %3 new sites, %4 duplicates, %5 non-web addresses.
 inline constexpr const char kImportSummary[] =
-    "书签已导入。\n\n新建频道: %1 个\n新建栏目: %2 个\n新建网站: %3 个\n"
-    "跳过重复的网站: %4 个\n跳过非网页地址: %5 个";
+    "书签已导入。\n\n新建频道：%1 个\n新建栏目：%2 个\n新建网站：%3 个\n"
+    "跳过重复的网站：%4 个\n跳过非网页地址：%5 个";
 // %1 sites whose click count was raised.
-inline constexpr const char kRaisedClicks[] = "提高点击率的网站: %1 个";
-inline constexpr const char kImportCancelled[] = "导入已取消, 目录没有改变。";
-inline constexpr const char kImportFailed[] = "导入失败, 目录没有改变。";
+inline constexpr const char kRaisedClicks[] = "提高点击率的网站：%1 个";
+inline constexpr const char kImportCancelled[] = "导入已取消，目录没有改变。";
+inline constexpr const char kImportFailed[] = "导入失败，目录没有改变。";
 // %1 channels, %2 sections, %3 sites, %4 the file.
 inline constexpr const char kExportSummary[] =
-    "书签已导出到 %4\n\n频道: %1 个\n栏目: %2 个\n网站: %3 个";
+    "书签已导出到 %4\n\n频道：%1 个\n栏目：%2 个\n网站：%3 个";
 
 // Refusals (%1: the file, %2: the system's reason).
 inline constexpr const char kCannotRead[] = "无法读取文件 %1: %2";
-inline constexpr const char kNotABookmarkFile[] = "%1 不是书签文件: 其中没有任何书签或文件夹。";
+inline constexpr const char kNotABookmarkFile[] = "%1 不是书签文件：其中没有任何书签或文件夹。";
 inline constexpr const char kCannotWrite[] = "无法写入文件 %1: %2";
-inline constexpr const char kExportReadFailed[] = "无法读取目录, 没有写入文件。";
+inline constexpr const char kExportReadFailed[] = "无法读取目录，没有写入文件。";
 
 // The command line's one-line summaries.
 inline constexpr const char kImportLine[] =
-    "已导入 %1: 新建频道 %2 个, 栏目 %3 个, 网站 %4 个; 跳过重复 %5 个, 非网页地址 %6 个";
-inline constexpr const char kRaisedClicksLine[] = "; 提高点击率 %1 个";
-inline constexpr const char kExportLine[] = "已导出到 %1: 频道 %2 个, 栏目 %3 个, 网站 %4 个";
+    "已导入 %1：新建频道 %2 个，栏目 %3 个，网站 %4 个；跳过重复 %5 个，非网页地址 %6 个";
+inline constexpr const char kRaisedClicksLine[] = "；提高点击率 %1 个";
+inline constexpr const char kExportLine[] = "已导出到 %1：频道 %2 个，栏目 %3 个，网站 %4 个";
 
 // The document title inside an exported file.
 inline constexpr const char kDocumentTitle[] = "书签";

@@ -171,9 +171,9 @@ QString LoadResString(int id) {
         case IDS_LINK_CHECKING:
             return QStringLiteral("正在检查 %1 个网站...");
         case IDS_LINK_CHECK_DONE:
-            return QStringLiteral("检查完毕: %1 个网站, %2 个正常, %3 个有问题。");
+            return QStringLiteral("检查完毕：%1 个网站，%2 个正常，%3 个有问题。");
         case IDS_LINK_CHECK_CANCELLED:
-            return QStringLiteral("检查已取消: 已检查 %1 个网站, 共 %2 个。");
+            return QStringLiteral("检查已取消：已检查 %1 个网站，共 %2 个。");
         case IDS_LINK_DELETE_QUESTION:
             return QStringLiteral("删除选中的 %1 个网站?");
         case IDS_LINK_DELETED:
@@ -181,11 +181,11 @@ QString LoadResString(int id) {
         case IDS_LINK_UPDATED:
             return QStringLiteral("已将 %1 个网站改为新的网址。");
         case IDS_LINK_NOTHING_TO_CHECK:
-            return QStringLiteral("没有需要检查的网站!");
+            return QStringLiteral("没有需要检查的网站！");
         case IDS_LINK_SUMMARY:
             return QStringLiteral(
-                "检查了 %1 个网站: %2 个正常, %3 个受限, %4 个已失效, %5 个已转到新网址, "
-                "%6 个有其他问题, %7 个未检查。");
+                "检查了 %1 个网站：%2 个正常，%3 个受限，%4 个已失效，%5 个已转到新网址，"
+                "%6 个有其他问题，%7 个未检查。");
         case IDS_LINK_NO_CHANNEL:
             return QStringLiteral("没有名为\"%1\"的频道。");
         case IDS_LINK_NO_SECTION:
@@ -208,12 +208,12 @@ QString LoadResString(int id) {
             return QStringLiteral("没有重复的网站。");
         case IDS_DUPLICATES_FOUND:
             return QStringLiteral(
-                "%1 组网站的网址相同。选中一组中要保留的网站, 再按\"合并\": "
-                "它得到全组的点击率, 其余的删除。");
+                "%1 组网站的网址相同。选中一组中要保留的网站，再按\"合并\"："
+                "它得到全组的点击率，其余的删除。");
         case IDS_DUPLICATES_GROUP:
-            return QStringLiteral("%1 (%2 个)");
+            return QStringLiteral("%1（%2 个）");
         case IDS_DUPLICATES_MERGED:
-            return QStringLiteral("已合并: 保留\"%1\", 点击率 %2。");
+            return QStringLiteral("已合并：保留\"%1\"，点击率 %2。");
         case IDS_BROWSER_FIREFOX:
             return QStringLiteral("Firefox");
         case IDS_BROWSER_CHROMIUM:
@@ -227,22 +227,22 @@ QString LoadResString(int id) {
         case IDS_BROWSER_VIVALDI:
             return QStringLiteral("Vivaldi");
         case IDS_BROWSER_FILE_MISSING:
-            return QStringLiteral("找不到浏览器的文件:\n%1");
+            return QStringLiteral("找不到浏览器的文件：\n%1");
         case IDS_BROWSER_FILE_UNREADABLE:
-            return QStringLiteral("无法读取浏览器的文件:\n%1");
+            return QStringLiteral("无法读取浏览器的文件：\n%1");
         case IDS_BROWSER_FILE_DAMAGED:
-            return QStringLiteral("浏览器的文件已损坏, 或者不是该浏览器的数据库:\n%1");
+            return QStringLiteral("浏览器的文件已损坏，或者不是该浏览器的数据库：\n%1");
         case IDS_BROWSER_FILE_UNKNOWN_FORMAT:
             return QStringLiteral(
-                "无法识别浏览器文件的格式 (缺少 %2), 它可能来自更新版本的浏览器:\n%1");
+                "无法识别浏览器文件的格式（缺少 %2），它可能来自更新版本的浏览器：\n%1");
         case IDS_BROWSER_BOOKMARKS_NOT_JSON:
-            return QStringLiteral("浏览器的书签文件已损坏, 或者不是该浏览器的书签文件:\n%1");
+            return QStringLiteral("浏览器的书签文件已损坏，或者不是该浏览器的书签文件：\n%1");
         case IDS_BROWSER_NOT_A_PROFILE:
-            return QStringLiteral("该文件夹不是 %1 的配置文件:\n%2");
+            return QStringLiteral("该文件夹不是 %1 的配置文件：\n%2");
         case IDS_BROWSER_NO_PROFILE:
             return QStringLiteral("找不到 %1 的配置文件。");
         case IDS_BROWSER_UNKNOWN:
-            return QStringLiteral("未知的浏览器: %1 (可选: %2)");
+            return QStringLiteral("未知的浏览器：%1（可选：%2）");
         case IDS_BROWSER_PROFILE_LABEL:
             return QStringLiteral("%1 配置文件 %2 (%3)");
         case IDS_QUICK_FIND:

@@ -47,8 +47,8 @@ TEST_F(BookmarkCommandLine, ImportsAndExportsWithoutADisplayWithOneLineEach) {
     const QString fixture = QStringLiteral(LINVEX_BOOKMARK_FIXTURES "/chromium_export.html");
     const ProgramRun imported = RunLinvex(m_catalogue.AppDir(), {"--import-bookmarks", fixture});
     EXPECT_EQ(imported.exitCode, 0) << qPrintable(imported.err);
-    EXPECT_EQ(imported.out, QStringLiteral("已导入 %1: 新建频道 3 个, 栏目 6 个, 网站 5 个; "
-                                           "跳过重复 0 个, 非网页地址 1 个\n")
+    EXPECT_EQ(imported.out, QStringLiteral("已导入 %1：新建频道 3 个，栏目 6 个，网站 5 个；"
+                                           "跳过重复 0 个，非网页地址 1 个\n")
                                 .arg(fixture));
     EXPECT_TRUE(imported.err.isEmpty()) << qPrintable(imported.err);
     EXPECT_EQ(Shown().size(), 6);
@@ -56,7 +56,7 @@ TEST_F(BookmarkCommandLine, ImportsAndExportsWithoutADisplayWithOneLineEach) {
     const QByteArray once = FileBytes();
     const ProgramRun again = RunLinvex(m_catalogue.AppDir(), {"--import-bookmarks", fixture});
     EXPECT_EQ(again.exitCode, 0);
-    EXPECT_TRUE(again.out.contains("网站 0 个; 跳过重复 5 个")) << qPrintable(again.out);
+    EXPECT_TRUE(again.out.contains("网站 0 个；跳过重复 5 个")) << qPrintable(again.out);
     EXPECT_EQ(FileBytes(), once);
 
     QTemporaryDir dir;
@@ -64,7 +64,7 @@ TEST_F(BookmarkCommandLine, ImportsAndExportsWithoutADisplayWithOneLineEach) {
     const ProgramRun exported = RunLinvex(m_catalogue.AppDir(), {"--export-bookmarks", target});
     EXPECT_EQ(exported.exitCode, 0) << qPrintable(exported.err);
     EXPECT_EQ(exported.out,
-              QStringLiteral("已导出到 %1: 频道 3 个, 栏目 6 个, 网站 5 个\n").arg(target));
+              QStringLiteral("已导出到 %1：频道 3 个，栏目 6 个，网站 5 个\n").arg(target));
     EXPECT_TRUE(QFile::exists(target));
 }
 
@@ -79,7 +79,7 @@ TEST_F(BookmarkCommandLine, FailuresGiveTheReasonOnStandardErrorAndExitOne) {
     };
     const Case cases[] = {
         {{"--import-bookmarks", empty},
-         QStringLiteral("%1 不是书签文件: 其中没有任何书签或文件夹。\n").arg(empty)},
+         QStringLiteral("%1 不是书签文件：其中没有任何书签或文件夹。\n").arg(empty)},
         {{"--import-bookmarks", dir.filePath("missing.html")},
          QStringLiteral("无法读取文件 %1: ").arg(dir.filePath("missing.html"))},
         {{"--export-bookmarks", dir.filePath("no/folder.html")},

@@ -43,7 +43,7 @@ TEST_F(CatalogueExport, ExportThenImportIntoAnEmptyCatalogueReproducesTheCatalog
     const ExportOutcome exported = ExportBookmarkFile(Store(), path);
     ASSERT_TRUE(exported.exported) << qPrintable(exported.reason);
     EXPECT_EQ(ExportSummaryLine(path, exported.summary),
-              QStringLiteral("已导出到 %1: 频道 3 个, 栏目 4 个, 网站 6 个").arg(path));
+              QStringLiteral("已导出到 %1：频道 3 个，栏目 4 个，网站 6 个").arg(path));
 
     ShownCatalogue empty;
     ImportOutcome imported = ImportBookmarkFile(empty.Store(), path);

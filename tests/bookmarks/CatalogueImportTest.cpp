@@ -138,7 +138,7 @@ TEST_F(CatalogueImport, RaisesClickCountsOnlyWhenAskedAndNeverLowersThem) {
                                     "书签工具栏|未分类|B|https://b.example/|8",
                                     "书签工具栏|未分类|C|https://c.example/|6"}));
     EXPECT_EQ(ImportSummaryLine("f.html", outcome.summary),
-              "已导入 f.html: 新建频道 0 个, 栏目 0 个, 网站 1 个; 跳过重复 4 个, 非网页地址 0 个; "
+              "已导入 f.html：新建频道 0 个，栏目 0 个，网站 1 个；跳过重复 4 个，非网页地址 0 个；"
               "提高点击率 1 个");
 }
 
@@ -158,7 +158,7 @@ TEST_F(CatalogueImport, ACancelOrAFailureHalfwayLeavesTheCatalogueByteIdentical)
             return ++calls < 3 && done < total;
         });
     EXPECT_EQ(cancelled.status, ImportStatus::Cancelled);
-    EXPECT_EQ(cancelled.reason, "导入已取消, 目录没有改变。");
+    EXPECT_EQ(cancelled.reason, "导入已取消，目录没有改变。");
     EXPECT_EQ(lastTotal, 2002);
     EXPECT_EQ(FileBytes(), before);
 
@@ -187,10 +187,10 @@ TEST_F(CatalogueImport, RefusesFilesThatHoldNoBookmarks) {
         QString reason;
     };
     const Case cases[] = {
-        {write("empty.html", QByteArray()), "%1 不是书签文件: 其中没有任何书签或文件夹。"},
+        {write("empty.html", QByteArray()), "%1 不是书签文件：其中没有任何书签或文件夹。"},
         {write("notes.txt", "Just notes <b>bold</b>\n"),
-         "%1 不是书签文件: 其中没有任何书签或文件夹。"},
-        {write("picture.png", picture), "%1 不是书签文件: 其中没有任何书签或文件夹。"},
+         "%1 不是书签文件：其中没有任何书签或文件夹。"},
+        {write("picture.png", picture), "%1 不是书签文件：其中没有任何书签或文件夹。"},
         {dir.filePath("missing.html"), "无法读取文件 %1: "},
         {dir.path(), "无法读取文件 %1: "},
     };

@@ -134,7 +134,7 @@ TEST(BrowserImportTest, AFirefoxProfileGivesItsVisitCountsAndAReimportRaisesThem
     ASSERT_TRUE(again.Quit());
     run = RunLinvex({"--import-browser", "firefox", "--profile", profile}, catalogue, home);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.out.contains("新建频道 0 个, 栏目 0 个, 网站 0 个")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("新建频道 0 个，栏目 0 个，网站 0 个")) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains("提高点击率 2 个")) << run.out.toStdString();
     EXPECT_EQ(Sites(catalogue, "技术"), QStringList({"技术|未分类|零|https://zero.example/|9",
                                                      "技术|未分类|七|https://seven.example/|7",

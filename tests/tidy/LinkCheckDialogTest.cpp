@@ -137,8 +137,8 @@ TEST_F(LinkCheckTidy, TheCommandLinePrintsWhatIsNotFineAndASummary) {
         QString err;
     };
     const QString summary =
-        "检查了 %1 个网站: %2 个正常, %3 个受限, %4 个已失效, %5 个已转到新网址, "
-        "%6 个有其他问题, %7 个未检查。";
+        "检查了 %1 个网站：%2 个正常，%3 个受限，%4 个已失效，%5 个已转到新网址，"
+        "%6 个有其他问题，%7 个未检查。";
     const std::vector<Case> cases = {
         {"",
          "",
