@@ -106,6 +106,17 @@ void BuildTemplateControls(QWidget* host, const DialogTemplate& tmpl,
             }
             case DlgClass::GroupBox: {
                 auto* group = new QGroupBox(text, host);
+                // The caption sits on the frame's top edge: the frame starts half a line
+                // below the control's top and the caption, on the window's colour, hides
+                // the line where it runs across the text.
+                const int half = QFontMetrics(font).height() / 2;
+                group->setStyleSheet(
+                    QStringLiteral("QGroupBox { border: 1px solid palette(mid); margin-top: %1px; }"
+                                   "QGroupBox::title { subcontrol-origin: margin;"
+                                   " subcontrol-position: top left; left: %2px; padding: 0 2px;"
+                                   " background: palette(window); }")
+                        .arg(half)
+                        .arg(MapDialogSize(4, 0, font).width()));
                 group->setAttribute(Qt::WA_TransparentForMouseEvents);
                 frames.push_back(group);
                 widget = group;

@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGlyphRun>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -202,4 +203,39 @@ TEST(ModalReturn, MinimizedModalDialogComesBackWhenTheWindowItBlocksIsActivated)
     QApplication::sendEvent(&main, &activate);
     EXPECT_TRUE(dialog.isMinimized());
     UninstallModalReturn();
+}
+
+TEST(DialogTemplate, GroupBoxCaptionSitsOnTheFrameTopEdge) {
+    QWidget host;
+    host.setFont(DialogFont());
+    BuildTemplateControls(&host, FindDialogTemplate(IDD_SITE_SEARCH));
+    auto* group = host.findChild<QGroupBox*>(QString::number(IDC_SEARCH_GROUP));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->title(), "网址搜索");
+    host.resize(group->geometry().bottomRight().x() + 10, group->geometry().bottom() + 10);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+
+    // Controls are the host's children, so the group's own picture holds only its frame and
+    // caption. Right of the caption a column meets the frame's top line first.
+    const QImage image = group->grab().toImage();
+    const int w = image.width();
+    const QRgb background = image.pixel(w * 3 / 4, 0);
+    int line = 0;
+    while (line < image.height() && image.pixel(w * 3 / 4, line) == background) ++line;
+    ASSERT_GT(line, 0) << "the line starts below the control's top, where the caption begins";
+    ASSERT_LT(line, image.height() / 2);
+
+    // The caption's ink (left half, clear of the left border) lies above and below that line.
+    auto inkInRows = [&](int from, int to) {
+        int ink = 0;
+        for (int y = qMax(0, from); y < qMin(image.height(), to); ++y)
+            for (int x = 4; x < w / 2; ++x) ink += image.pixel(x, y) != background;
+        return ink;
+    };
+    const int height = QFontMetrics(group->font()).height();
+    EXPECT_GT(inkInRows(0, line), 0) << "caption reaches above the frame's top line";
+    EXPECT_GT(inkInRows(line + 1, line + height), 0) << "caption reaches below the top line";
+    // The line breaks for the caption instead of running through it.
+    EXPECT_LT(inkInRows(line, line + 1), w / 2 - 4);
 }
