@@ -83,7 +83,7 @@ TEST(BrowserWindowTest, TheChosenProfileIsImportedAndTheListShowsItsVisitCountsI
                                 "|checked"});
     ASSERT_EQ(f.messages.Count(), 1);
     EXPECT_EQ(f.messages.Messages()[0].title, LoadResString(IDS_BROWSER_IMPORT_TITLE));
-    EXPECT_TRUE(f.messages.Messages()[0].text.contains("新建网站: 7 个"))
+    EXPECT_TRUE(f.messages.Messages()[0].text.contains("新建网站：7 个"))
         << f.messages.Messages()[0].text.toStdString();
 
     // The tree was read again: the new channel is there and its section lists the sites most

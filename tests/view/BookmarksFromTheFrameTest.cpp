@@ -104,7 +104,7 @@ TEST_F(BookmarksFromTheFrame, ALongImportShowsItsProgressAndItsCancelWritesNothi
 
     EXPECT_EQ(progressTitle, "导入书签");
     EXPECT_EQ(progressLabel, "正在导入书签...");
-    EXPECT_EQ(f.messages.Texts(), QStringList({"导入书签|导入已取消, 目录没有改变。"}));
+    EXPECT_EQ(f.messages.Texts(), QStringList({"导入书签|导入已取消，目录没有改变。"}));
     EXPECT_EQ(ReadFile(f.catalogue.Path()), before);
     EXPECT_EQ(f.Tree()->topLevelItemCount(), 3);
 }
@@ -116,7 +116,7 @@ TEST_F(BookmarksFromTheFrame, AFileWithoutBookmarksIsRefusedWithItsReason) {
     PushFileDialogDriver([&](CFileDialog& dialog) { EXPECT_TRUE(dialog.ChooseFile(file)); });
     Trigger(f, ID_IMPORT_BOOKMARKS);
     EXPECT_EQ(f.messages.Texts(),
-              QStringList({"导入书签|" + file + " 不是书签文件: 其中没有任何书签或文件夹。"}));
+              QStringList({"导入书签|" + file + " 不是书签文件：其中没有任何书签或文件夹。"}));
     EXPECT_EQ(ReadFile(f.catalogue.Path()), before);
 }
 
