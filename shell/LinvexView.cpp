@@ -39,6 +39,7 @@ CLinvexView::CLinvexView(QWidget* parent) : CResizableFormView(IDD_LINVEX_FORM, 
     connect(m_treePage, &CCategoryTreeDlg::deleteSiteRequested, this, &CLinvexView::DeleteSite);
     connect(m_searchPage, &CSiteSearchDlg::searchRequested, this, &CLinvexView::ShowSearch);
     connect(m_treePage, &CCategoryTreeDlg::droppedOnSection, this, &CLinvexView::OnDrop);
+    connect(m_treePage, &CCategoryTreeDlg::catalogueStale, this, &CLinvexView::ReloadCatalogue);
 }
 
 CLinvexView::~CLinvexView() = default;

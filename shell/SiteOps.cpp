@@ -119,7 +119,14 @@ void CLinvexView::ModifySite() {
     const int row = choice->row;
     const Catalogue::SiteKey key{choice->name, choice->address, choice->channelId,
                                  choice->sectionId};
-    if (!Catalogue(m_pStore).ModifySite(key, choice->newName, choice->newAddress)) return;
+    Catalogue catalogue(m_pStore);
+    const bool modified = catalogue.ModifySite(key, choice->newName, choice->newAddress);
+    // The site was gone or changed meanwhile: the list shows the catalogue as it is.
+    if (catalogue.ChangedNothing()) {
+        ReloadCatalogue();
+        return;
+    }
+    if (!modified) return;
     if (m_quickFind)
         m_quickFind->SiteModified(key.channelId, key.sectionId, key.name, key.address,
                                   choice->newName, choice->newAddress);
@@ -143,7 +150,13 @@ void CLinvexView::DeleteSite() {
     const QString& channelId = choice->channelId;
     const QString& sectionId = choice->sectionId;
 
-    if (!Catalogue(m_pStore).DeleteSite({oldName, oldAddress, channelId, sectionId})) return;
+    Catalogue catalogue(m_pStore);
+    const bool deleted = catalogue.DeleteSite({oldName, oldAddress, channelId, sectionId});
+    if (catalogue.ChangedNothing()) {
+        ReloadCatalogue();
+        return;
+    }
+    if (!deleted) return;
     if (m_quickFind) m_quickFind->SitesDeleted(channelId, sectionId, oldName, oldAddress);
 
     // Every row of the deleted records goes, not only the selected one: copies of the

@@ -441,14 +441,16 @@ bool CAdoDatabase::SetFieldValues(const Query& query, const QStringList& fieldNa
 
 bool CAdoDatabase::WriteFields(const Query& query, const QStringList& fieldNames,
                                QStringList values, EmptyNames emptyNames) {
+    m_lastChanged = -1;
     if (!m_bConnected) return false;
     if (!EnsureOpen(Access::Write)) return false;
     if (m_server) {
         if (emptyNames == EmptyNames::Fail && fieldNames.contains(QString()))
             return Fail(Access::Write, "no such column");
         bool written = false;
-        const bool done =
-            ServerDone(m_server->SetValues(query, fieldNames, values, written), Access::Write);
+        const ServerOutcome outcome = m_server->SetValues(query, fieldNames, values, written);
+        if (outcome != ServerOutcome::Failed) m_lastChanged = written ? 1 : 0;
+        const bool done = ServerDone(outcome, Access::Write);
         if (written) NoteWrite(query.Table());
         return done;
     }
@@ -460,7 +462,10 @@ bool CAdoDatabase::WriteFields(const Query& query, const QStringList& fieldNames
         return Fail(Access::Write);
     const Columns columns(m_pRecordset, 1);
     const int rc = sqlite3_step(m_pRecordset);
-    if (rc == SQLITE_DONE) return false;  // no row: nothing written, nothing said
+    if (rc == SQLITE_DONE) {  // no row: nothing written, nothing said
+        m_lastChanged = 0;
+        return false;
+    }
     if (rc != SQLITE_ROW) return Fail(Access::Write);
     const sqlite3_int64 rowid = sqlite3_column_int64(m_pRecordset, 0);
 
@@ -484,7 +489,10 @@ bool CAdoDatabase::WriteFields(const Query& query, const QStringList& fieldNames
         bound.append(value);
     }
     cursor.Finish();
-    if (bound.isEmpty()) return true;
+    if (bound.isEmpty()) {
+        m_lastChanged = 0;
+        return true;
+    }
 
     const QString sql = "UPDATE " + QuoteIdentifier(query.Table()) + " SET " + assignments +
                         " WHERE rowid = " + QString::number(rowid);
@@ -492,18 +500,21 @@ bool CAdoDatabase::WriteFields(const Query& query, const QStringList& fieldNames
         sqlite3_step(m_pRecordset) != SQLITE_DONE)
         return Fail(Access::Write);
     cursor.Finish();
-    NoteWrite(query.Table());
+    m_lastChanged = sqlite3_changes(m_pConnection.Get());
+    if (m_lastChanged > 0) NoteWrite(query.Table());
     return true;
 }
 
 bool CAdoDatabase::AddRecord(const QString& table, const QStringList& fieldNames,
                              const QStringList& values) {
+    m_lastChanged = -1;
     if (!m_bConnected) return false;
     if (table.isEmpty()) return false;
     if (!EnsureOpen(Access::Insert)) return false;
     if (m_server) {
         if (!ServerDone(m_server->Add(table, fieldNames, values, m_serverInsertId), Access::Insert))
             return false;
+        m_lastChanged = 1;
         NoteWrite(table);
         return true;
     }
@@ -547,16 +558,19 @@ bool CAdoDatabase::AddRecord(const QString& table, const QStringList& fieldNames
         sqlite3_step(m_pRecordset) != SQLITE_DONE)
         return Fail(Access::Insert);
     cursor.Finish();
+    m_lastChanged = 1;
     NoteWrite(table);
     return true;
 }
 
 bool CAdoDatabase::DeleteRecords(const Query& query) {
+    m_lastChanged = -1;
     if (!m_bConnected) return false;
     if (!EnsureOpen(Access::Delete)) return false;
     if (m_server) {
         int deleted = 0;
         if (!ServerDone(m_server->Delete(query, deleted), Access::Delete)) return false;
+        m_lastChanged = deleted;
         if (deleted > 0) NoteWrite(query.Table());
         return true;
     }
@@ -569,7 +583,8 @@ bool CAdoDatabase::DeleteRecords(const Query& query) {
         sqlite3_step(m_pRecordset) != SQLITE_DONE)
         return Fail(Access::Delete);
     cursor.Finish();
-    if (sqlite3_changes(m_pConnection.Get()) > 0) NoteWrite(query.Table());
+    m_lastChanged = sqlite3_changes(m_pConnection.Get());
+    if (m_lastChanged > 0) NoteWrite(query.Table());
     return true;
 }
 

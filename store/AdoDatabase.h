@@ -56,6 +56,10 @@ public:
     // The engine's own number of the row that the last successful AddRecord made: its "ID"
     // where the table has one. 0 before any.
     qint64 LastInsertId() const;
+    // The number of records the last AddRecord, SetFieldValue(s) or DeleteRecords changed:
+    // 0 when it found none to change (another program may have deleted or changed them
+    // meanwhile), -1 when it failed or did not run.
+    int LastChangedRows() const { return m_lastChanged; }
     // True when another connection (another program) committed a change to the catalogue
     // since the last call; the first call after a connect only takes note and says false.
     bool ChangedElsewhere();
@@ -126,6 +130,7 @@ private:
 
     std::unique_ptr<ServerEngine> m_server;  // the connection when the catalogue is on a server
     qint64 m_serverInsertId = 0;
+    int m_lastChanged = -1;
     std::unique_ptr<CatalogueNotifier> m_notifier = std::make_unique<CatalogueNotifier>();
     CatalogueNotifier::Changes m_pendingChanges;
     bool m_bInTransaction = false;

@@ -173,6 +173,8 @@ bool Catalogue::DeleteSite(const SiteKey& key) {
     return m_store && m_store->DeleteRecords(SiteLookup(key));
 }
 
+bool Catalogue::ChangedNothing() const { return m_store && m_store->LastChangedRows() == 0; }
+
 bool Catalogue::MoveSites(const QList<SiteKey>& keys, int channelId, int sectionId) {
     if (!m_store) return false;
     StoreTransaction transaction(*m_store);

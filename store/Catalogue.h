@@ -84,6 +84,10 @@ public:
     // record, and never past the largest count. True when a click was counted.
     bool CountClick(const QString& address);
 
+    // The last rename, modify or delete ran but found no record to change: another program
+    // deleted or changed it meanwhile, and what the window shows of it is out of date.
+    bool ChangedNothing() const;
+
     // Another program changed the catalogue since the last call.
     bool ChangedElsewhere() const;
     // Fires after every committed write; null without a store.

@@ -50,6 +50,9 @@ signals:
     void deleteSiteRequested();
     // Sites or a link were dropped on a section.
     void droppedOnSection(int channelId, int sectionId, const QMimeData* mime);
+    // A rename or delete found its record gone or changed by another program: the tree
+    // and the list are to be read again.
+    void catalogueStale();
 
 protected:
     bool OnInitDialog() override;

@@ -56,8 +56,14 @@ void CCategoryTreeDlg::ModifyChannel() {
         if (count != 0) return;
     }
 
-    if (catalogue.RenameChannel(oldName, CCategoryTreeCtrl::GetItemData(item), newName))
-        CCategoryTreeCtrl::SetItemText(item, newName);
+    const bool renamed =
+        catalogue.RenameChannel(oldName, CCategoryTreeCtrl::GetItemData(item), newName);
+    // The channel was gone or renamed meanwhile: the tree shows the catalogue as it is.
+    if (catalogue.ChangedNothing()) {
+        emit catalogueStale();
+        return;
+    }
+    if (renamed) CCategoryTreeCtrl::SetItemText(item, newName);
 }
 
 void CCategoryTreeDlg::DeleteChannel() {
@@ -83,6 +89,11 @@ void CCategoryTreeDlg::DeleteChannel() {
     if (dlg.DoModal() != IDOK) return;
     if (!m_pStore) return;
 
-    if (Catalogue(m_pStore).DeleteChannel(name, CCategoryTreeCtrl::GetItemData(item)))
-        m_tree->DeleteItem(item);
+    Catalogue catalogue(m_pStore);
+    const bool deleted = catalogue.DeleteChannel(name, CCategoryTreeCtrl::GetItemData(item));
+    if (catalogue.ChangedNothing()) {
+        emit catalogueStale();
+        return;
+    }
+    if (deleted) m_tree->DeleteItem(item);
 }

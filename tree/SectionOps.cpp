@@ -54,8 +54,14 @@ void CCategoryTreeDlg::ModifySection() {
     if (dlg.DoModal() != IDOK) return;
     if (!m_pStore) return;
 
-    if (Catalogue(m_pStore).RenameSection(sectionId, dlg.m_strName))
-        CCategoryTreeCtrl::SetItemText(item, dlg.m_strName);
+    Catalogue catalogue(m_pStore);
+    const bool renamed = catalogue.RenameSection(sectionId, dlg.m_strName);
+    // The section was gone meanwhile: the tree shows the catalogue as it is.
+    if (catalogue.ChangedNothing()) {
+        emit catalogueStale();
+        return;
+    }
+    if (renamed) CCategoryTreeCtrl::SetItemText(item, dlg.m_strName);
 }
 
 void CCategoryTreeDlg::DeleteSection() {
@@ -91,5 +97,11 @@ void CCategoryTreeDlg::DeleteSection() {
     dlg.m_strName = CCategoryTreeCtrl::GetItemText(item);
     if (dlg.DoModal() != IDOK) return;
 
-    if (Catalogue(m_pStore).DeleteSection(sectionId)) m_tree->DeleteItem(item);
+    Catalogue catalogue(m_pStore);
+    const bool deleted = catalogue.DeleteSection(sectionId);
+    if (catalogue.ChangedNothing()) {
+        emit catalogueStale();
+        return;
+    }
+    if (deleted) m_tree->DeleteItem(item);
 }

@@ -87,14 +87,17 @@ TEST_F(SiteOps, ModifyChangesTheLowestSelectedRowsRecordAndRow) {
     EXPECT_EQ(ListRows(), expected);
     EXPECT_EQ(LinkText(), "https://beta2.example/");
 
-    // Cancelled, or the record is gone meanwhile: nothing changes and nothing is said.
+    // Cancelled: nothing changes. The record gone meanwhile: nothing is written and nothing
+    // is said; the list is read again and shows it gone.
     const QStringList stored = Sites(m_catalogue);
     PushSiteDriver(nullptr, "X", "http://x.example/", IDCANCEL);
     m_view->ModifySite();
+    EXPECT_EQ(ListRows(), expected);
     m_catalogue.Exec(R"(DELETE FROM "网址大全" WHERE "网站名称" = 'Beta 2')");
     PushSiteDriver(nullptr, "Y", "http://y.example/");
     m_view->ModifySite();
     EXPECT_EQ(Sites(m_catalogue), stored.mid(0, 1) + stored.mid(2));
+    expected.removeAt(1);
     EXPECT_EQ(ListRows(), expected);
     EXPECT_EQ(m_messages.Count(), 0);
 }
