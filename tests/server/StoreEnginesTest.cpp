@@ -3,6 +3,7 @@
 // file and on a PostgreSQL server.
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 
 #include "store/Catalogue.h"
 #include "store/CatalogueBatch.h"
@@ -144,6 +145,52 @@ TEST_P(StoreEngines, WritesStoreWhatTheRecordOperationsStoreAndReportOnce) {
               QStringList({"5|3|低|http://c_d/x\\y|3", "2|4|改|http://z/|5",
                            "2|4|满|http://max/|2147483647", "2|4|空|http://null/|<null>",
                            "5|3|高|HTTP://A/|12"}));
+}
+
+TEST_P(StoreEngines, EachWriteTellsHowManyRecordsItChanged) {
+    const struct {
+        const char* name;
+        std::function<bool()> write;
+        bool result;
+        int changed;
+    } cases[] = {
+        {"delete three",
+         [&] { return m_store->DeleteRecords(Query(store::kSiteTable, "\"二级ID\" = '3'")); }, true,
+         3},
+        {"delete none",
+         [&] { return m_store->DeleteRecords(Query(store::kSiteTable, "\"二级ID\" = '3'")); }, true,
+         0},
+        {"set one",
+         [&] {
+             return m_store->SetFieldValue(Query(store::kChannelTable, "\"ID\" = 2"), "类名", "x");
+         },
+         true, 1},
+        {"set none",
+         [&] {
+             return m_store->SetFieldValue(Query(store::kChannelTable, "\"ID\" = 99"), "类名", "x");
+         },
+         false, 0},
+        {"add", [&] { return m_store->AddRecord(store::kChannelTable, {"类名"}, {"新"}); }, true,
+         1},
+        {"failed delete",
+         [&] { return m_store->DeleteRecords(Query(store::kChannelTable, "\"没有\" = 1")); }, false,
+         -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.write(), c.result);
+        EXPECT_EQ(m_store->LastChangedRows(), c.changed);
+    }
+    EXPECT_EQ(m_messages.Texts(), QStringList{"数据库删除|删除失败"});
+
+    // The vocabulary's word for a write that found its record gone, and not for a failure.
+    EXPECT_FALSE(m_words.ChangedNothing());
+    EXPECT_TRUE(m_words.DeleteSite({"满", "http://max/", "2", "4"}));
+    EXPECT_FALSE(m_words.ChangedNothing());
+    EXPECT_TRUE(m_words.DeleteSite({"满", "http://max/", "2", "4"}));
+    EXPECT_TRUE(m_words.ChangedNothing());
+    EXPECT_FALSE(m_words.RenameSection(99, "x"));
+    EXPECT_TRUE(m_words.ChangedNothing());
 }
 
 TEST_P(StoreEngines, AClickCountsOnlyForAnAddressOfOneSite) {

@@ -111,7 +111,7 @@ TEST(StaleChange, WindowShowsTheCatalogueAsItIsWhenNothingWasChanged) {
          {"甲:甲一,甲二", "乙:乙一,乙三"},
          {"Alpha", "Beta", "Twin", "Twin"},
          {"甲:甲一,甲二", "乙:乙一"},
-         {"Shared", "Shared2", "100%_off", "it's \"q\"", "Odd", "Nul"}},
+         {"Odd", "it's \"q\"", "Shared", "100%_off", "Shared2", "Nul"}},
     };
     for (const auto& c : cases) {
         for (const bool stale : {true, false}) {
@@ -130,7 +130,9 @@ TEST(StaleChange, WindowShowsTheCatalogueAsItIsWhenNothingWasChanged) {
             EXPECT_EQ(TreeTexts(shown), stale ? c.staleTree : c.normalTree);
             EXPECT_EQ(shown.ListNames(), stale ? c.staleList : c.normalList);
             // The normal path changes the tree in place; it is not read again.
-            if (!stale) EXPECT_EQ(shown.Channel(0), firstChannel);
+            if (!stale) {
+                EXPECT_EQ(shown.Channel(0), firstChannel);
+            }
             EXPECT_EQ(shown.messages.Count(), 0);
             ClearModalDrivers();
         }
