@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "app/ChangeWatch.h"
+#include "tests/support/Wait.h"
 #include "tests/view/ViewFixture.h"
 
 namespace {
@@ -32,11 +33,11 @@ TEST(ChangeWatch, AChangeByAnotherProgramShowsWithinTwoSecondsInItsPlace) {
     f.Tree()->SelectItem(f.Channel(0)->child(1));
     ASSERT_EQ(f.ListNames(), (QStringList{"百度", "必应"}));
     // Activated before the change: only the look every second can find it.
-    QTRY_VERIFY(f.frame.isActiveWindow());
+    LINVEX_TRY_VERIFY(f.frame.isActiveWindow());
     QTest::qWait(100);
 
     CommitElsewhere(f.catalogue.Path(), kNewSite);
-    QTRY_COMPARE_WITH_TIMEOUT(f.ListNames(), (QStringList{"百度", "搜狗", "必应"}), 2000);
+    LINVEX_TRY_COMPARE_WITH_TIMEOUT(f.ListNames(), (QStringList{"百度", "搜狗", "必应"}), 2000);
     EXPECT_EQ(f.Tree()->GetSelectedItem(), f.Channel(0)->child(1));
     EXPECT_EQ(f.messages.Count(), 0);
 }
@@ -45,7 +46,7 @@ TEST(ChangeWatch, AnImportOnTheCommandLineShowsInTheRunningWindow) {
     ShownFrame f;
     ChangeWatch watch(&f.frame);
     const int channels = f.Tree()->topLevelItemCount();
-    QTRY_VERIFY(f.frame.isActiveWindow());
+    LINVEX_TRY_VERIFY(f.frame.isActiveWindow());
     QTemporaryDir work;
     const QString file = work.filePath("bookmarks.html");
     {
@@ -77,7 +78,7 @@ TEST(ChangeWatch, AnImportOnTheCommandLineShowsInTheRunningWindow) {
 
     const QStringList stored = f.catalogue.Rows(R"(SELECT "类名" FROM "一级类" ORDER BY "ID")");
     ASSERT_GT(stored.size(), channels);
-    QTRY_COMPARE_WITH_TIMEOUT(f.Tree()->topLevelItemCount(), int(stored.size()), 2000);
+    LINVEX_TRY_COMPARE_WITH_TIMEOUT(f.Tree()->topLevelItemCount(), int(stored.size()), 2000);
     EXPECT_EQ(f.Tree()->topLevelItem(int(stored.size()) - 1)->text(0), stored.last());
 }
 
@@ -104,8 +105,8 @@ TEST(ChangeWatch, NothingIsReadWhileADialogOrAMenuIsOpen) {
             popup.popup(QPoint(10, 10));
         else
             dialog.show();
-        QTRY_VERIFY(menu ? QApplication::activePopupWidget() != nullptr
-                         : QApplication::activeModalWidget() != nullptr);
+        LINVEX_TRY_VERIFY(menu ? QApplication::activePopupWidget() != nullptr
+                               : QApplication::activeModalWidget() != nullptr);
 
         CommitElsewhere(f.catalogue.Path(), kNewSite);
         QTest::qWait(ChangeWatch::kIntervalMs * 3 / 2);
@@ -114,7 +115,7 @@ TEST(ChangeWatch, NothingIsReadWhileADialogOrAMenuIsOpen) {
 
         popup.close();
         dialog.close();
-        QTRY_COMPARE_WITH_TIMEOUT(f.ListNames(), (QStringList{"百度", "搜狗", "必应"}), 2000);
+        LINVEX_TRY_COMPARE_WITH_TIMEOUT(f.ListNames(), (QStringList{"百度", "搜狗", "必应"}), 2000);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "app/SingleInstance.h"
 #include "shell/ProgramFolder.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/Wait.h"
 
 namespace {
 
@@ -96,24 +97,24 @@ TEST_F(Desktop, ASecondStartBringsTheFirstWindowForwardAndEnds) {
     QSignalSpy asked(&first, &SingleInstance::activationRequested);
 
     QProcess* second = Start();
-    QTRY_COMPARE_WITH_TIMEOUT(second->state(), QProcess::NotRunning, 15000);
+    LINVEX_TRY_COMPARE_WITH_TIMEOUT(second->state(), QProcess::NotRunning, 15000);
     EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second->exitCode(), 0) << second->readAllStandardError().toStdString();
     EXPECT_EQ(asked.count(), 1);
     EXPECT_FALSE(window.isMinimized());
-    QTRY_VERIFY_WITH_TIMEOUT(window.isActiveWindow(), 5000);
+    LINVEX_TRY_VERIFY_WITH_TIMEOUT(window.isActiveWindow(), 5000);
 }
 
 TEST_F(Desktop, AStartAfterAKilledOneOpensItsWindow) {
     QProcess* killed = Start();
-    QTRY_VERIFY_WITH_TIMEOUT(Answers(), 15000);
+    LINVEX_TRY_VERIFY_WITH_TIMEOUT(Answers(), 15000);
     ::kill(pid_t(killed->processId()), SIGKILL);
     ASSERT_TRUE(killed->waitForFinished(10000));
     ASSERT_FALSE(Answers());
     ASSERT_TRUE(QFile::exists(Name()));  // the socket it left
 
     QProcess* next = Start();
-    QTRY_VERIFY_WITH_TIMEOUT(Answers(), 15000);
+    LINVEX_TRY_VERIFY_WITH_TIMEOUT(Answers(), 15000);
     EXPECT_EQ(next->state(), QProcess::Running) << next->readAllStandardError().toStdString();
     // And it is the window a further start hands over to.
     SingleInstance third(InstanceKey(Catalogue()));

@@ -10,6 +10,7 @@
 #include "res/resource.h"
 #include "shell/MainToolBar.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/Wait.h"
 
 namespace {
 
@@ -70,18 +71,18 @@ TEST(MainFrame, MnemonicsOpenPopupsAndChooseItems) {
         {Qt::Key_S, 0}, {Qt::Key_B, 1}, {Qt::Key_L, 2}, {Qt::Key_W, 3}, {Qt::Key_H, 4}};
     for (const auto& [key, index] : keys) {
         QTest::keyClick(&f.frame, key, Qt::AltModifier);
-        QTRY_COMPARE(QApplication::activePopupWidget(), popups[index]);
+        LINVEX_TRY_COMPARE(QApplication::activePopupWidget(), popups[index]);
         // The kit styled the pull-down as it opened.
         EXPECT_TRUE(MenuKit::IsKitMenu(popups[index]));
         QTest::keyClick(popups[index], Qt::Key_Escape);
-        QTRY_VERIFY(!QApplication::activePopupWidget());
+        LINVEX_TRY_VERIFY(!QApplication::activePopupWidget());
     }
 
     // "退出(&X)" by its mnemonic ends the window.
     QTest::keyClick(&f.frame, Qt::Key_S, Qt::AltModifier);
-    QTRY_COMPARE(QApplication::activePopupWidget(), popups[0]);
+    LINVEX_TRY_COMPARE(QApplication::activePopupWidget(), popups[0]);
     QTest::keyClick(popups[0], Qt::Key_X);
-    QTRY_VERIFY(!f.frame.isVisible());
+    LINVEX_TRY_VERIFY(!f.frame.isVisible());
     EXPECT_EQ(f.frame.GetActiveView(), nullptr);  // the view went with the window
     EXPECT_NE(f.frame.m_pStore, nullptr);         // the store stays until the frame goes
 }

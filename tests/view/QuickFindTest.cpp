@@ -18,6 +18,7 @@
 #include "store/AdoDatabase.h"
 #include "store/CatalogueBatch.h"
 #include "tests/sites/SitesFixture.h"
+#include "tests/support/Wait.h"
 #include "tree/CategoryTreeCtrl.h"
 #include "tree/CategoryTreeDlg.h"
 
@@ -50,7 +51,7 @@ protected:
         m_field = m_frame->findChild<QLineEdit*>(QString::number(IDC_QUICK_FIND));
         ASSERT_NE(m_field, nullptr);
         // The index is read once the window is up.
-        QTRY_VERIFY(m_field->isEnabled());
+        LINVEX_TRY_VERIFY(m_field->isEnabled());
         m_messages.Clear();
     }
     void TearDown() override { ClearModalDrivers(); }
@@ -221,7 +222,7 @@ TEST_F(QuickFind, TheIndexFollowsEveryKindOfChange) {
         batch.AddSite(2, 3, QStringLiteral("豆瓣"), QStringLiteral("https://www.douban.com/"), 2);
         ASSERT_TRUE(batch.Commit());
     }
-    QTRY_COMPARE(m_view->QuickFindIndex()->Index().Count(), 9);
+    LINVEX_TRY_COMPARE(m_view->QuickFindIndex()->Index().Count(), 9);
     Type("zhihu");
     EXPECT_EQ(Names(), List({"知乎"}));
     Type("zhi");
@@ -261,7 +262,7 @@ TEST_F(QuickFind, ManyMatchesAreRowNumbersUntilShown) {
                           QStringLiteral("http://w%1.example/").arg(i), i % 7);
         ASSERT_TRUE(batch.Commit());
     }
-    QTRY_COMPARE(m_view->QuickFindIndex()->Index().Count(), 3006);
+    LINVEX_TRY_COMPARE(m_view->QuickFindIndex()->Index().Count(), 3006);
     Type("wz");
     EXPECT_EQ(m_view->m_siteModel->Count(), 3000);
     EXPECT_TRUE(m_view->m_arrAddress.isEmpty());  // no per-row texts are made for the list
