@@ -260,7 +260,8 @@ CatalogueStatus StatusOfWrite(int rc) {
     }
 }
 
-// Puts a file that is complete and checked in place of target, synced with its folder.
+// Checks a complete file, gives it the mode of the file it replaces (a backup is a file like
+// that one, not a private temporary one) and puts it in place, synced with its folder.
 CatalogueStatus PutInPlace(const QString& temp, const QString& targetPath) {
     CatalogueStatus status = CatalogueStatus::Ok;
     {
@@ -440,26 +441,12 @@ CatalogueStatus BackupCatalogue(CAdoDatabase* store, const QString& databasePath
         }
     }
     own.Close();
-    if (status == CatalogueStatus::Ok) {
-        Connection check;
-        status = CheckOwnFile(temp, check);
-    }
-    // The backup is a file like the one it replaces, not a private temporary one.
-    if (status == CatalogueStatus::Ok && !QFile::setPermissions(temp, ModeFor(targetPath)))
-        status = CatalogueStatus::WriteFailed;
-    if (status == CatalogueStatus::Ok && !SyncPath(temp, false))
-        status = CatalogueStatus::WriteFailed;
-    if (status == CatalogueStatus::Ok) {
-        std::error_code ec;
-        std::filesystem::rename(temp.toStdString(), targetPath.toStdString(), ec);
-        if (ec) status = CatalogueStatus::WriteFailed;
-    }
     if (status != CatalogueStatus::Ok) {
         RemoveFile(temp);
         return status;
     }
-    SyncPath(folder, true);
-    return CatalogueStatus::Ok;
+    // Checked, given the mode of the file it replaces, synced and renamed into place.
+    return PutInPlace(temp, targetPath);
 }
 
 CatalogueStatus RestoreCatalogue(CAdoDatabase* store, const QString& databasePath,
