@@ -4,14 +4,9 @@
 #include <QTemporaryDir>
 
 #include "tests/bookmarks/CatalogueFixture.h"
+#include "tests/support/ProgramRun.h"
 
 namespace {
-
-struct ProgramRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 
 // The real program on the catalogue of a program folder, without a display.
 ProgramRun RunLinvex(const QString& appDir, const QStringList& arguments) {
@@ -23,20 +18,7 @@ ProgramRun RunLinvex(const QString& appDir, const QStringList& arguments) {
     environment.remove("QT_QPA_PLATFORM");
     environment.remove("DISPLAY");
     environment.remove("WAYLAND_DISPLAY");
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(LINVEX_BIN_DIR "/linvex"), arguments);
-    ProgramRun run;
-    if (!program.waitForFinished(60000)) {
-        program.kill();
-        program.waitForFinished();
-        run.err = "did not end";
-        return run;
-    }
-    run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -2;
-    run.out = QString::fromUtf8(program.readAllStandardOutput());
-    run.err = QString::fromUtf8(program.readAllStandardError());
-    return run;
+    return RunProgram(arguments, environment);
 }
 
 }  // namespace

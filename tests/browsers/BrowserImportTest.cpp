@@ -9,19 +9,13 @@
 
 #include "tests/browsers/BrowserDrivers.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/ProgramRun.h"
 
 namespace {
 
-struct ProgramResult {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 // The program itself, without a display, on the catalogue and under the HOME of the test.
-ProgramResult RunLinvex(const QStringList& arguments, const TempCatalogue& catalogue,
-                        const QString& home) {
-    QProcess program;
+ProgramRun RunLinvex(const QStringList& arguments, const TempCatalogue& catalogue,
+                     const QString& home) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("LINVEX_HOME", catalogue.AppDir());
     environment.insert("HOME", home);
@@ -29,19 +23,7 @@ ProgramResult RunLinvex(const QStringList& arguments, const TempCatalogue& catal
     environment.insert("XDG_RUNTIME_DIR", home);
     environment.remove("QT_QPA_PLATFORM");
     environment.remove("DISPLAY");
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(LINVEX_BIN_DIR "/linvex"), arguments);
-    ProgramResult run;
-    if (!program.waitForFinished(60000)) {
-        program.kill();
-        program.waitForFinished();
-        run.err = "did not end";
-        return run;
-    }
-    run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -2;
-    run.out = QString::fromUtf8(program.readAllStandardOutput());
-    run.err = QString::fromUtf8(program.readAllStandardError());
-    return run;
+    return RunProgram(arguments, environment);
 }
 
 // Every site as "channel|section|name|address|clicks", channel by channel, section by
@@ -101,7 +83,7 @@ TEST(BrowserImportTest, AFirefoxProfileGivesItsVisitCountsAndAReimportRaisesThem
     const QMap<QString, QByteArray> untouched = FolderDigest(profile);
 
     TempCatalogue catalogue;
-    ProgramResult run = RunLinvex({"--import-browser", "firefox"}, catalogue, home);
+    ProgramRun run = RunLinvex({"--import-browser", "firefox"}, catalogue, home);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
     EXPECT_EQ(run.out.count('\n'), 1) << run.out.toStdString();
@@ -160,7 +142,7 @@ TEST(BrowserImportTest, AChromiumProfileImportsUnderEachFamilyNameAndIsRefusedAs
     TempCatalogue catalogue;
 
     const QByteArray empty = FileHash(catalogue.Path());
-    ProgramResult run =
+    ProgramRun run =
         RunLinvex({"--import-browser", "firefox", "--profile", profile}, catalogue, home);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.out.isEmpty());
