@@ -1,46 +1,46 @@
 #include "find/QuickFindCatalogue.h"
 
-#include <QByteArray>
 #include <condition_variable>
-#include <deque>
 #include <mutex>
 
+#include "find/FlatArray.h"
 #include "store/AdoDatabase.h"
 #include "store/EverySite.h"
 
-// Rows as the scan hands them over, copied into plain memory so that another thread can
-// make the index from them while the scan goes on: the store stays on its own thread.
+// Rows as the scan hands them over, copied into plain memory so that other threads can
+// make the index from them while the scan goes on: the store stays on its own thread. Two
+// workers take every chunk, one for the names (their folding and readings are most of the
+// work), one for the rest of the sites. A chunk both have had is filled again: fresh
+// memory for every chunk would cost the scan a page fault every few rows.
 class CQuickFindCatalogue::RowQueue {
 public:
+    enum class Half { Names, Sites };
+
     struct Chunk {
-        std::vector<qint64> ids;
-        std::vector<int> clicks;
+        CFlatArray<qint64> ids;
+        CFlatArray<int> clicks;
         // Per row the ends of its channel ID, section ID, name and address in texts.
-        std::vector<qsizetype> ends;
-        QByteArray texts;
+        CFlatArray<quint32> ends;
+        CFlatArray<char> texts;
+        int workersLeft = 0;
     };
 
-    // Rows per chunk: small enough for the worker to start early, large enough to keep
+    // Rows per chunk: small enough for the workers to start early, large enough to keep
     // the hand-over cheap.
-    static constexpr std::size_t kRows = 4096;
+    static constexpr std::size_t kRows = 2048;
 
     std::size_t Rows() const { return m_rows; }
 
     void Add(const SiteRowView& row) {
         ++m_rows;
-        if (!m_filling) {
-            m_filling = std::make_unique<Chunk>();
-            m_filling->ids.reserve(kRows);
-            m_filling->clicks.reserve(kRows);
-            m_filling->ends.reserve(kRows * 4);
-            m_filling->texts.reserve(qsizetype(kRows) * 96);
-        }
+        if (!m_filling) m_filling = Spare();
         Chunk& chunk = *m_filling;
         chunk.ids.push_back(row.rowId);
         chunk.clicks.push_back(row.clicks);
+        quint32* ends = chunk.ends.Extend(4);
         for (QByteArrayView text : {row.channelId, row.sectionId, row.name, row.address}) {
-            chunk.texts.append(text);
-            chunk.ends.push_back(chunk.texts.size());
+            chunk.texts.Append(text.data(), std::size_t(text.size()));
+            *ends++ = quint32(chunk.texts.size());
         }
         if (chunk.ids.size() >= kRows) Hand();
     }
@@ -50,50 +50,88 @@ public:
         Hand();
         const std::lock_guard lock(m_mutex);
         m_closed = true;
-        m_ready.notify_one();
+        m_ready.notify_all();
     }
 
-    // Adds every row handed over to the index, in order, until the queue is closed.
-    void Drain(CQuickFindIndex& index) {
-        for (;;) {
-            std::unique_ptr<Chunk> chunk;
+    // Adds the half of every row handed over to the index, in order, until the queue is
+    // closed.
+    void Drain(CQuickFindIndex& index, Half half) {
+        for (std::size_t taken = 0;; ++taken) {
+            Chunk* chunk;
             {
                 std::unique_lock lock(m_mutex);
-                m_ready.wait(lock, [this] { return m_closed || !m_chunks.empty(); });
-                if (m_chunks.empty()) return;
-                chunk = std::move(m_chunks.front());
-                m_chunks.pop_front();
+                m_ready.wait(lock, [&] { return m_closed || taken < m_handed.size(); });
+                if (taken == m_handed.size()) return;
+                chunk = m_handed[taken];
             }
-            const char* texts = chunk->texts.constData();
-            qsizetype at = 0;
-            auto next = [&](std::size_t end) {
-                const QByteArrayView text(texts + at, chunk->ends[end] - at);
-                at = chunk->ends[end];
-                return text;
+            const char* texts = chunk->texts.data();
+            const quint32* ends = chunk->ends.data();
+            const auto text = [&](std::size_t row, int field) {
+                const std::size_t end = row * 4 + std::size_t(field);
+                const quint32 begin = end ? ends[end - 1] : 0;
+                return QByteArrayView(texts + begin, ends[end] - begin);
             };
-            for (std::size_t row = 0; row < chunk->ids.size(); ++row) {
-                const QByteArrayView channelId = next(row * 4);
-                const QByteArrayView sectionId = next(row * 4 + 1);
-                const QByteArrayView name = next(row * 4 + 2);
-                const QByteArrayView address = next(row * 4 + 3);
-                index.AddUtf8(chunk->ids[row], channelId, sectionId, name, address,
-                              chunk->clicks[row]);
+            const std::size_t rows = chunk->ids.size();
+            if (half == Half::Names) {
+                for (std::size_t row = 0; row < rows; ++row) index.AddNameUtf8(text(row, 2));
+            } else {
+                for (std::size_t row = 0; row < rows; ++row)
+                    index.AddSiteUtf8(chunk->ids[row], text(row, 0), text(row, 1), text(row, 3),
+                                      chunk->clicks[row]);
             }
+            const std::lock_guard lock(m_mutex);
+            if (--chunk->workersLeft == 0) m_spare.push_back(chunk);
         }
     }
 
-private:
-    void Hand() {
-        if (!m_filling) return;
-        const std::lock_guard lock(m_mutex);
-        m_chunks.push_back(std::move(m_filling));
-        m_ready.notify_one();
+    // Makes the index from the rows with two workers, this thread one of them.
+    void Build(CQuickFindIndex& index) {
+        std::thread sites([&] { Drain(index, Half::Sites); });
+        Drain(index, Half::Names);
+        sites.join();
+        index.EndLoad();
     }
 
-    std::unique_ptr<Chunk> m_filling;
+private:
+    // A chunk to fill: one both workers are done with, or a new one.
+    Chunk* Spare() {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (!m_spare.empty()) {
+                Chunk* chunk = m_spare.back();
+                m_spare.pop_back();
+                chunk->ids.clear();
+                chunk->clicks.clear();
+                chunk->ends.clear();
+                chunk->texts.clear();
+                return chunk;
+            }
+        }
+        auto chunk = std::make_unique<Chunk>();
+        chunk->ids.reserve(kRows);
+        chunk->clicks.reserve(kRows);
+        chunk->ends.reserve(kRows * 4);
+        chunk->texts.reserve(kRows * 96);
+        m_chunks.push_back(std::move(chunk));
+        return m_chunks.back().get();
+    }
+
+    void Hand() {
+        if (!m_filling) return;
+        m_filling->workersLeft = 2;
+        const std::lock_guard lock(m_mutex);
+        m_handed.push_back(std::exchange(m_filling, nullptr));
+        m_ready.notify_all();
+    }
+
+    Chunk* m_filling = nullptr;
     std::mutex m_mutex;
     std::condition_variable m_ready;
-    std::deque<std::unique_ptr<Chunk>> m_chunks;
+    // Every chunk made (the scan's alone), every chunk handed over in order (a chunk filled
+    // again comes again), and those both workers are done with.
+    std::vector<std::unique_ptr<Chunk>> m_chunks;
+    std::vector<Chunk*> m_handed;
+    std::vector<Chunk*> m_spare;
     bool m_closed = false;
     std::size_t m_rows = 0;
 };
@@ -107,10 +145,7 @@ CQuickFindCatalogue::~CQuickFindCatalogue() {
 bool CQuickFindCatalogue::Scan(CQuickFindIndex& index) {
     RowQueue queue;
     index.BeginLoad();
-    std::thread worker([&] {
-        queue.Drain(index);
-        index.EndLoad();
-    });
+    std::thread worker([&] { queue.Build(index); });
     const bool read =
         m_pStore && ReadEverySite(*m_pStore, [&](const SiteRowView& row) { queue.Add(row); });
     queue.Close();
@@ -138,8 +173,7 @@ void CQuickFindCatalogue::LoadInBackground(std::function<void(bool read)> ready)
     m_building = std::make_unique<CQuickFindIndex>();
     m_building->BeginLoad();
     m_worker = std::thread([this, queue, generation, index = m_building.get()] {
-        queue->Drain(*index);
-        index->EndLoad();
+        queue->Build(*index);
         QMetaObject::invokeMethod(
             &m_receiver, [this, generation] { Deliver(generation); }, Qt::QueuedConnection);
     });

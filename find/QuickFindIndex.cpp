@@ -136,10 +136,12 @@ void CQuickFindIndex::Clear() {
     m_names.clear();
     m_foldedNames.clear();
     m_readings.clear();
-    m_nameStarts.assign(1, 0);
+    m_nameStarts.clear();
+    m_nameStarts.push_back(0);
     m_addresses.clear();
     m_foldedAddresses.clear();
-    m_addressStarts.assign(1, 0);
+    m_addressStarts.clear();
+    m_addressStarts.push_back(0);
     m_initials.clear();
     m_live.clear();
     m_order.clear();
@@ -177,8 +179,9 @@ qsizetype DecodeUtf8(QByteArrayView in, char16_t* out) {
     while (p < end) {
         const uchar lead = *p;
         if (lead < 0x80) {
-            *o++ = lead;
-            ++p;
+            // Runs of ASCII, the most of every address, unit for unit.
+            do *o++ = *p++;
+            while (p < end && *p < 0x80);
             continue;
         }
         char32_t code;
@@ -215,29 +218,50 @@ qsizetype DecodeUtf8(QByteArrayView in, char16_t* out) {
 }
 
 // Appends the UTF-8 text to the units, decoded.
-void AppendUtf8(std::vector<char16_t>& units, QByteArrayView text) {
+void AppendUtf8(CFlatArray<char16_t>& units, QByteArrayView text) {
     const std::size_t at = units.size();
-    units.resize(at + std::size_t(text.size()));
-    qsizetype decoded = DecodeUtf8(text, units.data() + at);
+    // A byte makes at most one unit.
+    qsizetype decoded = DecodeUtf8(text, units.Extend(std::size_t(text.size())));
     if (decoded < 0) {
         // Not valid UTF-8: decoded as the rest of the program decodes it.
         const QString lenient = QString::fromUtf8(text);
-        units.resize(at + std::size_t(lenient.size()));
-        std::copy_n(reinterpret_cast<const char16_t*>(lenient.constData()), lenient.size(),
-                    units.data() + at);
+        units.Truncate(at);
+        units.Append(reinterpret_cast<const char16_t*>(lenient.constData()),
+                     std::size_t(lenient.size()));
         decoded = lenient.size();
     }
-    units.resize(at + std::size_t(decoded));
+    units.Truncate(at + std::size_t(decoded));
 }
 
-void AppendUtf16(std::vector<char16_t>& units, QStringView text) {
-    const auto* begin = reinterpret_cast<const char16_t*>(text.data());
-    units.insert(units.end(), begin, begin + text.size());
+bool IsAscii(QByteArrayView text) {
+    uchar any = 0;
+    for (char c : text) any |= uchar(c);
+    return any < 0x80;
+}
+
+// ASCII text as units and as folded units, where folding only lowers the case of letters;
+// each followed by its NUL.
+void AppendAscii(QByteArrayView text, CFlatArray<char16_t>& units, CFlatArray<char16_t>& folded) {
+    const std::size_t size = std::size_t(text.size());
+    const auto* from = reinterpret_cast<const uchar*>(text.data());
+    char16_t* to = units.Extend(size + 1);
+    char16_t* lowered = folded.Extend(size + 1);
+    for (std::size_t i = 0; i < size; ++i) {
+        const char16_t c = from[i];
+        to[i] = c;
+        lowered[i] = char16_t(c + (char16_t(c - u'A') < 26 ? 0x20 : 0));
+    }
+    to[size] = 0;
+    lowered[size] = 0;
+}
+
+void AppendUtf16(CFlatArray<char16_t>& units, QStringView text) {
+    units.Append(reinterpret_cast<const char16_t*>(text.data()), std::size_t(text.size()));
 }
 
 // A list of slots with their click counts, most-clicked first, equal counts in slot order:
 // two passes of a stable radix sort over the count turned into an ascending key.
-void SortByClicks(std::vector<quint32>& order, const std::vector<int>& clicks) {
+void SortByClicks(std::vector<quint32>& order, const CFlatArray<int>& clicks) {
     std::vector<quint64> keys(order.size());
     std::vector<quint64> sorted(order.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
@@ -316,15 +340,32 @@ void CQuickFindIndex::AppendText(QStringView name, QStringView address) {
 CQuickFindIndex::Slot CQuickFindIndex::AddUtf8(qint64 id, QByteArrayView channelId,
                                                QByteArrayView sectionId, QByteArrayView name,
                                                QByteArrayView address, int clicks) {
+    const Slot slot = Slot(m_ids.size());
+    AddNameUtf8(name);
+    AddSiteUtf8(id, channelId, sectionId, address, clicks);
+    return slot;
+}
+
+void CQuickFindIndex::AddNameUtf8(QByteArrayView name) {
+    const std::size_t at = m_names.size();
+    AppendUtf8(m_names, name);
+    FinishName(at);
+}
+
+void CQuickFindIndex::AddSiteUtf8(qint64 id, QByteArrayView channelId, QByteArrayView sectionId,
+                                  QByteArrayView address, int clicks) {
     const quint32 channelRef = IdRef(channelId);
     const quint32 sectionRef = IdRef(sectionId);
-    const std::size_t nameAt = m_names.size();
-    AppendUtf8(m_names, name);
-    FinishName(nameAt);
-    const std::size_t addressAt = m_addresses.size();
-    AppendUtf8(m_addresses, address);
-    FinishAddress(addressAt);
-    return AddSlot(id, channelRef, sectionRef, clicks);
+    if (IsAscii(address)) {
+        // Most addresses.
+        AppendAscii(address, m_addresses, m_foldedAddresses);
+        m_addressStarts.push_back(quint32(m_addresses.size()));
+    } else {
+        const std::size_t at = m_addresses.size();
+        AppendUtf8(m_addresses, address);
+        FinishAddress(at);
+    }
+    AddSlot(id, channelRef, sectionRef, clicks);
 }
 
 void CQuickFindIndex::FinishName(std::size_t at) {
@@ -332,13 +373,13 @@ void CQuickFindIndex::FinishName(std::size_t at) {
     // character of the folded text.
     const std::size_t end = m_names.size();
     m_names.push_back(0);
-    m_foldedNames.resize(end + 1);
-    m_readings.resize(end + 1);
-    const char16_t* name = m_names.data();
-    char16_t* folded = m_foldedNames.data();
-    quint16* readings = m_readings.data();
+    // The folded names and the readings line up with the names: they gain the same room.
+    const std::size_t length = end - at;
+    const char16_t* name = m_names.data() + at;
+    char16_t* folded = m_foldedNames.Extend(length + 1);
+    quint16* readings = m_readings.Extend(length + 1);
     quint32 initials = 0;
-    for (std::size_t i = at; i < end; ++i) {
+    for (std::size_t i = 0; i < length; ++i) {
         const char16_t c = find::FoldUnit(name[i]);
         folded[i] = c;
         quint16 set = pinyin::kNoReadings;
@@ -348,7 +389,7 @@ void CQuickFindIndex::FinishName(std::size_t at) {
             if (!bit) set = kPassOver;
         } else {
             char32_t code = c;
-            if (QChar::isHighSurrogate(c) && i + 1 < end && QChar::isLowSurrogate(name[i + 1]))
+            if (QChar::isHighSurrogate(c) && i + 1 < length && QChar::isLowSurrogate(name[i + 1]))
                 code = QChar::surrogateToUcs4(c, name[i + 1]);
             set = pinyin::ReadingsOf(code);
             if (set != pinyin::kNoReadings)
@@ -358,8 +399,8 @@ void CQuickFindIndex::FinishName(std::size_t at) {
         }
         readings[i] = set;
     }
-    folded[end] = 0;
-    readings[end] = kPassOver;
+    folded[length] = 0;
+    readings[length] = kPassOver;
     m_initials.push_back(initials);
     m_nameStarts.push_back(quint32(m_names.size()));
 }
@@ -367,9 +408,11 @@ void CQuickFindIndex::FinishName(std::size_t at) {
 void CQuickFindIndex::FinishAddress(std::size_t at) {
     const std::size_t end = m_addresses.size();
     m_addresses.push_back(0);
-    m_foldedAddresses.resize(end + 1);
-    for (std::size_t i = at; i < end; ++i) m_foldedAddresses[i] = find::FoldUnit(m_addresses[i]);
-    m_foldedAddresses[end] = 0;
+    const std::size_t length = end - at;
+    const char16_t* address = m_addresses.data() + at;
+    char16_t* folded = m_foldedAddresses.Extend(length + 1);
+    for (std::size_t i = 0; i < length; ++i) folded[i] = find::FoldUnit(address[i]);
+    folded[length] = 0;
     m_addressStarts.push_back(quint32(m_addresses.size()));
 }
 
@@ -421,14 +464,16 @@ void CQuickFindIndex::SetText(Slot slot, QStringView name, QStringView address) 
     if (!IsLive(slot)) return;
     // The texts are laid out again around the changed one; the other slots' folded texts
     // and readings are copied, not worked out anew.
-    const std::vector<char16_t> names = std::exchange(m_names, {});
-    const std::vector<char16_t> foldedNames = std::exchange(m_foldedNames, {});
-    const std::vector<quint16> readings = std::exchange(m_readings, {});
-    const std::vector<quint32> nameStarts = std::exchange(m_nameStarts, {0});
-    const std::vector<quint32> initials = std::exchange(m_initials, {});
-    const std::vector<char16_t> addresses = std::exchange(m_addresses, {});
-    const std::vector<char16_t> foldedAddresses = std::exchange(m_foldedAddresses, {});
-    const std::vector<quint32> addressStarts = std::exchange(m_addressStarts, {0});
+    const CFlatArray<char16_t> names = std::exchange(m_names, {});
+    const CFlatArray<char16_t> foldedNames = std::exchange(m_foldedNames, {});
+    const CFlatArray<quint16> readings = std::exchange(m_readings, {});
+    const CFlatArray<quint32> nameStarts = std::exchange(m_nameStarts, {});
+    const CFlatArray<quint32> initials = std::exchange(m_initials, {});
+    const CFlatArray<char16_t> addresses = std::exchange(m_addresses, {});
+    const CFlatArray<char16_t> foldedAddresses = std::exchange(m_foldedAddresses, {});
+    const CFlatArray<quint32> addressStarts = std::exchange(m_addressStarts, {});
+    m_nameStarts.push_back(0);
+    m_addressStarts.push_back(0);
     m_names.reserve(names.size() + std::size_t(name.size()));
     m_foldedNames.reserve(m_names.capacity());
     m_readings.reserve(m_names.capacity());
@@ -438,7 +483,7 @@ void CQuickFindIndex::SetText(Slot slot, QStringView name, QStringView address) 
     m_foldedAddresses.reserve(m_addresses.capacity());
     m_addressStarts.reserve(addressStarts.size());
     const auto copy = [](const auto& from, auto& to, std::size_t begin, std::size_t end) {
-        to.insert(to.end(), from.begin() + begin, from.begin() + end);
+        to.Append(from.data() + begin, end - begin);
     };
     const std::size_t count = m_ids.size();
     for (Slot s = 0; s < count; ++s) {
@@ -488,8 +533,8 @@ std::vector<CQuickFindIndex::Slot> CQuickFindIndex::WithAddress(QStringView addr
     return found;
 }
 
-void CQuickFindIndex::MatchSubstring(const std::vector<char16_t>& haystack,
-                                     const std::vector<quint32>& starts, QStringView word,
+void CQuickFindIndex::MatchSubstring(const CFlatArray<char16_t>& haystack,
+                                     const CFlatArray<quint32>& starts, QStringView word,
                                      const Bits& candidates, Bits& hits) const {
     const QStringView text(haystack.data(), qsizetype(haystack.size()));
     Slot slot = 0;

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "find/FlatArray.h"
+
 // Every site of the catalogue in memory, for finding as the user types: names and addresses
 // folded once (FoldedText.h), the readings of every character of a name, the click counts
 // and what the site list needs to act on a row. A query touches no database.
@@ -49,6 +51,12 @@ public:
     // The same with the texts in UTF-8, as the catalogue file holds them.
     Slot AddUtf8(qint64 id, QByteArrayView channelId, QByteArrayView sectionId, QByteArrayView name,
                  QByteArrayView address, int clicks);
+    // AddUtf8 in two halves, for a whole catalogue read only: the name, and the rest of the
+    // site. The halves keep apart what they write, so that two threads may add them at once,
+    // each half of every site in the same order; EndLoad comes after both are done.
+    void AddNameUtf8(QByteArrayView name);
+    void AddSiteUtf8(qint64 id, QByteArrayView channelId, QByteArrayView sectionId,
+                     QByteArrayView address, int clicks);
     // A new name and address; the click count, the IDs and the place in the list stay.
     void SetText(Slot slot, QStringView name, QStringView address);
     // A new click count; the site moves to its place in the list.
@@ -93,26 +101,26 @@ private:
     void FinishName(std::size_t at);
     void FinishAddress(std::size_t at);
     void PlaceInOrder(Slot slot);
-    void MatchSubstring(const std::vector<char16_t>& haystack, const std::vector<quint32>& starts,
+    void MatchSubstring(const CFlatArray<char16_t>& haystack, const CFlatArray<quint32>& starts,
                         QStringView word, const Bits& candidates, Bits& hits) const;
 
-    std::vector<qint64> m_ids;
-    std::vector<quint32> m_channelRefs;
-    std::vector<quint32> m_sectionRefs;
-    std::vector<int> m_clicks;
+    CFlatArray<qint64> m_ids;
+    CFlatArray<quint32> m_channelRefs;
+    CFlatArray<quint32> m_sectionRefs;
+    CFlatArray<int> m_clicks;
     // Names one after another, each followed by a NUL; m_nameStarts[slot] is where the name
     // of the slot begins and m_nameStarts[slot + 1] - 1 where it ends. The folded names and
     // the reading lists line up with the names unit for unit. Addresses alike.
-    std::vector<char16_t> m_names;
-    std::vector<char16_t> m_foldedNames;
-    std::vector<quint16> m_readings;
-    std::vector<quint32> m_nameStarts;
-    std::vector<char16_t> m_addresses;
-    std::vector<char16_t> m_foldedAddresses;
-    std::vector<quint32> m_addressStarts;
+    CFlatArray<char16_t> m_names;
+    CFlatArray<char16_t> m_foldedNames;
+    CFlatArray<quint16> m_readings;
+    CFlatArray<quint32> m_nameStarts;
+    CFlatArray<char16_t> m_addresses;
+    CFlatArray<char16_t> m_foldedAddresses;
+    CFlatArray<quint32> m_addressStarts;
     // Bit n for a name with a character read with the initial 'a' + n or the Latin letter
     // itself; bit 26 for a digit.
-    std::vector<quint32> m_initials;
+    CFlatArray<quint32> m_initials;
     Bits m_live;
     std::vector<Slot> m_order;
     bool m_bLoading = false;
