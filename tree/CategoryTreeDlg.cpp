@@ -1,5 +1,7 @@
 #include "tree/CategoryTreeDlg.h"
 
+#include <QHeaderView>
+#include <QScopeGuard>
 #include <QWidget>
 
 #include "platform/MessageBox.h"
@@ -34,6 +36,12 @@ bool CCategoryTreeDlg::OnInitDialog() {
 
 void CCategoryTreeDlg::LoadTree() {
     if (!m_pStore || !m_tree) return;
+    // The column, sized to its contents, is measured once, when every item is in: not for
+    // each change on the way.
+    QHeaderView* header = m_tree->header();
+    header->setSectionResizeMode(0, QHeaderView::Interactive);
+    const auto sized =
+        qScopeGuard([header] { header->setSectionResizeMode(0, QHeaderView::ResizeToContents); });
     const Catalogue catalogue(m_pStore);
     QList<Catalogue::Category> channelRecords;
     // A failure has been reported by the store; the records read before it are shown.

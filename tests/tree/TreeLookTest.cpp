@@ -1,5 +1,6 @@
 // How the tree shows names that are wider than the page.
 #include <QApplication>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QScrollBar>
 #include <QTest>
@@ -41,6 +42,32 @@ TEST_F(TreeLook, CutNameScrollsSidewaysAndShowsItsTextAsTooltip) {
     EXPECT_FALSE(sideways->isVisible());
     EXPECT_EQ(tooltipAt(cut), QString());
     QToolTip::hideText();
+}
+
+// A long name read with the rest of the tree: the column is measured once every item is in,
+// and takes the widest.
+class TreeLoadedLook : public TreePageTest {
+protected:
+    TreeLoadedLook()
+        : TreePageTest(
+              QString::fromUtf8(kTreeFixtureSql) +
+              QStringLiteral("INSERT INTO \"二级类\" (\"ID\", \"类名\", \"一级ID\") "
+                             "VALUES (5, '一个名字非常非常长的栏目 开源软件与轻量桌面', '2');")) {}
+};
+
+TEST_F(TreeLoadedLook, ColumnTakesTheWidestLoadedName) {
+    m_page.resize(160, 300);
+    m_page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_page));
+    QApplication::processEvents();
+    const QTreeWidgetItem* longest = Section(QStringLiteral("工具"), 1);
+    ASSERT_TRUE(longest);
+    const int needed = Tree().indentation() + Tree().iconSize().width() +
+                       Tree().fontMetrics().horizontalAdvance(longest->text(0));
+    EXPECT_GT(needed, 160);
+    EXPECT_GE(Tree().header()->sectionSize(0), needed);
+    EXPECT_TRUE(Tree().horizontalScrollBar()->isVisible());
+    EXPECT_EQ(Tree().header()->sectionResizeMode(0), QHeaderView::ResizeToContents);
 }
 
 }  // namespace
