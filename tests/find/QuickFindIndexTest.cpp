@@ -184,4 +184,39 @@ TEST_F(QuickFindIndex, EqualClickCountsKeepTheOrderTheyCameIn) {
     EXPECT_EQ(Found(index, "w"), List({"丁网", "甲网", "乙网", "丙网"}));
 }
 
+// The catalogue file's UTF-8, decoded by the index itself (ASCII addresses by a short way of
+// their own), gives the index the same texts and matches as the decoded text would.
+TEST_F(QuickFindIndex, TextsReadAsUtf8AreTheSameAsDecodedText) {
+    struct Bytes {
+        const char* name;
+        const char* address;
+    };
+    const Bytes rows[] = {
+        {"百度", "HTTP://WWW.Example.COM/Path"},   {"例子", "http://例子.测试/ＡＢ"},
+        {"坏\xff字节", "http://bad.example/\xfe"}, {"Ｗeb 网站", ""},
+        {"", "mailto:Someone@Example.org"},
+    };
+    CQuickFindIndex decoded;
+    CQuickFindIndex read;
+    read.BeginLoad();
+    qint64 id = 1;
+    for (const Bytes& row : rows) {
+        decoded.Add(
+            {id, u"1", u"2", QString::fromUtf8(row.name), QString::fromUtf8(row.address), 1});
+        read.AddUtf8(id, "1", "2", row.name, row.address, 1);
+        ++id;
+    }
+    read.EndLoad();
+    ASSERT_EQ(read.Count(), decoded.Count());
+    for (CQuickFindIndex::Slot slot = 0; slot < CQuickFindIndex::Slot(read.Count()); ++slot) {
+        EXPECT_EQ(read.Name(slot), decoded.Name(slot));
+        EXPECT_EQ(read.Address(slot), decoded.Address(slot));
+    }
+    for (const char* typed : {"example.com/path", "www", "例子.测试", "ab", "bad.example/", "坏",
+                              "web", "someone@example", "bd", "lz"})
+        EXPECT_EQ(Found(read, typed), Found(decoded, typed)) << "typed: " << typed;
+    EXPECT_EQ(Found(read, "example.com/path"), List({"百度"}));
+    EXPECT_EQ(Found(read, "ab"), List({"例子"}));
+}
+
 }  // namespace
