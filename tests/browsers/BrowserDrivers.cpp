@@ -44,6 +44,13 @@ QProcessEnvironment BrowserEnvironment(const QString& home) {
     return environment;
 }
 
+bool CreateFirefoxProfile(const QString& home, const QString& name, const QString& folder) {
+    QProcess create;
+    create.setProcessEnvironment(BrowserEnvironment(home));
+    create.start("firefox-esr", {"--headless", "-CreateProfile", name + ' ' + folder});
+    return create.waitForFinished(60000);
+}
+
 int FreeLocalPort() {
     QTcpServer server;
     if (!server.listen(QHostAddress::LocalHost, 0)) return 0;

@@ -17,6 +17,10 @@
 // no display.
 QProcessEnvironment BrowserEnvironment(const QString& home);
 
+// Has Firefox make a profile of this name in folder and list it in home's profiles.ini;
+// true once Firefox has ended.
+bool CreateFirefoxProfile(const QString& home, const QString& name, const QString& folder);
+
 // A port on 127.0.0.1 that nothing listens on just now.
 int FreeLocalPort();
 

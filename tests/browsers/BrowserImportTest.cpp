@@ -4,7 +4,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "tests/browsers/BrowserDrivers.h"
@@ -50,10 +49,7 @@ TEST(BrowserImportTest, AFirefoxProfileGivesItsVisitCountsAndAReimportRaisesThem
     const QString home = work.filePath("home");
     // The profile Firefox lists as its only one, and so the default of --import-browser.
     const QString profile = QDir(home).filePath(".config/mozilla/firefox/work");
-    QProcess create;
-    create.setProcessEnvironment(BrowserEnvironment(home));
-    create.start("firefox-esr", {"--headless", "-CreateProfile", "work " + profile});
-    ASSERT_TRUE(create.waitForFinished(60000));
+    ASSERT_TRUE(CreateFirefoxProfile(home, "work", profile));
 
     FirefoxSession firefox(profile, home);
     QString error;

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -33,10 +32,7 @@ TEST(BrowserWindowTest, TheChosenProfileIsImportedAndTheListShowsItsVisitCountsI
     QTemporaryDir work;
     const QString home = work.filePath("home");
     const QString profile = QDir(home).filePath(".config/mozilla/firefox/work");
-    QProcess create;
-    create.setProcessEnvironment(BrowserEnvironment(home));
-    create.start("firefox-esr", {"--headless", "-CreateProfile", "work " + profile});
-    ASSERT_TRUE(create.waitForFinished(60000));
+    ASSERT_TRUE(CreateFirefoxProfile(home, "work", profile));
     {
         FirefoxSession firefox(profile, home);
         QString error;
