@@ -53,14 +53,20 @@ check test "$(/usr/bin/linvex --version)" = "Velqora 5.0"
 home="$work/home"
 mkdir -p "$home"
 exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/$id.desktop | sed 's/ %[fFuU]//g')
-(cd "$home" && env -u LINVEX_HOME HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
-   XDG_RUNTIME_DIR="$home" QT_QPA_PLATFORM=offscreen $exec_line >"$work/run.log" 2>&1 & echo $! >"$work/pid")
-pid=$(cat "$work/pid")
+# The subshell becomes the program (exec), so that $! is the program itself and ends with it.
+(cd "$home" && exec env -u LINVEX_HOME HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
+   XDG_RUNTIME_DIR="$home" QT_QPA_PLATFORM=offscreen $exec_line >"$work/run.log" 2>&1) &
+pid=$!
+trap 'kill -KILL "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 for _ in $(seq 50); do [ -f "$home/data/Velqora/Database/LinvexDB.mdb" ] && break; sleep 0.2; done
 sleep 1
 check kill -0 "$pid"
 kill -TERM "$pid" 2>/dev/null || true
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+check ended
+kill -KILL "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
 check test -f "$home/data/Velqora/Database/LinvexDB.mdb"
 
 apt-get remove -y -q velqora >>"$work/install.log" 2>&1 || { cat "$work/install.log" >&2; fail "apt-get remove failed"; }
