@@ -166,6 +166,12 @@ QString LoadResString(int id) {
             return QStringLiteral("错误 %1");
         case IDS_LINK_NOT_ASKED:
             return QStringLiteral("未检查");
+        case IDS_LINK_REFUSED:
+            return QStringLiteral("无法连接");
+        case IDS_LINK_HOST_NOT_FOUND:
+            return QStringLiteral("找不到主机");
+        case IDS_LINK_OFFLINE:
+            return QStringLiteral("网络似乎不可用，没有检查任何网站。");
         case IDS_LINK_CHECK_TITLE:
             return QStringLiteral("检查链接");
         case IDS_LINK_CHECKING:

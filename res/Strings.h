@@ -91,6 +91,10 @@ inline constexpr int IDS_LINK_CERTIFICATE = 61606;
 inline constexpr int IDS_LINK_SERVER_ERROR = 61607;
 inline constexpr int IDS_LINK_OTHER_ERROR = 61608;
 inline constexpr int IDS_LINK_NOT_ASKED = 61609;
+inline constexpr int IDS_LINK_REFUSED = 61640;
+inline constexpr int IDS_LINK_HOST_NOT_FOUND = 61641;
+// A check where no host answered at all.
+inline constexpr int IDS_LINK_OFFLINE = 61642;
 // The link check's dialog and command line.
 inline constexpr int IDS_LINK_CHECK_TITLE = 61610;
 inline constexpr int IDS_LINK_CHECKING = 61611;         // %1 sites
