@@ -49,6 +49,8 @@ inline constexpr const char kUsageHint[] = "%1: %2";
 inline constexpr const char kNoDisplay[] = "无法连接到图形界面 (DISPLAY/WAYLAND_DISPLAY 未设置)";
 inline constexpr const char kModeUnavailable[] = "%1：此版本尚不支持这个操作";
 inline constexpr const char kCatalogueUnavailable[] = "无法打开数据库：%1";
+// The catalogue's server could not be reached (%1: the server, %2: the database).
+inline constexpr const char kServerUnavailable[] = "无法连接到数据库服务器 %1（数据库 %2）";
 inline constexpr const char kStoreFailure[] = "%1: %2";
 
 // --open and --init-server (%1: the address; the database, %2: the server or the reason).

@@ -14,6 +14,10 @@ QString LoadResString(int id) {
             return QStringLiteral(
                 "无法打开数据库文件：\n%1\n\n程序将继续运行，但不显示任何频道和网站，"
                 "所做的修改也不会保存。");
+        case IDS_SERVER_UNAVAILABLE:
+            return QStringLiteral(
+                "无法连接到数据库服务器 %1（数据库 %2）\n\n程序将继续运行，但不显示任何频道和网站，"
+                "所做的修改也不会保存。");
         case IDS_ADD_CHANNEL:
             return QStringLiteral("添加频道");
         case IDS_MODIFY_CHANNEL:
@@ -144,6 +148,8 @@ QString LoadResString(int id) {
             return QStringLiteral("按名称");
         case IDS_SITE_COUNT:
             return QStringLiteral("%1 个网站");
+        case IDS_CATALOGUE_READ_AGAIN:
+            return QStringLiteral("目录已被另一个程序修改，已重新读取。");
         case IDR_MAINFRAME:
             return QStringLiteral("Linvex\n\nLinvex\n\n\nLinvex.Document\nLinvex Document");
         case IDS_LINK_OK:

@@ -4,6 +4,8 @@
 
 // Our own string: the catalogue file could not be opened at start-up (%1: the file).
 inline constexpr int IDS_CATALOGUE_UNAVAILABLE = 61450;
+// The catalogue's server could not be reached at start-up (%1: the server, %2: the database).
+inline constexpr int IDS_SERVER_UNAVAILABLE = 61451;
 
 // The window's own texts: 61460-61599.
 // Titles of the channel, section and site operations (their dialogs, their refusals, the tree's
@@ -79,6 +81,8 @@ inline constexpr int IDS_SITE_CLICKS = 61519;
 inline constexpr int IDS_SORT_BY_CLICKS = 61520;
 inline constexpr int IDS_SORT_BY_NAME = 61521;
 inline constexpr int IDS_SITE_COUNT = 61522;
+// A change that found the catalogue changed by another program, which is read again.
+inline constexpr int IDS_CATALOGUE_READ_AGAIN = 61523;
 
 // The link check's statuses (%1: the new address of a move, the code of another answer).
 inline constexpr int IDS_LINK_OK = 61600;
