@@ -279,6 +279,14 @@ QString LoadResString(int id) {
             return QStringLiteral("无法读取");
         case IDS_BROWSER_IMPORT_PROGRESS:
             return QStringLiteral("正在从浏览器导入书签...");
+        case IDS_BROWSER_FILE_NOT_REGULAR:
+            return QStringLiteral("浏览器的文件不是普通文件（可能是设备或管道），不予读取：\n%1");
+        case IDS_BROWSER_FILE_TOO_LARGE:
+            return QStringLiteral("浏览器的文件大于 %2 MiB，不像是该浏览器的文件，不予读取：\n%1");
+        case IDS_BROWSER_COPY_FOLDER_UNSAFE:
+            return QStringLiteral(
+                "无法使用存放浏览器文件副本的文件夹（它必须属于当前用户，且只有当前用户可以访问）："
+                "\n%1");
         default:
             return QString();
     }

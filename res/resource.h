@@ -156,4 +156,7 @@ inline constexpr int IDS_BROWSER_COLUMN_FOLDER = 61724;
 inline constexpr int IDS_BROWSER_DEFAULT_PROFILE = 61725;
 inline constexpr int IDS_BROWSER_UNREADABLE_COUNT = 61726;
 inline constexpr int IDS_BROWSER_IMPORT_PROGRESS = 61727;
+inline constexpr int IDS_BROWSER_FILE_NOT_REGULAR = 61728;
+inline constexpr int IDS_BROWSER_FILE_TOO_LARGE = 61729;
+inline constexpr int IDS_BROWSER_COPY_FOLDER_UNSAFE = 61730;
 inline constexpr int IDC_BROWSER_PROFILES = 1720;
