@@ -113,6 +113,8 @@ void CLinkChecker::Start(const QStringList& addresses) {
     m_sites.clear();
     m_waiting.clear();
     m_iconHosts.clear();
+    m_askedHosts.clear();
+    m_anyAnswered = false;
     m_notAsked.clear();
     m_total = int(addresses.size());
     m_done = 0;
@@ -167,6 +169,10 @@ void CLinkChecker::Cancel() {
         site->timer.stop();
     }
     emit Finished(true);
+}
+
+bool CLinkChecker::SeemsOffline() const {
+    return !m_anyAnswered && m_askedHosts.size() >= linkcheck::kOfflineHosts;
 }
 
 void CLinkChecker::SchedulePump() {
@@ -389,11 +395,17 @@ void CLinkChecker::NetworkFailure(Site* site, int error, bool certificateFailed)
     Status status = Status::ServerError;
     switch (QNetworkReply::NetworkError(error)) {
         case QNetworkReply::HostNotFoundError:
+            status = Status::HostNotFound;
+            break;
         case QNetworkReply::ConnectionRefusedError:
+        case QNetworkReply::RemoteHostClosedError:  // a reset reads as a close
+            status = Status::Refused;
+            break;
+        // Unreachable networks and hosts come as socket errors without a code of their own.
         case QNetworkReply::UnknownNetworkError:
         case QNetworkReply::TemporaryNetworkFailureError:
         case QNetworkReply::NetworkSessionFailedError:
-            status = Status::Dead;
+            status = Status::NoRoute;
             break;
         case QNetworkReply::TimeoutError:
             status = Status::Timeout;
@@ -530,6 +542,8 @@ void CLinkChecker::Done(Site* site) {
     Release(site);
     site->timer.stop();
     site->body.clear();
+    m_askedHosts.insert(HostOf(site->start));
+    if (!linkcheck::IsSilent(site->result.status)) m_anyAnswered = true;
     const quint64 run = m_run;
     for (const int index : std::as_const(site->indexes)) {
         if (!Report(index, site->result) || run != m_run) return;

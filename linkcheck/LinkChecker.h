@@ -48,6 +48,9 @@ public:
     // Drops what is under way and asks nothing more; Finished(true) follows.
     void Cancel();
     bool IsRunning() const { return m_running; }
+    // The sites reported so far covered kOfflineHosts hosts or more and not one of them
+    // answered at all: the machine is taken to be offline and the results to say nothing.
+    bool SeemsOffline() const;
 
 signals:
     void SiteChecked(int index, const linkcheck::Result& result);
@@ -90,7 +93,9 @@ private:
     std::vector<std::unique_ptr<Site>> m_retired;  // an earlier run's, freed at the next begin
     std::list<Site*> m_waiting;                    // sites whose next request waits for a free slot
     QHash<QString, int> m_hostRequests;
-    QSet<QString> m_iconHosts;  // hosts whose icon this run has already gone after
+    QSet<QString> m_iconHosts;   // hosts whose icon this run has already gone after
+    QSet<QString> m_askedHosts;  // the first hosts of the sites reported so far
+    bool m_anyAnswered = false;  // ... and whether one of them answered at all
     QList<int> m_notAsked;
     int m_requests = 0;
     int m_total = 0;

@@ -26,6 +26,11 @@ QString StatusText(const Result& result) {
             return LoadResString(IDS_LINK_SERVER_ERROR);
         case Status::OtherError:
             return LoadResString(IDS_LINK_OTHER_ERROR).arg(result.httpCode);
+        case Status::Refused:
+        case Status::NoRoute:
+            return LoadResString(IDS_LINK_REFUSED);
+        case Status::HostNotFound:
+            return LoadResString(IDS_LINK_HOST_NOT_FOUND);
     }
     return QString();
 }

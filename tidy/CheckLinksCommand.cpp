@@ -5,6 +5,7 @@
 #include "icons/SiteIcons.h"
 #include "res/Strings.h"
 #include "store/Catalogue.h"
+#include "text/OutsideText.h"
 #include "tidy/LinkCheckSession.h"
 #include "tidy/TidySites.h"
 
@@ -22,7 +23,8 @@ bool ScopeOfNames(CAdoDatabase& store, const QString& channel, const QString& se
         if (channel.isEmpty() || found.name == channel) scope.channelIds.append(found.id);
     }
     if (scope.channelIds.isEmpty()) {
-        err << LoadResString(IDS_LINK_NO_CHANNEL).arg(channel) << Qt::endl;
+        err << LoadResString(IDS_LINK_NO_CHANNEL).arg(OutsideText::EscapeControls(channel))
+            << Qt::endl;
         return false;
     }
     if (section.isEmpty()) {
@@ -37,7 +39,9 @@ bool ScopeOfNames(CAdoDatabase& store, const QString& channel, const QString& se
         }
     }
     if (scope.sectionIds.isEmpty()) {
-        err << LoadResString(IDS_LINK_NO_SECTION).arg(channel, section) << Qt::endl;
+        err << LoadResString(IDS_LINK_NO_SECTION)
+                   .arg(OutsideText::EscapeControls(channel), OutsideText::EscapeControls(section))
+            << Qt::endl;
         return false;
     }
     return true;
@@ -57,6 +61,10 @@ int RunCheckLinks(CAdoDatabase& store, const QString& channel, const QString& se
     QObject::connect(&session, &CLinkCheckSession::Finished, &loop, &QEventLoop::quit);
     session.Start(sites);
     loop.exec();
+    if (session.SeemsOffline()) {
+        err << LoadResString(IDS_LINK_OFFLINE) << Qt::endl;
+        return 1;
+    }
 
     using linkcheck::Status;
     int ok = 0, restricted = 0, dead = 0, moved = 0, other = 0, notAsked = 0;
@@ -82,8 +90,10 @@ int RunCheckLinks(CAdoDatabase& store, const QString& channel, const QString& se
                 ++other;
                 break;
         }
-        out << linkcheck::StatusText(result) << '\t' << sites[i].name << '\t' << sites[i].address
-            << '\n';
+        // The catalogue's texts may hold what a terminal would take for commands.
+        out << OutsideText::EscapeControls(linkcheck::StatusText(result)) << '\t'
+            << OutsideText::EscapeControls(sites[i].name) << '\t'
+            << OutsideText::EscapeControls(sites[i].address) << '\n';
     }
     out << LoadResString(IDS_LINK_SUMMARY)
                .arg(sites.size())

@@ -25,10 +25,19 @@ bool MayBeDeleted(Status status) {
         case Status::CertificateError:
         case Status::ServerError:
         case Status::OtherError:
+        case Status::Refused:
+        case Status::NoRoute:
+        case Status::HostNotFound:
             return true;
         default:
             return false;
     }
+}
+
+// Only the server's own word that a page is gone comes ticked: a site that could not be
+// reached may be back tomorrow.
+Qt::CheckState OfferedState(Status status) {
+    return linkcheck::IsDead(status) ? Qt::Checked : Qt::Unchecked;
 }
 
 QTableWidgetItem* ReadOnlyItem(const QString& text) {
@@ -132,7 +141,7 @@ void CLinkCheckDlg::OnSiteChecked(int index) {
         if (MayBeDeleted(result.status)) {
             QTableWidgetItem* name = m_results->item(row, kNameColumn);
             name->setFlags(name->flags() | Qt::ItemIsUserCheckable);
-            name->setCheckState(Qt::Unchecked);
+            name->setCheckState(OfferedState(result.status));
         }
         break;
     }
@@ -144,7 +153,11 @@ void CLinkCheckDlg::OnFinished(bool cancelled) {
     for (int i = 0; i < m_sites.size(); ++i) {
         if (m_session.HasResult(i) && m_session.ResultOf(i).status == Status::Ok) ++fine;
     }
-    if (cancelled) {
+    if (m_session.SeemsOffline()) {
+        WithdrawOffers();
+        m_text->setText(LoadResString(IDS_LINK_OFFLINE));
+        if (!cancelled) m_progress->setValue(m_progress->maximum());
+    } else if (cancelled) {
         m_text->setText(
             LoadResString(IDS_LINK_CHECK_CANCELLED).arg(m_session.DoneCount()).arg(m_sites.size()));
     } else {
@@ -155,6 +168,15 @@ void CLinkCheckDlg::OnFinished(bool cancelled) {
         m_progress->setValue(m_progress->maximum());
     }
     UpdateButtons();
+}
+
+void CLinkCheckDlg::WithdrawOffers() {
+    const QSignalBlocker quiet(m_results);
+    for (int row = 0; row < m_results->rowCount(); ++row) {
+        QTableWidgetItem* name = m_results->item(row, kNameColumn);
+        name->setFlags(name->flags() & ~Qt::ItemIsUserCheckable);
+        name->setData(Qt::CheckStateRole, QVariant());
+    }
 }
 
 QList<int> CLinkCheckDlg::TickedRows() const {

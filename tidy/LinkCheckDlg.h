@@ -19,7 +19,8 @@ class QTableWidget;
 // The link check's results: a row per site with its name, address and status, filled in as
 // the answers come, a progress bar and a cancel button while it runs. Afterwards the moved
 // sites can be given their new addresses, and the sites the user ticks deleted after one
-// question, each in one transaction.
+// question, each in one transaction. The sites the server calls gone come ticked, the broken
+// and unreachable ones unticked; a check where no host answered at all offers none.
 class CLinkCheckDlg : public CDialog {
     Q_OBJECT
 
@@ -49,6 +50,7 @@ private:
     void FillRows();
     void OnSiteChecked(int index);
     void OnFinished(bool cancelled);
+    void WithdrawOffers();  // no site can be ticked any more
     void UpdateMoved();
     void DeleteTicked();
     void UpdateButtons();

@@ -25,6 +25,8 @@ public:
     void Start(QList<Site> sites);
     void Cancel() { m_checker.Cancel(); }
     bool IsRunning() const { return m_checker.IsRunning(); }
+    // No host answered at all (see CLinkChecker::SeemsOffline): nothing may be deleted.
+    bool SeemsOffline() const { return m_checker.SeemsOffline(); }
 
     const QList<Site>& Sites() const { return m_sites; }
     // The site's result; status NotAsked until it has come.

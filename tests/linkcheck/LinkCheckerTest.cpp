@@ -122,6 +122,9 @@ TEST(LinkChecker, EveryKindOfAnswerGetsItsStatus) {
     LoopbackHttp::Answer never;
     never.never = true;
     silent.Route("/", never);
+    LoopbackHttp::Answer hangUp;
+    hangUp.hangUp = true;
+    site.Route("/hang-up", hangUp);
 
     struct Case {
         QString address;
@@ -152,9 +155,10 @@ TEST(LinkChecker, EveryKindOfAnswerGetsItsStatus) {
         {site.Url("/unavailable"), "服务器错误"},
         {site.Url("/teapot"), "错误 418"},
         {silent.Url("/"), "超时"},
-        {QStringLiteral("http://127.0.0.6:%1/").arg(closed), "已失效"},
+        {QStringLiteral("http://127.0.0.6:%1/").arg(closed), "无法连接"},
+        {site.Url("/hang-up"), "无法连接"},
         {tls.Url("/"), "证书错误"},
-        {QStringLiteral("http://www.nothing-here.invalid/"), "已失效"},
+        {QStringLiteral("http://www.nothing-here.invalid/"), "找不到主机"},
         {QStringLiteral("javascript:alert(1)"), "未检查"},
         {QStringLiteral("ftp://127.0.0.2/file"), "未检查"},
         {QStringLiteral("mailto:someone@example.com"), "未检查"},
@@ -328,4 +332,39 @@ TEST(LinkChecker, LivePagesBringTheirIcons) {
     EXPECT_EQ(getOnly.Log(), (QStringList{"HEAD /", "GET /", "GET /i.ico"}));
     EXPECT_EQ(linked.Log().count("GET /img/i.png?v=2&x=1"), 1);
     EXPECT_EQ(linked.Log().count("GET /favicon.ico"), 0);
+}
+
+TEST(LinkChecker, AMachineWhereNoHostAnsweredSeemsOffline) {
+    LoopbackHttp site(QStringLiteral("127.0.5.1"));
+    LoopbackHttp silent(QStringLiteral("127.0.5.2"));
+    site.Route("/", Page());
+    LoopbackHttp::Answer never;
+    never.never = true;
+    silent.Route("/", never);
+    const QString closed = QStringLiteral("http://127.0.5.3:%1/").arg(ClosedPort("127.0.5.3"));
+    const QStringList none = {"http://a.invalid/", "https://b.invalid/x", "http://c.invalid/"};
+
+    struct Case {
+        const char* what;
+        QStringList addresses;
+        bool offline;
+    };
+    const std::vector<Case> cases = {
+        {"three hosts that do not resolve", none, true},
+        {"two are too few to tell", none.mid(0, 2), false},
+        {"one host three times",
+         {"http://a.invalid/", "http://a.invalid/1", "http://A.invalid/2"},
+         false},
+        {"a silent host is no answer either", none + QStringList{silent.Url("/")}, true},
+        {"addresses never asked do not count",
+         none.mid(0, 2) + QStringList{"javascript:void(0)", "ftp://d.invalid/"}, false},
+        {"a refused connection is an answer", none + QStringList{closed}, false},
+        {"one live site", none + QStringList{site.Url("/")}, false},
+    };
+    CLinkChecker checker(500ms);
+    for (const Case& c : cases) {
+        const Outcome outcome = Check(checker, c.addresses);
+        EXPECT_EQ(outcome.finished, 1) << c.what;
+        EXPECT_EQ(checker.SeemsOffline(), c.offline) << c.what;
+    }
 }

@@ -84,6 +84,10 @@ void LoopbackHttp::OnData(QTcpSocket* socket) {
     answer.code = 404;
     answer = m_routes.value(path, answer);
     if (answer.never) return;
+    if (answer.hangUp) {
+        socket->abort();
+        return;
+    }
     if (answer.delayMs > 0) {
         QTimer::singleShot(answer.delayMs, socket,
                            [this, socket, method, answer] { Respond(socket, method, answer); });

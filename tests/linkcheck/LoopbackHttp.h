@@ -29,7 +29,8 @@ public:
         QList<std::pair<QByteArray, QByteArray>> headers;
         // A HEAD gets this code instead (405, 501: a server that wants GET).
         int headCode = 0;
-        bool never = false;  // accept the request and never answer
+        bool never = false;   // accept the request and never answer
+        bool hangUp = false;  // close the connection without an answer
         int delayMs = 0;
     };
 

@@ -96,15 +96,19 @@ TEST_F(LinkCheckTidy, TheDialogShowsEachStatusThenUpdatesMovesAndDeletesTheTicke
             seen.append(table->item(row, CLinkCheckDlg::kNameColumn)->text() + " " +
                         table->item(row, CLinkCheckDlg::kStatusColumn)->text());
         }
-        // Only the broken sites can be ticked; tick them.
+        // Only the broken sites can be ticked, those the server calls gone come ticked; tick
+        // them all.
         QStringList tickable;
+        QStringList ticked;
         for (int row = 0; row < table->rowCount(); ++row) {
             QTableWidgetItem* name = table->item(row, CLinkCheckDlg::kNameColumn);
             if (!(name->flags() & Qt::ItemIsUserCheckable)) continue;
             tickable.append(name->text());
+            if (name->checkState() == Qt::Checked) ticked.append(name->text());
             name->setCheckState(Qt::Checked);
         }
         EXPECT_EQ(tickable, (QStringList{"Gone", "Broken", "GoneToo"}));
+        EXPECT_EQ(ticked, (QStringList{"Gone", "GoneToo"}));
 
         // The user says no first: nothing changes.
         m_messages.Answer(IDNO);
