@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "res/CommandLineTexts.h"
+#include "text/OutsideText.h"
 
 namespace {
 
@@ -147,8 +148,11 @@ ParseResult ParseCommandLine(const QStringList& arguments, CommandLine* line, QS
     }
 
     result.profile = parser.value(QStringLiteral("profile"));
-    result.channel = parser.value(QStringLiteral("channel"));
-    result.section = parser.value(QStringLiteral("section"));
+    // Names and addresses compare with the catalogue's, which hold no control characters.
+    result.channel = OutsideText::CleanName(parser.value(QStringLiteral("channel")));
+    result.section = OutsideText::CleanName(parser.value(QStringLiteral("section")));
+    if (result.mode == CommandMode::OpenAddress)
+        result.value = OutsideText::CleanAddress(result.value);
     if (parser.isSet(QStringLiteral("profile")) && result.mode != CommandMode::ImportBrowser)
         return fail(Fill(cmdtext::kNeedsOption, QStringLiteral("--profile"),
                          ModeOption(CommandMode::ImportBrowser)));

@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "platform/Launcher.h"
+#include "text/OutsideText.h"
 
 namespace {
 
@@ -28,21 +29,23 @@ std::optional<DroppedLink> DroppedLinkOf(const QMimeData* mime) {
         QString text = DecodeMozUrl(mime->data(kMozUrl));
         text.remove(QChar(0));
         const QStringList lines = text.split(QLatin1Char('\n'));
-        const QString address = lines.value(0).trimmed();
-        if (!address.isEmpty()) return DroppedLink{address, lines.value(1).trimmed()};
+        const QString address = OutsideText::CleanAddress(lines.value(0)).trimmed();
+        if (!address.isEmpty())
+            return DroppedLink{address, OutsideText::CleanName(lines.value(1)).trimmed()};
     }
     if (mime->hasFormat(kUriList)) {
         const QString list = QString::fromUtf8(mime->data(kUriList));
         for (const QString& line : list.split(QLatin1Char('\n'))) {
-            const QString address = line.trimmed();
+            const QString address = OutsideText::CleanAddress(line).trimmed();
             if (address.isEmpty() || address.startsWith(QLatin1Char('#'))) continue;
             return DroppedLink{address, QString()};
         }
     }
     if (mime->hasText()) {
-        const QString address = mime->text().trimmed();
-        if (!address.isEmpty() && !address.contains(QLatin1Char('\n')) &&
-            !address.contains(QLatin1Char(' ')) && IsOpenableAddress(address))
+        const QString text = mime->text().trimmed();
+        const QString address = OutsideText::CleanAddress(text);
+        if (!address.isEmpty() && !text.contains(QLatin1Char('\n')) &&
+            !text.contains(QLatin1Char(' ')) && IsOpenableAddress(address))
             return DroppedLink{address, QString()};
     }
     return std::nullopt;

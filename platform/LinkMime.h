@@ -13,9 +13,10 @@ struct DroppedLink {
     QString title;  // empty when the drag carried none
 };
 
-// The first link the data carries, or nothing. Plain text counts only when it is one web
-// address; the address of the other two formats is taken as it is, to be judged by the
-// caller (a file: address is a link too, but not one to open).
+// The first link the data carries, or nothing, its control characters removed (a title's
+// tabs and line breaks become spaces). Plain text counts only when it is one web address;
+// the address of the other two formats is taken as it is, to be judged by the caller (a
+// file: address is a link too, but not one to open).
 std::optional<DroppedLink> DroppedLinkOf(const QMimeData* mime);
 
 // Whether the data may carry a link (for accepting a drag before its drop).

@@ -141,6 +141,12 @@ void CMainFrame::ConnectSiteList() {
     connect(model, &QAbstractItemModel::modelReset, this, &CMainFrame::UpdateSiteCount);
     connect(model, &QAbstractItemModel::rowsInserted, this, &CMainFrame::UpdateSiteCount);
     connect(model, &QAbstractItemModel::rowsRemoved, this, &CMainFrame::UpdateSiteCount);
+    // A change that met another program's is told of where the address would be, for a while.
+    connect(m_pView, &CLinvexView::staleCatalogueRead, this, [this] {
+        constexpr int kShownMs = 15000;
+        if (m_wndStatusBar)
+            m_wndStatusBar->showMessage(LoadResString(IDS_CATALOGUE_READ_AGAIN), kShownMs);
+    });
     // The address under the pointer is the first pane's passing message; "就绪" returns.
     connect(m_pView, &CLinvexView::siteHovered, this, [this](const QString& address) {
         if (!m_wndStatusBar) return;

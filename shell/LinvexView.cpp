@@ -39,7 +39,7 @@ CLinvexView::CLinvexView(QWidget* parent) : CResizableFormView(IDD_LINVEX_FORM, 
     connect(m_treePage, &CCategoryTreeDlg::deleteSiteRequested, this, &CLinvexView::DeleteSite);
     connect(m_searchPage, &CSiteSearchDlg::searchRequested, this, &CLinvexView::ShowSearch);
     connect(m_treePage, &CCategoryTreeDlg::droppedOnSection, this, &CLinvexView::OnDrop);
-    connect(m_treePage, &CCategoryTreeDlg::catalogueStale, this, &CLinvexView::ReloadCatalogue);
+    connect(m_treePage, &CCategoryTreeDlg::catalogueStale, this, &CLinvexView::ReadStaleCatalogue);
 }
 
 CLinvexView::~CLinvexView() = default;
@@ -253,6 +253,11 @@ void CLinvexView::ReloadCatalogue() {
     }
     ReloadQuickFindIndex();
     if (!finding.isEmpty()) QuickFind(finding);
+}
+
+void CLinvexView::ReadStaleCatalogue() {
+    ReloadCatalogue();
+    emit staleCatalogueRead();
 }
 
 void CLinvexView::KeepDragRangeInside() {

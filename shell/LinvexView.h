@@ -41,6 +41,9 @@ public:
     // and the list is filled again with what it showed: that section's sites, or the last
     // search's. Otherwise the list shows the first section, as after the start. The tab stays.
     void ReloadCatalogue();
+    // A change found its record, or the section it was filed under, gone or changed by
+    // another program: the catalogue is read again and the window says so.
+    void ReadStaleCatalogue();
     // Narrows the splitter's drag range so that both panes keep some width.
     void KeepDragRangeInside();
 
@@ -128,6 +131,8 @@ public:
 signals:
     // The address of the site under the pointer; empty once it is over none.
     void siteHovered(const QString& address);
+    // The catalogue was read again after a change found it changed by another program.
+    void staleCatalogueRead();
 
 protected:
     QWidget* CreateControl(const DialogItem& item, QWidget* host) override;

@@ -49,6 +49,10 @@ void CMainFrame::CreateQuickFindField() {
     m_quickFindEdit->setObjectName(QString::number(IDC_QUICK_FIND));
     m_quickFindEdit->setPlaceholderText(LoadResString(IDS_QUICK_FIND));
     m_quickFindEdit->setClearButtonEnabled(true);
+    // A find text is a few words; one pasted by mistake (a whole page) is cut here, long
+    // before a match over every site would take its length into account.
+    constexpr int kQuickFindMaxLength = 1000;
+    m_quickFindEdit->setMaxLength(kQuickFindMaxLength);
     // About ten characters: with the nine buttons it fits a window 1280 pixels wide.
     m_quickFindEdit->setFixedWidth(m_quickFindEdit->fontMetrics().horizontalAdvance(u'网') * 10);
     // Usable once the index is read.

@@ -74,8 +74,12 @@ void CLinvexView::AddSite(int channelId, int sectionId) {
     if (!m_pStore) return;
 
     qint64 id = 0;
-    if (!Catalogue(m_pStore).AddSite(channelId, sectionId, dlg.m_strName, dlg.m_strAddress, id))
+    Catalogue catalogue(m_pStore);
+    if (!catalogue.AddSite(channelId, sectionId, dlg.m_strName, dlg.m_strAddress, id)) {
+        // The section was deleted meanwhile: nothing was added, the tree shows it gone.
+        if (catalogue.ChangedNothing()) ReadStaleCatalogue();
         return;
+    }
     const QString channel = store::IdText(channelId);
     const QString section = store::IdText(sectionId);
     const quint32 slot =
@@ -102,7 +106,12 @@ void CLinvexView::MoveSites(const QList<int>& rows, int channelId, int sectionId
             {m_siteModel->RowText(row), RowAddress(row), RowChannelId(row), RowSectionId(row)});
     }
     if (keys.isEmpty() || !m_pStore) return;
-    if (!Catalogue(m_pStore).MoveSites(keys, channelId, sectionId)) return;
+    Catalogue catalogue(m_pStore);
+    if (!catalogue.MoveSites(keys, channelId, sectionId)) {
+        // The section was deleted meanwhile: every site stays where it was.
+        if (catalogue.ChangedNothing()) ReadStaleCatalogue();
+        return;
+    }
     // Found sites stay found where they went: the index is read again and the find runs again.
     if (m_bQuickFinding) return;
     // The list shows what it showed, without the sites that left it.
@@ -123,7 +132,7 @@ void CLinvexView::ModifySite() {
     const bool modified = catalogue.ModifySite(key, choice->newName, choice->newAddress);
     // The site was gone or changed meanwhile: the list shows the catalogue as it is.
     if (catalogue.ChangedNothing()) {
-        ReloadCatalogue();
+        ReadStaleCatalogue();
         return;
     }
     if (!modified) return;
@@ -153,7 +162,7 @@ void CLinvexView::DeleteSite() {
     Catalogue catalogue(m_pStore);
     const bool deleted = catalogue.DeleteSite({oldName, oldAddress, channelId, sectionId});
     if (catalogue.ChangedNothing()) {
-        ReloadCatalogue();
+        ReadStaleCatalogue();
         return;
     }
     if (!deleted) return;

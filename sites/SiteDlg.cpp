@@ -5,6 +5,7 @@
 
 #include "res/Resources.h"
 #include "res/resource.h"
+#include "text/OutsideText.h"
 
 CSiteDlg::CSiteDlg(QWidget* parent) : CDialog(IDD_SITE, parent) {}
 
@@ -35,6 +36,11 @@ void CSiteDlg::OnOK() {
         EndDialog(IDOK);
         return;
     }
+    // Control characters (pasted, or read from an old catalogue) never go into the catalogue.
+    if (m_editName && OutsideText::HasControls(m_editName->text()))
+        m_editName->setText(OutsideText::CleanName(m_editName->text()));
+    if (m_editAddress && OutsideText::HasControls(m_editAddress->text()))
+        m_editAddress->setText(OutsideText::CleanAddress(m_editAddress->text()));
     // The name is checked first; an empty field keeps the dialog open with the focus on it.
     if (!TakeTrimmed(m_editName, m_strName) || !TakeTrimmed(m_editAddress, m_strAddress)) return;
     EndDialog(IDOK);

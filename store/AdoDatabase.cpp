@@ -428,6 +428,14 @@ bool CAdoDatabase::GetRecordCount(const Query& query, int& count) {
     return true;
 }
 
+bool CAdoDatabase::CountKeptRecords(const Query& query, int& count) {
+    count = 0;
+    if (!m_server) return GetRecordCount(query, count);
+    if (!m_bConnected) return false;
+    if (!EnsureOpen(Access::Read)) return false;
+    return ServerDone(m_server->CountKept(query, count), Access::Read);
+}
+
 bool CAdoDatabase::SetFieldValue(const Query& query, const QString& fieldName, QString value) {
     // One field to write: an empty name names no column, a failure like any wrong name.
     return WriteFields(query, QStringList{fieldName}, QStringList{std::move(value)},
@@ -507,13 +515,25 @@ bool CAdoDatabase::WriteFields(const Query& query, const QStringList& fieldNames
 
 bool CAdoDatabase::AddRecord(const QString& table, const QStringList& fieldNames,
                              const QStringList& values) {
+    return InsertRecord(table, fieldNames, values, {});
+}
+
+bool CAdoDatabase::AddRecordUnder(const QString& table, const QStringList& fieldNames,
+                                  const QStringList& values, const QList<Query>& parents) {
+    return InsertRecord(table, fieldNames, values, parents);
+}
+
+bool CAdoDatabase::InsertRecord(const QString& table, const QStringList& fieldNames,
+                                const QStringList& values, const QList<Query>& parents) {
     m_lastChanged = -1;
     if (!m_bConnected) return false;
     if (table.isEmpty()) return false;
     if (!EnsureOpen(Access::Insert)) return false;
     if (m_server) {
-        if (!ServerDone(m_server->Add(table, fieldNames, values, m_serverInsertId), Access::Insert))
-            return false;
+        const ServerOutcome outcome =
+            m_server->Add(table, fieldNames, values, parents, m_serverInsertId);
+        if (outcome == ServerOutcome::NoRow) m_lastChanged = 0;
+        if (!ServerDone(outcome, Access::Insert)) return false;
         m_lastChanged = 1;
         NoteWrite(table);
         return true;
@@ -550,15 +570,31 @@ bool CAdoDatabase::AddRecord(const QString& table, const QStringList& fieldNames
     }
     cursor.Finish();
 
-    const QString sql =
-        bound.isEmpty()
-            ? "INSERT INTO " + QuoteIdentifier(table) + " DEFAULT VALUES"
-            : "INSERT INTO " + QuoteIdentifier(table) + " (" + names + ") VALUES (" + marks + ")";
+    QString sql;
+    if (parents.isEmpty()) {
+        sql = bound.isEmpty() ? "INSERT INTO " + QuoteIdentifier(table) + " DEFAULT VALUES"
+                              : "INSERT INTO " + QuoteIdentifier(table) + " (" + names +
+                                    ") VALUES (" + marks + ")";
+    } else {
+        if (bound.isEmpty()) return Fail(Access::Insert, "no column to add under a parent");
+        // One statement: the parents are looked for under the same write lock as the insert.
+        sql = "INSERT INTO " + QuoteIdentifier(table) + " (" + names + ") SELECT " + marks +
+              " WHERE ";
+        for (qsizetype i = 0; i < parents.size(); ++i) {
+            const Query& parent = parents[i];
+            if (i > 0) sql += QStringLiteral(" AND ");
+            sql += "EXISTS (SELECT 1 FROM " + QuoteIdentifier(parent.Table()) +
+                   (parent.Condition().isEmpty() ? QString() : " WHERE " + parent.Condition()) +
+                   ")";
+            bound += parent.Values();
+        }
+    }
     if (!PrepareCursor(sql) || !BindValues(m_pRecordset, bound) ||
         sqlite3_step(m_pRecordset) != SQLITE_DONE)
         return Fail(Access::Insert);
     cursor.Finish();
-    m_lastChanged = 1;
+    m_lastChanged = sqlite3_changes(m_pConnection.Get());
+    if (m_lastChanged == 0) return false;  // a parent was gone: nothing written
     NoteWrite(table);
     return true;
 }

@@ -42,6 +42,14 @@ public:
     bool SetFieldValue(const Query& query, const QString& fieldName, QString value);
     bool SetFieldValues(const Query& query, const QStringList& fieldNames, QStringList values);
     bool AddRecord(const QString& table, const QStringList& fieldNames, const QStringList& values);
+    // AddRecord only while each of parents selects a record (the channel and section the new
+    // record is filed under), checked in the same statement: another program that deleted
+    // one meanwhile leaves nothing written, false without a word and LastChangedRows 0.
+    bool AddRecordUnder(const QString& table, const QStringList& fieldNames,
+                        const QStringList& values, const QList<Query>& parents);
+    // Inside a StoreTransaction: how many records the query selects, kept from deletion by
+    // other programs until the transaction ends (on a file its write lock does that).
+    bool CountKeptRecords(const Query& query, int& count);
     bool DeleteRecords(const Query& query);
 
     bool IsConnected() const { return m_bConnected; }
@@ -106,6 +114,8 @@ private:
     enum class EmptyNames { Skip, Fail };
     bool WriteFields(const Query& query, const QStringList& fieldNames, QStringList values,
                      EmptyNames emptyNames);
+    bool InsertRecord(const QString& table, const QStringList& fieldNames,
+                      const QStringList& values, const QList<Query>& parents);
     // Shows the operation's designed message.
     static void Report(Access access);
     // After a successful write of table: told at once, or at the commit of a transaction.

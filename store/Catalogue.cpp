@@ -19,6 +19,15 @@ Query ChannelOfItem(const QString& name, int id) {
 
 Query SectionById(int id) { return Query::WithId(store::kSectionTable, "\"ID\" = %d", id); }
 
+Query ChannelById(int id) { return Query::WithId(store::kChannelTable, "\"ID\" = %d", id); }
+
+// The section as the tree shows it: its own record under the channel's, with the channel.
+QList<Query> SectionUnder(int channelId, int sectionId) {
+    return {Query::WithId(store::kSectionTable, "\"ID\" = %d AND \"一级ID\" = ?", sectionId, "",
+                          {QString::number(channelId)}),
+            ChannelById(channelId)};
+}
+
 Query SiteLookup(const Catalogue::SiteKey& key) {
     if (!key.channelId.isEmpty() && !key.sectionId.isEmpty())
         return Query(store::kSiteTable,
@@ -128,10 +137,12 @@ bool Catalogue::DeleteChannel(const QString& name, int itemId) {
 
 bool Catalogue::AddSection(int channelId, const QString& name, qint64& id) {
     id = 0;
-    if (!m_store || !m_store->AddRecord(store::kSectionTable,
-                                        {QString::fromUtf8(store::kFieldChannelId),
-                                         QString::fromUtf8(store::kFieldClassName)},
-                                        {store::IdText(channelId), name}))
+    m_parentGone = false;
+    if (!m_store ||
+        !m_store->AddRecordUnder(
+            store::kSectionTable,
+            {QString::fromUtf8(store::kFieldChannelId), QString::fromUtf8(store::kFieldClassName)},
+            {store::IdText(channelId), name}, {ChannelById(channelId)}))
         return false;
     id = m_store->LastInsertId();
     return true;
@@ -149,14 +160,16 @@ bool Catalogue::DeleteSection(int sectionId) {
 bool Catalogue::AddSite(int channelId, int sectionId, const QString& name, const QString& address,
                         qint64& id) {
     id = 0;
+    m_parentGone = false;
     if (!m_store) return false;
     const QStringList fields{
         QString::fromUtf8(store::kFieldChannelId), QString::fromUtf8(store::kFieldSectionId),
         QString::fromUtf8(store::kFieldSiteName), QString::fromUtf8(store::kFieldAddress),
         QString::fromUtf8(store::kFieldClicks)};
-    if (!m_store->AddRecord(store::kSiteTable, fields,
-                            {store::IdText(channelId), store::IdText(sectionId), name, address,
-                             QStringLiteral("0")}))
+    if (!m_store->AddRecordUnder(store::kSiteTable, fields,
+                                 {store::IdText(channelId), store::IdText(sectionId), name, address,
+                                  QStringLiteral("0")},
+                                 SectionUnder(channelId, sectionId)))
         return false;
     id = m_store->LastInsertId();
     return true;
@@ -173,12 +186,25 @@ bool Catalogue::DeleteSite(const SiteKey& key) {
     return m_store && m_store->DeleteRecords(SiteLookup(key));
 }
 
-bool Catalogue::ChangedNothing() const { return m_store && m_store->LastChangedRows() == 0; }
+bool Catalogue::ChangedNothing() const {
+    return m_store && (m_parentGone || m_store->LastChangedRows() == 0);
+}
 
 bool Catalogue::MoveSites(const QList<SiteKey>& keys, int channelId, int sectionId) {
+    m_parentGone = false;
     if (!m_store) return false;
     StoreTransaction transaction(*m_store);
     if (!transaction.IsActive()) return false;
+    // The section and its channel are looked for inside the transaction, which keeps them
+    // until the sites are filed under them.
+    for (const Query& parent : SectionUnder(channelId, sectionId)) {
+        int count = 0;
+        if (!m_store->CountKeptRecords(parent, count)) return false;
+        if (count == 0) {
+            m_parentGone = true;
+            return false;
+        }
+    }
     const QStringList fields{QString::fromUtf8(store::kFieldChannelId),
                              QString::fromUtf8(store::kFieldSectionId)};
     const QStringList values{store::IdText(channelId), store::IdText(sectionId)};

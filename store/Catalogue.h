@@ -68,7 +68,8 @@ public:
     bool RenameSection(int sectionId, const QString& newName);
     bool DeleteSection(int sectionId);
 
-    // A new site has no clicks. Its ID is the row's own number.
+    // A new site has no clicks. Its ID is the row's own number. A section or site is added
+    // only while its channel (and section) is still there: see ChangedNothing.
     bool AddSite(int channelId, int sectionId, const QString& name, const QString& address,
                  qint64& id);
     // Writes the first record of the key, most clicked first.
@@ -76,16 +77,17 @@ public:
     // Deletes every record of the key.
     bool DeleteSite(const SiteKey& key);
     // Files the first record of each key under another section, all in one transaction: a
-    // failure (reported once) leaves every site where it was. A key whose record is gone
-    // is passed over.
+    // failure (reported once), or a section that is gone, leaves every site where it was. A
+    // key whose record is gone is passed over.
     bool MoveSites(const QList<SiteKey>& keys, int channelId, int sectionId);
 
     // One click on the site at address: counted only when that address belongs to one
     // record, and never past the largest count. True when a click was counted.
     bool CountClick(const QString& address);
 
-    // The last rename, modify or delete ran but found no record to change: another program
-    // deleted or changed it meanwhile, and what the window shows of it is out of date.
+    // The last write ran but found no record to change, or no channel or section to file
+    // its record under: another program deleted or changed it meanwhile, and what the window
+    // shows of it is out of date.
     bool ChangedNothing() const;
 
     // Another program changed the catalogue since the last call.
@@ -97,6 +99,7 @@ public:
 
 private:
     CAdoDatabase* m_store;
+    bool m_parentGone = false;  // the last add or move found its section or channel gone
 };
 
 namespace store {

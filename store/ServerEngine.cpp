@@ -229,7 +229,8 @@ std::unique_ptr<ServerEngine> ServerEngine::Connect(const ServerSource& source,
 bool ServerEngine::IsOpen() const { return !m_broken && PQstatus(m_connection) == CONNECTION_OK; }
 
 ServerEngine::Result ServerEngine::Execute(const QString& sql, const QStringList& params,
-                                           const QString&, bool nulls) {
+                                           const QString&, bool nulls,
+                                           const std::vector<unsigned int>& types) {
     const QByteArray text = sql.toUtf8();
     std::vector<QByteArray> bytes;
     std::vector<const char*> values;
@@ -237,8 +238,14 @@ ServerEngine::Result ServerEngine::Execute(const QString& sql, const QStringList
     for (const QString& p : params) bytes.push_back(p.toUtf8());
     for (qsizetype i = 0; i < params.size(); ++i)
         values.push_back(nulls && params[i].isNull() ? nullptr : bytes[i].constData());
-    Result result(PQexecParams(m_connection, text.constData(), int(values.size()), nullptr,
-                               values.data(), nullptr, nullptr, 0));
+    std::vector<Oid> oids;
+    if (!types.empty()) {
+        oids.assign(values.size(), 0);  // 0: the server infers it
+        for (size_t i = 0; i < types.size() && i < oids.size(); ++i) oids[i] = types[i];
+    }
+    Result result(PQexecParams(m_connection, text.constData(), int(values.size()),
+                               oids.empty() ? nullptr : oids.data(), values.data(), nullptr,
+                               nullptr, 0));
     if (!result.Ok()) NoteFailure(result.result);
     return result;
 }
@@ -378,7 +385,8 @@ ServerOutcome ServerEngine::SetValues(const Query& query, const QStringList& fie
 }
 
 ServerOutcome ServerEngine::Add(const QString& table, const QStringList& fields,
-                                const QStringList& values, qint64& id) {
+                                const QStringList& values, const QList<Query>& parents,
+                                qint64& id) {
     const Result probe = Execute(
         QStringLiteral("SELECT * FROM ") + QuoteIdentifier(table) + QStringLiteral(" LIMIT 0"), {},
         table);
@@ -410,6 +418,40 @@ ServerOutcome ServerEngine::Add(const QString& table, const QStringList& fields,
         marks += QStringLiteral("$") + QString::number(bound.size() + 1);
         bound.append(value);
     }
+    if (!parents.isEmpty()) {
+        if (bound.isEmpty()) {
+            m_lastError = QStringLiteral("no column to add under a parent");
+            return ServerOutcome::Failed;
+        }
+        // One statement: each parent is looked for and kept from deletion (FOR KEY SHARE)
+        // until the transaction ends, so none goes between the look and the insert. The
+        // values are given the columns' types, which a SELECT list does not infer.
+        // In SQLite's words ('?' throughout), numbered for the server as one.
+        QStringList valueMarks;
+        for (qsizetype i = 0; i < bound.size(); ++i) valueMarks.append(QStringLiteral("?"));
+        QString sql = QStringLiteral("INSERT INTO ") + QuoteIdentifier(table) +
+                      QStringLiteral(" (") + names + QStringLiteral(") SELECT ") +
+                      valueMarks.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ");
+        std::vector<unsigned int> types;
+        for (int column : columns) types.push_back(PQftype(probe.result, column));
+        QStringList params = bound;
+        for (qsizetype i = 0; i < parents.size(); ++i) {
+            const Query& parent = parents[i];
+            if (i > 0) sql += QStringLiteral(" AND ");
+            sql += QStringLiteral("EXISTS (SELECT 1 FROM ") + QuoteIdentifier(parent.Table()) +
+                   (parent.Condition().isEmpty() ? QString()
+                                                 : QStringLiteral(" WHERE ") + parent.Condition()) +
+                   QStringLiteral(" FOR KEY SHARE)");
+            params += parent.Values();
+        }
+        const QString text =
+            ServerSql(sql, table) + QStringLiteral(" RETURNING ") + RowIdColumn(table);
+        const Result insert = Execute(text, params, table, false, types);
+        if (!insert.Ok()) return ServerOutcome::Failed;
+        if (insert.Rows() == 0) return ServerOutcome::NoRow;
+        id = insert.Text(0, 0).toLongLong();
+        return ServerOutcome::Done;
+    }
     const QString sql =
         QStringLiteral("INSERT INTO ") + QuoteIdentifier(table) +
         (bound.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
@@ -419,6 +461,18 @@ ServerOutcome ServerEngine::Add(const QString& table, const QStringList& fields,
     const Result insert = Execute(sql, bound, table);
     if (!insert.Ok() || insert.Rows() != 1) return ServerOutcome::Failed;
     id = insert.Text(0, 0).toLongLong();
+    return ServerOutcome::Done;
+}
+
+ServerOutcome ServerEngine::CountKept(const Query& query, int& count) {
+    QString sql =
+        QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM ") + QuoteIdentifier(query.Table());
+    if (!query.Condition().isEmpty()) sql += QStringLiteral(" WHERE ") + query.Condition();
+    sql += QStringLiteral(" FOR KEY SHARE) AS kept");
+    const Result rows = Execute(ServerSql(sql, query.Table()), query.Values(), query.Table());
+    if (!rows.Ok() || rows.Rows() != 1) return ServerOutcome::Failed;
+    const qint64 n = rows.Text(0, 0).toLongLong();
+    count = n > INT_MAX ? INT_MAX : int(n);
     return ServerOutcome::Done;
 }
 

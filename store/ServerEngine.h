@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 #include "store/Query.h"
 
@@ -67,8 +68,12 @@ public:
     ServerOutcome Count(const Query& query, int& count);
     ServerOutcome SetValues(const Query& query, const QStringList& fields,
                             const QStringList& values, bool& written);
+    // With parents: only while each of them selects a record, which is kept from deletion
+    // until the transaction ends; NoRow when one is gone.
     ServerOutcome Add(const QString& table, const QStringList& fields, const QStringList& values,
-                      qint64& id);
+                      const QList<Query>& parents, qint64& id);
+    // The records the query selects, each kept from deletion until the transaction ends.
+    ServerOutcome CountKept(const Query& query, int& count);
     ServerOutcome Delete(const Query& query, int& deleted);
     // One click, counted in one statement: Done with the click counted, NoRow when it did
     // not count (not one site with the address), Failed when the count is NULL or the
@@ -95,9 +100,10 @@ public:
 private:
     explicit ServerEngine(pg_conn* connection);
     struct Result;
-    // Runs sql with params bound as texts; with nulls, a null text binds NULL.
+    // Runs sql with params bound as texts; with nulls, a null text binds NULL. types gives
+    // the server's type of the leading parameters where it cannot infer them.
     Result Execute(const QString& sql, const QStringList& params, const QString& table,
-                   bool nulls = false);
+                   bool nulls = false, const std::vector<unsigned int>& types = {});
     bool HasCatalogueTables();
 
     void NoteFailure(const struct pg_result* result);

@@ -5,6 +5,7 @@
 
 #include "res/Resources.h"
 #include "res/resource.h"
+#include "text/OutsideText.h"
 
 CCategoryNameDlg::CCategoryNameDlg(QWidget* parent) : CDialog(IDD_CATEGORY_NAME, parent) {}
 
@@ -29,5 +30,8 @@ void CCategoryNameDlg::OnOK() {
         EndDialog(IDOK);
         return;
     }
+    // Control characters (pasted) never go into the catalogue.
+    if (OutsideText::HasControls(m_editName->text()))
+        m_editName->setText(OutsideText::CleanName(m_editName->text()));
     if (TakeTrimmed(m_editName, m_strName)) EndDialog(IDOK);
 }

@@ -50,8 +50,8 @@ signals:
     void deleteSiteRequested();
     // Sites or a link were dropped on a section.
     void droppedOnSection(int channelId, int sectionId, const QMimeData* mime);
-    // A rename or delete found its record gone or changed by another program: the tree
-    // and the list are to be read again.
+    // A rename, delete or add found its record, or the channel it was to go under, gone or
+    // changed by another program: the tree and the list are to be read again.
     void catalogueStale();
 
 protected:

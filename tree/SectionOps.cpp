@@ -28,7 +28,12 @@ void CCategoryTreeDlg::AddSection() {
     if (!m_pStore) return;
 
     qint64 id = 0;
-    if (!Catalogue(m_pStore).AddSection(channelId, name, id)) return;
+    Catalogue catalogue(m_pStore);
+    if (!catalogue.AddSection(channelId, name, id)) {
+        // The channel was deleted meanwhile: nothing was added, the tree shows it gone.
+        if (catalogue.ChangedNothing()) emit catalogueStale();
+        return;
+    }
     QTreeWidgetItem* item = m_tree->InsertItem(name, channel);
     CCategoryTreeCtrl::SetItemData(item, int(id));
 }

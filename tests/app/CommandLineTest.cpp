@@ -96,6 +96,26 @@ TEST(CommandLine, ModeArgumentsAreKept) {
     EXPECT_EQ(line.profile, "/p/q");
 }
 
+TEST(CommandLine, NamesAndAddressesLoseTheirControlCharacters) {
+    CommandLine line;
+    ASSERT_EQ(
+        ParseCommandLine({"linvex", "--check-links", "--channel", QString::fromUtf8("新\t闻\x1b"),
+                          "--section", QString::fromUtf8("体\x07育")},
+                         &line, nullptr),
+        ParseResult::Run);
+    EXPECT_EQ(line.channel, "新 闻");
+    EXPECT_EQ(line.section, "体育");
+    ASSERT_EQ(
+        ParseCommandLine({"linvex", "--open", QString::fromUtf8("http://a.example/\x1b[2J\n")},
+                         &line, nullptr),
+        ParseResult::Run);
+    EXPECT_EQ(line.value, "http://a.example/[2J");
+    // A file name is the user's own: kept as typed.
+    ASSERT_EQ(ParseCommandLine({"linvex", "--import-bookmarks", "a\tb.html"}, &line, nullptr),
+              ParseResult::Run);
+    EXPECT_EQ(line.value, "a\tb.html");
+}
+
 TEST(CommandContext, OpensTheCatalogueOfTheProgramFolder) {
     TempCatalogue catalogue;
     qputenv("LINVEX_HOME", catalogue.AppDir().toUtf8());

@@ -193,6 +193,66 @@ TEST_P(StoreEngines, EachWriteTellsHowManyRecordsItChanged) {
     EXPECT_TRUE(m_words.ChangedNothing());
 }
 
+TEST_P(StoreEngines, AddsAndMovesFileUnderAChannelAndSectionOnlyWhileTheyAreThere) {
+    const struct {
+        const char* name;
+        const char* behind;  // another program's change before the write
+        std::function<bool(Catalogue&)> write;
+        const char* written;  // counts the write's own rows: 1 when it was written
+    } cases[] = {
+        {"site into a deleted section", R"(DELETE FROM "二级类" WHERE "ID" = 3)",
+         [](Catalogue& c) {
+             qint64 id = 0;
+             return c.AddSite(5, 3, "新", "http://new/", id) && id > 0;
+         },
+         R"(SELECT count(*) FROM "网址大全" WHERE "网址" = 'http://new/')"},
+        {"site into a section now under another channel",
+         R"(UPDATE "二级类" SET "一级ID" = '2' WHERE "ID" = 3)",
+         [](Catalogue& c) {
+             qint64 id = 0;
+             return c.AddSite(5, 3, "新", "http://new/", id);
+         },
+         R"(SELECT count(*) FROM "网址大全" WHERE "网址" = 'http://new/')"},
+        {"site under a deleted channel", R"(DELETE FROM "一级类" WHERE "ID" = 5)",
+         [](Catalogue& c) {
+             qint64 id = 0;
+             return c.AddSite(5, 3, "新", "http://new/", id);
+         },
+         R"(SELECT count(*) FROM "网址大全" WHERE "网址" = 'http://new/')"},
+        {"section under a deleted channel", R"(DELETE FROM "一级类" WHERE "ID" = 2)",
+         [](Catalogue& c) {
+             qint64 id = 0;
+             return c.AddSection(2, "新", id) && id > 0;
+         },
+         R"(SELECT count(*) FROM "二级类" WHERE "类名" = '新')"},
+        {"sites moved into a deleted section", R"(DELETE FROM "二级类" WHERE "ID" = 4)",
+         [](Catalogue& c) {
+             return c.MoveSites(
+                 {{"中", "http://b/", "5", "3"}, {"低", "http://c_d/x\\y", "5", "3"}}, 2, 4);
+         },
+         R"(SELECT CASE WHEN count(*) = 2 THEN 1 ELSE 0 END FROM "网址大全" )"
+         R"(WHERE "二级ID" = '4' AND "网站名称" IN ('中', '低'))"},
+    };
+    for (const auto& c : cases) {
+        for (const bool stale : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (stale ? ", changed behind the store" : ""));
+            EngineCatalogue catalogue(GetParam(), kCatalogue);
+            auto store = catalogue.OpenStore();
+            Catalogue words(store.get());
+            MessageRecorder messages;
+            if (stale) catalogue.Exec(QString::fromUtf8(c.behind));
+            const QByteArray before = catalogue.Snapshot();
+            EXPECT_EQ(c.write(words), !stale);
+            EXPECT_EQ(words.ChangedNothing(), stale);
+            EXPECT_EQ(catalogue.Scalar(QString::fromUtf8(c.written)), stale ? "0" : "1");
+            if (stale) {
+                EXPECT_EQ(catalogue.Snapshot(), before);
+            }
+            EXPECT_TRUE(messages.Texts().isEmpty());
+        }
+    }
+}
+
 TEST_P(StoreEngines, AClickCountsOnlyForAnAddressOfOneSite) {
     struct Case {
         const char* address;

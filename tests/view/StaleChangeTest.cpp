@@ -1,8 +1,10 @@
-// A rename, modify or delete whose record another program has deleted or changed meanwhile:
-// the window shows the catalogue read again, never the change it did not make; when the
+// A rename, modify or delete whose record another program has deleted or changed meanwhile,
+// or an add or move whose channel or section it has deleted: the window shows the catalogue
+// read again, never the change it did not make, and says so in the status bar; when the
 // record is there, the tree item or list row changes in place.
 #include <QItemSelectionModel>
 #include <QListView>
+#include <QStatusBar>
 #include <functional>
 
 #include "tests/sites/SitesFixture.h"
@@ -133,6 +135,8 @@ TEST(StaleChange, WindowShowsTheCatalogueAsItIsWhenNothingWasChanged) {
             if (!stale) {
                 EXPECT_EQ(shown.Channel(0), firstChannel);
             }
+            EXPECT_EQ(shown.frame.statusBar()->currentMessage(),
+                      stale ? "目录已被另一个程序修改，已重新读取。" : "");
             EXPECT_EQ(shown.messages.Count(), 0);
             ClearModalDrivers();
         }
