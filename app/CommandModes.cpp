@@ -20,7 +20,11 @@ QString CommandContext::DatabasePath() const { return CataloguePath(m_appDir); }
 CAdoDatabase* CommandContext::Store() {
     if (!m_store) m_store = OpenProgramStore(DatabasePath());
     if (m_store->IsConnected()) return m_store.get();
-    err << QString::fromUtf8(cmdtext::kCatalogueUnavailable).arg(DatabasePath()) << Qt::endl;
+    QString server, database;
+    if (ProgramServer(&server, &database))
+        err << QString::fromUtf8(cmdtext::kServerUnavailable).arg(server, database) << Qt::endl;
+    else
+        err << QString::fromUtf8(cmdtext::kCatalogueUnavailable).arg(DatabasePath()) << Qt::endl;
     return nullptr;
 }
 
@@ -42,7 +46,9 @@ int ImportBookmarks(const CommandLine& line, CommandContext& context) {
 
 int ExportBookmarks(const CommandLine& line, CommandContext& context) {
     CAdoDatabase* store = context.Store();
-    return store ? RunExportBookmarks(*store, line.value, context.out, context.err) : 1;
+    return store ? RunExportBookmarks(*store, line.value, context.out, context.err,
+                                      context.AppDir())
+                 : 1;
 }
 
 int ImportBrowser(const CommandLine& line, CommandContext& context) {

@@ -17,6 +17,7 @@
 #include "shell/ProgramFolder.h"
 #include "shell/WindowMemory.h"
 #include "store/AdoDatabase.h"
+#include "store/ProgramStore.h"
 #include "store/Settings.h"
 #include "store/StoreReporter.h"
 
@@ -61,9 +62,12 @@ bool CLinvexApp::InitInstance() {
 
     // Without its catalogue the program still runs, empty; the user hears of it once.
     if (!m_pMainWnd->m_pStore->IsConnected()) {
-        AfxMessageBox(nullptr,
-                      LoadResString(IDS_CATALOGUE_UNAVAILABLE).arg(m_pMainWnd->DatabasePath()),
-                      LoadResString(AFX_IDS_APP_TITLE), MB_OK);
+        QString server, database;
+        const QString text =
+            ProgramServer(&server, &database)
+                ? LoadResString(IDS_SERVER_UNAVAILABLE).arg(server, database)
+                : LoadResString(IDS_CATALOGUE_UNAVAILABLE).arg(m_pMainWnd->DatabasePath());
+        AfxMessageBox(nullptr, text, LoadResString(AFX_IDS_APP_TITLE), MB_OK);
     }
     return true;
 }

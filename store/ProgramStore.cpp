@@ -2,6 +2,7 @@
 
 #include "store/AdoDatabase.h"
 #include "store/DataSource.h"
+#include "store/ServerEngine.h"
 #include "store/Settings.h"
 
 std::unique_ptr<CAdoDatabase> OpenProgramStore(const QString& databasePath) {
@@ -10,4 +11,15 @@ std::unique_ptr<CAdoDatabase> OpenProgramStore(const QString& databasePath) {
     auto store = std::make_unique<CAdoDatabase>(settings);
     store->Open();
     return store;
+}
+
+bool ProgramServer(QString* server, QString* database) {
+    ServerSource source;
+    if (!ReadServerSource(StoreSettings::Load().dataSource, &source)) return false;
+    if (server) {
+        *server = source.server;
+        if (!source.port.isEmpty()) *server += QLatin1Char(':') + source.port;
+    }
+    if (database) *database = source.database;
+    return true;
 }

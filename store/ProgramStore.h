@@ -10,3 +10,8 @@ class CAdoDatabase;
 // settings and opened on it. The store is returned also when it could not connect
 // (IsConnected tells).
 std::unique_ptr<CAdoDatabase> OpenProgramStore(const QString& databasePath);
+
+// The server that the program's data source names, for telling that it could not be
+// reached: its host (with the port when one is set) and its database. False when the data
+// source is a catalogue file.
+bool ProgramServer(QString* server, QString* database);

@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/CommandModes.h"
 #include "store/AdoDatabase.h"
+#include "store/Settings.h"
 #include "tests/support/Fixtures.h"
 
 namespace {
@@ -134,6 +135,35 @@ TEST(CommandContext, OpensTheCatalogueOfTheProgramFolder) {
         EXPECT_EQ(context.Store(), nullptr);
         EXPECT_TRUE(errText.contains(context.DatabasePath())) << errText.toStdString();
     }
+    qunsetenv("LINVEX_HOME");
+}
+
+TEST(CommandContext, AServerThatCannotBeReachedIsNamedWithItsDatabase) {
+    TempCatalogue catalogue;
+    qputenv("LINVEX_HOME", catalogue.AppDir().toUtf8());
+    QTemporaryDir nowhere;  // a socket folder with no server in it
+    {
+        QSettings s = settings::Open();
+        s.setValue(settings::kDataSourceKey, "Unreachable");
+        s.beginGroup("DataSources/Unreachable");
+        s.setValue("Driver", "PostgreSQL");
+        s.setValue("Server", nowhere.path());
+        s.setValue("Port", "5999");
+        s.setValue("Database", "linvex_gone");
+        s.endGroup();
+    }
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    {
+        CommandContext context(out, err);
+        EXPECT_EQ(context.Store(), nullptr);
+    }
+    EXPECT_EQ(
+        errText,
+        QString("无法连接到数据库服务器 %1:5999（数据库 linvex_gone）\n").arg(nowhere.path()));
+    EXPECT_FALSE(errText.contains(catalogue.Path()));
+    settings::Open().remove(settings::kDataSourceKey);
+    settings::Open().remove("DataSources/Unreachable");
     qunsetenv("LINVEX_HOME");
 }
 

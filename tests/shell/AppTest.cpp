@@ -15,6 +15,7 @@
 #include "shell/LinvexView.h"
 #include "shell/MainFrame.h"
 #include "store/AdoDatabase.h"
+#include "store/Settings.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace {
@@ -102,6 +103,35 @@ TEST(Application, WithoutItsCatalogueRunsEmptyAndSaysSoOnce) {
     EXPECT_FALSE(frame->isVisible());
     EXPECT_EQ(app.ExitInstance(), 0);
     EXPECT_EQ(messages.Count(), 1);
+}
+
+TEST(Application, AServerThatCannotBeReachedIsNamedNotAFile) {
+    QTemporaryDir empty, nowhere;  // nowhere: a socket folder with no server in it
+    HomeFolder env(empty.path());
+    {
+        QSettings s = settings::Open();
+        s.setValue(settings::kDataSourceKey, "Unreachable");
+        s.beginGroup("DataSources/Unreachable");
+        s.setValue("Driver", "PostgreSQL");
+        s.setValue("Server", nowhere.path());
+        s.setValue("Database", "linvex_gone");
+        s.endGroup();
+    }
+    MessageRecorder messages;
+    {
+        CLinvexApp app;
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_FALSE(app.MainFrame()->m_pStore->IsConnected());
+        EXPECT_EQ(app.ExitInstance(), 0);
+    }
+    ASSERT_EQ(messages.Count(), 1);
+    const QString told = messages.Messages().first().text;
+    EXPECT_TRUE(told.startsWith(
+        QString("无法连接到数据库服务器 %1（数据库 linvex_gone）\n\n").arg(nowhere.path())))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains("LinvexDB.mdb"));
+    settings::Open().remove(settings::kDataSourceKey);
+    settings::Open().remove("DataSources/Unreachable");
 }
 
 TEST(Application, ShutdownDestroysTheViewBeforeTheStore) {
