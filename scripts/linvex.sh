@@ -16,7 +16,7 @@ mode=${1:-run}
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libsqlite3-dev sqlite3 libpq-dev postgresql
           libgtest-dev libgmock-dev libbenchmark-dev fonts-noto-cjk fonts-wqy-zenhei
           libicu-dev libxml2-dev
-          qt6-translations-l10n openssl)
+          qt6-translations-l10n openssl qt6-httpserver-dev qt6-websockets-dev)
 # The quick find's reading table: Unicode's Unihan data, unpacked at build time.
 packages+=(unicode-data bzip2)
 # The install checks: the desktop's validators, the Debian package's tools.

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QAbstractHttpServer>
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <memory>
+
+#include "startpage/BoundedTcpServer.h"
+
+class CAdoDatabase;
+class CQuickFindCatalogue;
+class CSiteIconFile;
+
+// The start page's server: HTTP on 127.0.0.1 and ::1 only, every path under a secret token,
+// run in the program's own event loop beside the store and the quick find's index that it
+// reads. A request for anything else (another path, another Host than the loopback names of
+// its own port, another method than GET and HEAD) is answered 404 with no body; a request
+// too long is refused or its connection closed (CBoundedTcpServer).
+class CStartPageServer final : public QAbstractHttpServer {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CStartPageServer)
+
+public:
+    struct Options {
+        CBoundedTcpServer::Limits limits;
+        int urlMax = 2048;          // characters of the request target
+        int headerBytesMax = 8192;  // names and values of all header fields together
+        // No window keeps the index in step: the server reads it again when another program
+        // changed the catalogue (and reads it first when it was never read).
+        bool ownIndex = false;
+        QString iconFile;       // the site icon cache; empty: every site shows the globe
+        QString catalogueName;  // answers "<token>/catalogue": tells this catalogue's server
+    };
+    enum class Start { Listening, Ours, Taken };
+
+    CStartPageServer(CAdoDatabase* store, CQuickFindCatalogue* find, QString token, Options options,
+                     QObject* parent = nullptr);
+    ~CStartPageServer() override;
+
+    // Listens on both loopback addresses (::1 where the machine has it). When the port is held,
+    // asks the holder whether it is this program's page server for the same catalogue.
+    Start Listen(quint16 port);
+    quint16 Port() const { return m_port; }
+    bool IsListening() const { return m_port != 0; }
+    int OpenConnections() const;
+
+    // What answers on 127.0.0.1:port: this catalogue's page server with this token (Ours),
+    // another program (Taken), or nothing (Listening: the port is free).
+    static Start Probe(quint16 port, const QString& token, const QString& catalogueName);
+
+protected:
+    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
+    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+
+private:
+    struct Answer {
+        int status = 404;
+        QByteArray type;
+        QByteArray body;
+        QList<QPair<QByteArray, QByteArray>> headers;
+    };
+    Answer Route(const QHttpServerRequest& request);
+    Answer Page();
+    Answer Section(QStringView which);
+    Answer Find(const QHttpServerRequest& request);
+    Answer Go(const QHttpServerRequest& request, QStringView which);
+    Answer Icon(QStringView which);
+    void FreshIndex();
+    bool HostAllowed(const QByteArray& host) const;
+
+    CAdoDatabase* m_store;
+    CQuickFindCatalogue* m_find;
+    QString m_token;
+    Options m_options;
+    std::unique_ptr<CSiteIconFile> m_icons;
+    quint16 m_port = 0;
+};
