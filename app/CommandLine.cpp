@@ -64,9 +64,12 @@ QString QuotedPart(const QString& text) {
     return first >= 0 && last > first ? text.mid(first + 1, last - first - 1) : text;
 }
 
-QString Fill(const char* format, const QString& a) { return Text(format).arg(a); }
+// The arguments as given, for printing: their control characters escaped.
+QString Fill(const char* format, const QString& a) {
+    return Text(format).arg(OutsideText::EscapeControls(a));
+}
 QString Fill(const char* format, const QString& a, const QString& b) {
-    return Text(format).arg(a, b);
+    return Text(format).arg(OutsideText::EscapeControls(a), OutsideText::EscapeControls(b));
 }
 
 }  // namespace

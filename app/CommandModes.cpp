@@ -8,6 +8,7 @@
 #include "shell/ProgramFolder.h"
 #include "store/AdoDatabase.h"
 #include "store/ProgramStore.h"
+#include "text/OutsideText.h"
 #include "tidy/CheckLinksCommand.h"
 
 CommandContext::CommandContext(QTextStream& out, QTextStream& err)
@@ -20,11 +21,17 @@ QString CommandContext::DatabasePath() const { return CataloguePath(m_appDir); }
 CAdoDatabase* CommandContext::Store() {
     if (!m_store) m_store = OpenProgramStore(DatabasePath());
     if (m_store->IsConnected()) return m_store.get();
+    // Names from the settings and the environment are printed with their control characters
+    // escaped, as everything the command line prints.
+    using OutsideText::EscapeControls;
     QString server, database;
     if (ProgramServer(&server, &database))
-        err << QString::fromUtf8(cmdtext::kServerUnavailable).arg(server, database) << Qt::endl;
+        err << QString::fromUtf8(cmdtext::kServerUnavailable)
+                   .arg(EscapeControls(server), EscapeControls(database))
+            << Qt::endl;
     else
-        err << QString::fromUtf8(cmdtext::kCatalogueUnavailable).arg(DatabasePath()) << Qt::endl;
+        err << QString::fromUtf8(cmdtext::kCatalogueUnavailable).arg(EscapeControls(DatabasePath()))
+            << Qt::endl;
     return nullptr;
 }
 
@@ -46,9 +53,9 @@ int ImportBookmarks(const CommandLine& line, CommandContext& context) {
 
 int ExportBookmarks(const CommandLine& line, CommandContext& context) {
     CAdoDatabase* store = context.Store();
-    return store ? RunExportBookmarks(*store, line.value, context.out, context.err,
-                                      context.AppDir())
-                 : 1;
+    return store
+               ? RunExportBookmarks(*store, line.value, context.out, context.err, context.AppDir())
+               : 1;
 }
 
 int ImportBrowser(const CommandLine& line, CommandContext& context) {

@@ -7,12 +7,15 @@
 #include "store/Catalogue.h"
 #include "store/ServerEngine.h"
 #include "store/Settings.h"
+#include "text/OutsideText.h"
+
+using OutsideText::EscapeControls;
 
 int RunOpenAddress(const CommandLine& line, CommandContext& context) {
     const QString& address = line.value;
     const QString refusal = LinkRefusal(address);
     if (!refusal.isEmpty()) {
-        context.err << refusal << Qt::endl;
+        context.err << EscapeControls(refusal) << Qt::endl;
         return 1;
     }
     // The browser starts whatever the count did, as it does from the window; a catalogue
@@ -20,11 +23,12 @@ int RunOpenAddress(const CommandLine& line, CommandContext& context) {
     CAdoDatabase* store = context.Store();
     const bool counted = Catalogue(store).CountClick(address);
     if (!LaunchBrowser(address)) {
-        context.err << QString::fromUtf8(cmdtext::kBrowserFailed).arg(address) << Qt::endl;
+        context.err << QString::fromUtf8(cmdtext::kBrowserFailed).arg(EscapeControls(address))
+                    << Qt::endl;
         return 1;
     }
     context.out << QString::fromUtf8(counted ? cmdtext::kOpenedCounted : cmdtext::kOpenedNotCounted)
-                       .arg(address)
+                       .arg(EscapeControls(address))
                 << Qt::endl;
     return store ? 0 : 1;
 }
@@ -33,17 +37,21 @@ int RunInitServer(const CommandLine&, CommandContext& context) {
     const StoreSettings settings = StoreSettings::Load();
     ServerSource source;
     if (!ReadServerSource(settings.dataSource, &source)) {
-        context.err << QString::fromUtf8(cmdtext::kNotAServerSource).arg(settings.dataSource)
+        context.err << QString::fromUtf8(cmdtext::kNotAServerSource)
+                           .arg(EscapeControls(settings.dataSource))
                     << Qt::endl;
         return 1;
     }
     QString error;
     if (!InitServerCatalogue(source, settings.password, &error)) {
-        context.err << QString::fromUtf8(cmdtext::kInitServerFailed).arg(source.database, error)
+        // The reason is the server's own text.
+        context.err << QString::fromUtf8(cmdtext::kInitServerFailed)
+                           .arg(EscapeControls(source.database), EscapeControls(error))
                     << Qt::endl;
         return 1;
     }
-    context.out << QString::fromUtf8(cmdtext::kInitServerDone).arg(source.database, source.server)
+    context.out << QString::fromUtf8(cmdtext::kInitServerDone)
+                       .arg(EscapeControls(source.database), EscapeControls(source.server))
                 << Qt::endl;
     return 0;
 }
