@@ -125,7 +125,8 @@ bool RestoreDatabase(QWidget* frame, const QString& appDir, CAdoDatabase* store)
 
     const QString source = dialog.m_strPath;
     // The program folder's own file can be the catalogue that moves onto a server.
-    if (source == databasePath && !(store && store->OnServer())) return false;
+    if (source == databasePath && (!store || store->RestoreReplacesFile(databasePath)))
+        return false;
 
     CatalogueStatus status;
     {

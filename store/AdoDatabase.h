@@ -4,22 +4,25 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
-#include <string>
-#include <unordered_map>
 
 #include "store/CatalogueNotifier.h"
 #include "store/Query.h"
 #include "store/Settings.h"
 #include "store/SqliteHandle.h"
 
-class ServerEngine;
-enum class ServerOutcome;
+class Engine;
+enum class EngineOutcome;
 
-// The catalogue store: the program's one connection to its database file and the seven
-// record operations through which everything else reads and writes the catalogue.
-// Every operation is complete in itself and committed when it returns; a data-access
-// failure is reported once through the store reporter, after the statement is finished.
+// The catalogue store: the program's one connection to its catalogue, on a local file or
+// on a PostgreSQL server, through the one engine chosen when it connects, and the record
+// operations, the click count and the transactions through which everything reads and
+// writes it. The catalogue's vocabulary (Catalogue), the batch writer (CatalogueBatch), the
+// bulk reads (CatalogueSnapshot, ReadEverySite) and backup and restore build on it.
+// Every operation is complete in itself and committed when it returns (or with the
+// transaction it runs in); a data-access failure is reported once through the store
+// reporter, with the designed message for its kind, after the statement is finished.
 class CAdoDatabase {
 public:
     explicit CAdoDatabase(const StoreSettings& settings);
@@ -53,10 +56,8 @@ public:
     bool DeleteRecords(const Query& query);
 
     bool IsConnected() const { return m_bConnected; }
-    // The file the open connection works on; empty while not connected.
+    // The file the open connection works on; empty while not connected or on a server.
     QString DatabasePath() const { return m_strPath; }
-    // The raw connection, for whole-file work (backup, restore); null while closed.
-    sqlite3* Handle() const { return m_pConnection.Get(); }
     // Drops the connection as a data source that went away would: the next record
     // operation finds it closed and reconnects.
     void DropConnection();
@@ -79,58 +80,57 @@ public:
     // count read as atoi reads a text, never raised past the largest. A NULL count is not
     // changed and is reported as a read failure. True when the click was counted.
     bool CountClick(const QString& address);
-    // The catalogue lives on a PostgreSQL server (the data source names one).
-    bool OnServer() const { return m_server != nullptr; }
-    // The server connection, for whole-catalogue work (backup, restore); null on a file.
-    ServerEngine* Server() const { return m_server.get(); }
+
+    // Whether a restore of the catalogue at databasePath (the program folder's file)
+    // replaces that file: so it does unless the store's catalogue lives elsewhere (on a
+    // server), where the file is a catalogue like any to restore from.
+    bool RestoreReplacesFile(const QString& databasePath) const;
 
     // A StoreTransaction is open: writes are kept until it commits.
     bool InTransaction() const { return m_bInTransaction; }
 
-private:
-    friend class StoreTransaction;
-    friend class CatalogueBatch;
-    friend class CatalogueSnapshot;
+    // The store's own classes (the transaction guard, the batch writer, the bulk reads,
+    // backup and restore) work through what follows; nothing else needs it.
     enum class Access { Read, Write, Insert, Delete };
+    // Runs work on the connected engine as one operation of its kind: reconnects first
+    // when the connection went, and reports a failure once with the designed message,
+    // rolling back the transaction it ran in. True when the work was done; false without a
+    // word when it found nothing, or the store is not connected.
+    bool Run(Access access, const std::function<EngineOutcome(Engine&)>& work);
+    // After a successful write of table: told at once, or at the commit of a transaction.
+    void NoteWrite(const QString& table);
+    // The open engine, for whole-catalogue work that reports in its own way (backup,
+    // restore, the content digest); null while closed.
+    Engine* ConnectedEngine() const { return m_engine.get(); }
+    // The SQLite connection of a catalogue file, for tests that reach under the store;
+    // null on a server and while closed.
+    sqlite3* Handle() const;
+    // A transaction's begin, commit and rollback, for StoreTransaction; serial tells one
+    // transaction from the next.
+    bool BeginTransaction(quint64& serial);
+    bool CommitTransaction();
+    void RollbackTransaction();
+    quint64 TransactionSerial() const { return m_transactionSerial; }
+
+private:
     bool Connect();
     bool EnsureOpen(Access access);
-    // Selections are kept prepared while the connection is open, by their text: the program
-    // runs the same few again and again (a channel's sections, a section's sites), and
-    // preparing one costs more than reading a section. Closing the cursor resets a kept
-    // statement, so nothing stays open between operations.
-    bool PrepareKept(const QString& sql);
-    // Any other statement becomes the operation's own cursor.
-    bool PrepareCursor(const QString& sql);
-    void FinishCursor();
-    void ForgetStatements();
-    class Cursor;
-    static constexpr int kKeptStatements = 32;
-    // Rolls back an open transaction, logs the engine's code and message (or the reason
-    // when the failure is the store's own finding), shows the designed message.
-    bool Fail(Access access, const char* reason = nullptr);
-    // A server operation's outcome as the record operation's result.
-    bool ServerDone(ServerOutcome outcome, Access access);
-    // SetFieldValues passes over an empty field name; SetFieldValue fails on one.
-    enum class EmptyNames { Skip, Fail };
+    // The work's outcome; Failed also when the store is not connected (silent) or could
+    // not reconnect (reported).
+    EngineOutcome Operate(Access access, const std::function<EngineOutcome(Engine&)>& work);
+    // Logs the engine's reason, rolls back an open transaction, shows the designed message.
+    bool Fail(Access access);
     bool WriteFields(const Query& query, const QStringList& fieldNames, QStringList values,
-                     EmptyNames emptyNames);
+                     bool emptyNameFails);
     bool InsertRecord(const QString& table, const QStringList& fieldNames,
                       const QStringList& values, const QList<Query>& parents);
     // Shows the operation's designed message.
     static void Report(Access access);
-    // After a successful write of table: told at once, or at the commit of a transaction.
-    void NoteWrite(const QString& table);
-    bool BeginTransaction(quint64& serial);
-    bool CommitTransaction();
-    void RollbackTransaction();
     // The connection went (closed, dropped, rolled back by a failure): so did its
     // transaction and the changes it kept.
     void EndTransactionState();
 
-    sqlite::Connection m_pConnection;
-    sqlite3_stmt* m_pRecordset = nullptr;  // the running operation's cursor: kept or own
-    sqlite::Statement m_ownedCursor;
-    std::unordered_map<std::string, sqlite::Statement> m_keptStatements;
+    std::unique_ptr<Engine> m_engine;  // the open connection's engine, chosen by Connect
     QString m_strConnect;
     QString m_strDataSource;
     QString m_strUserID;
@@ -138,14 +138,11 @@ private:
     bool m_bConnected = false;
     QString m_strPath;
 
-    std::unique_ptr<ServerEngine> m_server;  // the connection when the catalogue is on a server
-    qint64 m_serverInsertId = 0;
     int m_lastChanged = -1;
     std::unique_ptr<CatalogueNotifier> m_notifier = std::make_unique<CatalogueNotifier>();
     CatalogueNotifier::Changes m_pendingChanges;
     bool m_bInTransaction = false;
     quint64 m_transactionSerial = 0;  // tells one transaction from the next
-    qint64 m_dataVersion = -1;        // PRAGMA data_version last seen; -1 none yet
 };
 
 // The C library's atoi on a text: leading blanks, an optional sign, digits up to the first

@@ -18,7 +18,8 @@
 #include "store/AdoDatabase.h"
 #include "store/CatalogueFile.h"
 #include "store/CatalogueSchema.h"
-#include "store/ServerEngine.h"
+#include "store/Engine.h"
+#include "store/SqliteEngine.h"
 #include "store/SqliteHandle.h"
 #include "store/StoreNames.h"
 
@@ -240,26 +241,6 @@ CatalogueStatus CopyAndCheck(const QString& source, const QString& copyPath,
     return status;
 }
 
-bool StoreWorksOn(const CAdoDatabase* store, const QString& databasePath) {
-    return store && store->Handle() && SameFile(store->DatabasePath(), databasePath);
-}
-
-CatalogueStatus StatusOfWrite(int rc) {
-    switch (rc & 0xff) {
-        case SQLITE_FULL:
-        case SQLITE_READONLY:
-        case SQLITE_CANTOPEN:
-        case SQLITE_PERM:
-            return CatalogueStatus::WriteFailed;
-        case SQLITE_NOTADB:
-            return CatalogueStatus::NotDatabase;
-        case SQLITE_CORRUPT:
-            return CatalogueStatus::Damaged;
-        default:
-            return CatalogueStatus::SourceFailed;
-    }
-}
-
 // Checks a complete file, gives it the mode of the file it replaces (a backup is a file like
 // that one, not a private temporary one) and puts it in place, synced with its folder.
 CatalogueStatus PutInPlace(const QString& temp, const QString& targetPath) {
@@ -285,106 +266,6 @@ CatalogueStatus PutInPlace(const QString& temp, const QString& targetPath) {
     return CatalogueStatus::Ok;
 }
 
-bool WriteRows(sqlite3* db, const CatalogueRows& rows) {
-    const auto bind = [](Statement& stmt, int index, const QString& text) {
-        return text.isNull() ? sqlite3_bind_null(stmt.Get(), index) == SQLITE_OK
-                             : stmt.BindText(index, text);
-    };
-    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-    Statement channel(db, R"(INSERT INTO "一级类" ("ID", "类名") VALUES (?1, ?2))");
-    Statement section(db, R"(INSERT INTO "二级类" ("ID", "类名", "一级ID") VALUES (?1, ?2, ?3))");
-    Statement site(db,
-                   R"(INSERT INTO "网址大全" ("一级ID", "二级ID", "网站名称", "网址", "点击率") )"
-                   R"(VALUES (?1, ?2, ?3, ?4, CAST(?5 AS INTEGER)))");
-    bool ok = channel.Prepared() && section.Prepared() && site.Prepared();
-    for (const CatalogueRows::Category& c : rows.channels) {
-        ok = ok && sqlite3_bind_int64(channel.Get(), 1, c.id) == SQLITE_OK &&
-             bind(channel, 2, c.name) && channel.Step() == SQLITE_DONE;
-        sqlite3_reset(channel.Get());
-    }
-    for (const CatalogueRows::Category& c : rows.sections) {
-        ok = ok && sqlite3_bind_int64(section.Get(), 1, c.id) == SQLITE_OK &&
-             bind(section, 2, c.name) && bind(section, 3, c.channelId) &&
-             section.Step() == SQLITE_DONE;
-        sqlite3_reset(section.Get());
-    }
-    for (const CatalogueRows::Site& s : rows.sites) {
-        ok = ok && bind(site, 1, s.channelId) && bind(site, 2, s.sectionId) &&
-             bind(site, 3, s.name) && bind(site, 4, s.address) && bind(site, 5, s.clicks) &&
-             site.Step() == SQLITE_DONE;
-        sqlite3_reset(site.Get());
-    }
-    channel.Finalize();
-    section.Finalize();
-    site.Finalize();
-    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!ok) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    return ok;
-}
-
-// A server catalogue written to a local file of the delivered format, from one snapshot.
-CatalogueStatus BackupServerCatalogue(CAdoDatabase& store, const QString& targetPath) {
-    CatalogueRows rows;
-    ServerEngine* server = store.Server();
-    if (!server || !server->IsOpen() || !server->ReadSnapshot(rows))
-        return CatalogueStatus::SourceFailed;
-    const QString folder = QFileInfo(targetPath).absolutePath();
-    if (!QFileInfo(folder).isDir()) return CatalogueStatus::WriteFailed;
-    const QString temp = NewFileIn(folder, QFileInfo(targetPath).fileName(), kBackupKind);
-    if (temp.isEmpty() || !QFile::remove(temp)) return CatalogueStatus::WriteFailed;
-    if (!CreateCatalogueFile(temp, QString::fromUtf8(CatalogueSchemaSql()), QString()))
-        return CatalogueStatus::WriteFailed;
-    bool written = false;
-    {
-        Connection target;
-        written = target.Open(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX) &&
-                  WriteRows(target.Get(), rows);
-    }
-    if (!written) {
-        RemoveFile(temp);
-        return CatalogueStatus::WriteFailed;
-    }
-    return PutInPlace(temp, targetPath);
-}
-
-// A checked catalogue file in place of a server catalogue's rows, in one transaction.
-CatalogueStatus RestoreServerCatalogue(CAdoDatabase& store, const QString& sourcePath) {
-    QTemporaryDir folder;
-    if (!folder.isValid()) return CatalogueStatus::WriteFailed;
-    const QString copy = folder.filePath(QStringLiteral("candidate.mdb"));
-    if (!QFile(copy).open(QIODevice::WriteOnly)) return CatalogueStatus::WriteFailed;
-    Connection checked;
-    const CatalogueStatus status = CopyAndCheck(sourcePath, copy, checked);
-    if (status != CatalogueStatus::Ok) return status;
-
-    CatalogueRows rows;
-    sqlite3* db = checked.Get();
-    const auto text = [](const Statement& stmt, int column) {
-        return sqlite3_column_type(stmt.Get(), column) == SQLITE_NULL ? QString()
-                                                                      : stmt.Text(column);
-    };
-    Statement channels(db, R"(SELECT "ID", "类名" FROM "一级类" ORDER BY "ID")");
-    while (channels.Step() == SQLITE_ROW)
-        rows.channels.append({sqlite3_column_int64(channels.Get(), 0), text(channels, 1), {}});
-    Statement sections(db, R"(SELECT "ID", "类名", "一级ID" FROM "二级类" ORDER BY "ID")");
-    while (sections.Step() == SQLITE_ROW)
-        rows.sections.append(
-            {sqlite3_column_int64(sections.Get(), 0), text(sections, 1), text(sections, 2)});
-    Statement sites(db, R"(SELECT "一级ID", "二级ID", "网站名称", "网址", "点击率" )"
-                        R"(FROM "网址大全" ORDER BY rowid)");
-    while (sites.Step() == SQLITE_ROW) {
-        // The server's count is a number: a text is read as the program reads any count.
-        const QString clicks = sqlite3_column_type(sites.Get(), 4) == SQLITE_NULL
-                                   ? QString()
-                                   : QString::number(TextToInt(sites.Text(4)));
-        rows.sites.append({text(sites, 0), text(sites, 1), text(sites, 2), text(sites, 3), clicks});
-    }
-    ServerEngine* server = store.Server();
-    if (!server || !server->IsOpen() || !server->ReplaceCatalogue(rows))
-        return CatalogueStatus::WriteFailed;
-    return CatalogueStatus::Ok;
-}
-
 }  // namespace
 
 CatalogueStatus CheckCatalogueFile(const QString& path) {
@@ -400,20 +281,21 @@ CatalogueStatus CheckCatalogueFile(const QString& path) {
 
 CatalogueStatus BackupCatalogue(CAdoDatabase* store, const QString& databasePath,
                                 const QString& targetPath) {
-    if (store && store->OnServer()) return BackupServerCatalogue(*store, targetPath);
-    if (SameFile(targetPath, databasePath)) return CatalogueStatus::SameFile;
+    // Through the store's engine when it works on the catalogue (a file engine on that file,
+    // a server whatever the file), else through a connection of its own on the file.
+    Engine* engine = store ? store->ConnectedEngine() : nullptr;
+    if (engine && !engine->WorksOn(databasePath)) engine = nullptr;
+    if (engine ? engine->IsFile(targetPath) : SameFile(targetPath, databasePath))
+        return CatalogueStatus::SameFile;
+    if (engine && !engine->IsOpen()) return CatalogueStatus::SourceFailed;
 
     Connection own;
-    sqlite3* source = nullptr;
-    if (StoreWorksOn(store, databasePath)) {
-        source = store->Handle();
-    } else {
+    if (!engine) {
         // Read-write, so that a change a crash left half done is rolled back before it is
         // read; never created.
         if (!QFileInfo(databasePath).isFile() ||
             !own.Open(databasePath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX))
             return CatalogueStatus::SourceFailed;
-        source = own.Get();
     }
 
     const QString folder = QFileInfo(targetPath).absolutePath();
@@ -422,24 +304,8 @@ CatalogueStatus BackupCatalogue(CAdoDatabase* store, const QString& databasePath
     const QString temp = NewFileIn(folder, QFileInfo(targetPath).fileName(), kBackupKind);
     if (temp.isEmpty()) return CatalogueStatus::WriteFailed;
 
-    CatalogueStatus status = CatalogueStatus::Ok;
-    {
-        Connection target;
-        if (!target.Open(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX)) {
-            status = CatalogueStatus::WriteFailed;
-        } else if (sqlite3_backup* backup =
-                       sqlite3_backup_init(target.Get(), "main", source, "main")) {
-            // One step: the whole catalogue from one snapshot.
-            const int rc = sqlite3_backup_step(backup, -1);
-            const int finished = sqlite3_backup_finish(backup);
-            if (rc != SQLITE_DONE)
-                status = StatusOfWrite(rc);
-            else if (finished != SQLITE_OK)
-                status = StatusOfWrite(finished);
-        } else {
-            status = StatusOfWrite(sqlite3_errcode(target.Get()));
-        }
-    }
+    const CatalogueStatus status =
+        engine ? engine->CopyInto(temp) : CopyCatalogueFile(own.Get(), temp);
     own.Close();
     if (status != CatalogueStatus::Ok) {
         RemoveFile(temp);
@@ -451,14 +317,27 @@ CatalogueStatus BackupCatalogue(CAdoDatabase* store, const QString& databasePath
 
 CatalogueStatus RestoreCatalogue(CAdoDatabase* store, const QString& databasePath,
                                  const QString& sourcePath) {
-    if (store && store->OnServer()) return RestoreServerCatalogue(*store, sourcePath);
-    if (SameFile(sourcePath, databasePath)) return CatalogueStatus::SameFile;
+    // Into the store's engine when it works on the catalogue, in one transaction; else the
+    // checked copy is put in place of the file.
+    Engine* engine = store ? store->ConnectedEngine() : nullptr;
+    if (engine && !engine->WorksOn(databasePath)) engine = nullptr;
+    // The catalogue is the file at databasePath, unless the engine keeps it elsewhere.
+    const bool inFile = !engine || engine->IsFile(databasePath);
+    if (inFile && SameFile(sourcePath, databasePath)) return CatalogueStatus::SameFile;
     CatalogueStatus status = CheckCandidatePath(sourcePath);
     if (status != CatalogueStatus::Ok) return status;
 
-    // The private copy lives beside the catalogue, so that it can be renamed into place.
-    const QString folder = QFileInfo(databasePath).absolutePath();
-    const QString staged = NewFileIn(folder, QFileInfo(databasePath).fileName(), kRestoreKind);
+    // The private copy lives beside the catalogue file, so that it can be renamed into
+    // place; a catalogue kept elsewhere takes it from a private folder.
+    QTemporaryDir privateFolder;
+    QString staged;
+    if (inFile) {
+        staged = NewFileIn(QFileInfo(databasePath).absolutePath(),
+                           QFileInfo(databasePath).fileName(), kRestoreKind);
+    } else if (privateFolder.isValid()) {
+        staged = privateFolder.filePath(QStringLiteral("candidate.mdb"));
+        if (!QFile(staged).open(QIODevice::WriteOnly)) staged.clear();
+    }
     if (staged.isEmpty()) return CatalogueStatus::WriteFailed;
     Connection checked;
     status = CopyAndCheck(sourcePath, staged, checked);
@@ -468,18 +347,9 @@ CatalogueStatus RestoreCatalogue(CAdoDatabase* store, const QString& databasePat
         return status;
     }
 
-    if (StoreWorksOn(store, databasePath)) {
-        // Into the live connection, in one transaction: a journal a crash left behind is
-        // rolled back onto the old catalogue first, and a failure leaves the old one.
-        sqlite3_backup* backup =
-            sqlite3_backup_init(store->Handle(), "main", checked.Get(), "main");
-        if (!backup) {
-            status = CatalogueStatus::WriteFailed;
-        } else {
-            const int rc = sqlite3_backup_step(backup, -1);
-            const int finished = sqlite3_backup_finish(backup);
-            if (rc != SQLITE_DONE || finished != SQLITE_OK) status = CatalogueStatus::WriteFailed;
-        }
+    if (engine) {
+        status =
+            engine->IsOpen() ? engine->ReplaceWith(checked.Get()) : CatalogueStatus::WriteFailed;
         checked.Close();
         RemoveFile(staged);
         return status;
@@ -508,7 +378,7 @@ CatalogueStatus RestoreCatalogue(CAdoDatabase* store, const QString& databasePat
     }
     // What the check's connection put beside the copy (a WAL file's -wal and -shm) goes.
     for (const char* suffix : kSideFiles) QFile::remove(staged + QLatin1String(suffix));
-    SyncPath(folder, true);
+    SyncPath(QFileInfo(databasePath).absolutePath(), true);
     return CatalogueStatus::Ok;
 }
 

@@ -3,16 +3,17 @@
 #include <QList>
 #include <QString>
 
-#include "store/SqliteHandle.h"
 #include "store/StoreTransaction.h"
 
 class CAdoDatabase;
+struct BatchValues;
+enum class BatchStep;
 
 // Many changes of the catalogue as one: channels, sections and sites added, sites given
 // new click counts, moved or deleted, all in one transaction that is synced once when it
-// commits. Each step runs at once and an add returns the new record's ID, so that what
-// follows can file under it; nothing reaches the file before Commit, and a batch that
-// goes without Commit (an importer cancelled, an exception) leaves the catalogue as it was.
+// commits, on either engine. Each step runs at once and an add returns the new record's ID, so that
+// what follows can file under it; nothing reaches the file before Commit, and a batch that goes
+// without Commit (an importer cancelled, an exception) leaves the catalogue as it was.
 //
 // A step that fails rolls the whole batch back and is reported once, with the store's
 // message for its kind (an add "插入失败", a change "写入失败", a deletion "删除失败");
@@ -58,24 +59,9 @@ public:
     void Rollback() { m_transaction.Rollback(); }
 
 private:
-    enum Step {
-        kAddChannel,
-        kAddSection,
-        kAddSite,
-        kSetClicks,
-        kMoveSite,
-        kSetAddress,
-        kDeleteSite,
-        kSteps
-    };
-    // The step's statement, prepared on first use and kept for the batch.
-    sqlite::Statement* Statement(Step step);
-    // Runs the bound statement; false (reported, rolled back) on failure.
-    bool Run(Step step, sqlite::Statement& stmt);
-    // The same step on a server catalogue.
-    bool RunOnServer(Step step, const QStringList& params, qint64* id, int* changed);
+    // Runs one step on the store's engine; false (reported, rolled back) on failure.
+    bool Run(BatchStep step, const BatchValues& values, qint64& id, int& changed);
 
     CAdoDatabase& m_store;
     StoreTransaction m_transaction;
-    sqlite::Statement m_statements[kSteps];
 };

@@ -3,12 +3,11 @@
 #include <QCryptographicHash>
 
 #include "store/AdoDatabase.h"
+#include "store/Engine.h"
 #include "store/SqliteHandle.h"
 #include "store/StoreNames.h"
 
-namespace {
-
-QByteArray DigestOf(sqlite3* db) {
+QByteArray CatalogueDigestOf(sqlite3* db) {
     if (!db) return QByteArray();
     QCryptographicHash hash(QCryptographicHash::Sha256);
     for (const char* table : {store::kChannelTable, store::kSectionTable, store::kSiteTable}) {
@@ -37,14 +36,13 @@ QByteArray DigestOf(sqlite3* db) {
     return hash.result();
 }
 
-}  // namespace
-
 QByteArray CatalogueDigest(CAdoDatabase* store) {
-    return store && store->IsConnected() ? DigestOf(store->Handle()) : QByteArray();
+    Engine* engine = store && store->IsConnected() ? store->ConnectedEngine() : nullptr;
+    return engine ? engine->ContentDigest() : QByteArray();
 }
 
 QByteArray CatalogueFileDigest(const QString& path) {
     sqlite::Connection db;
     if (!db.Open(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX)) return QByteArray();
-    return DigestOf(db.Get());
+    return CatalogueDigestOf(db.Get());
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 class CAdoDatabase;
+struct sqlite3;
 
 // A hash of what a catalogue holds: every row of the three tables in the order of their
 // rows, each value with its type. Two files with the same channels, sections and sites
@@ -12,3 +13,5 @@ class CAdoDatabase;
 QByteArray CatalogueDigest(CAdoDatabase* store);
 // The same of a catalogue file, read through a read-only connection of its own.
 QByteArray CatalogueFileDigest(const QString& path);
+// The same of a catalogue file open in db (a file engine's connection).
+QByteArray CatalogueDigestOf(sqlite3* db);

@@ -2,12 +2,19 @@
 
 #include <libpq-fe.h>
 
+#include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSettings>
+#include <algorithm>
 #include <climits>
 #include <vector>
 
+#include "store/AdoDatabase.h"
+#include "store/CatalogueFile.h"
+#include "store/CatalogueSchema.h"
 #include "store/Settings.h"
+#include "store/SqliteHandle.h"
 #include "store/StoreLog.h"
 #include "store/StoreNames.h"
 
@@ -120,15 +127,6 @@ QString ServerSelect(const Query& query, const QString& what = QString()) {
                     ? QStringLiteral(" DESC")
                     : QString());
     return ServerSql(sql, query.Table());
-}
-
-QString TrimBlanks(const QString& text) {
-    const auto blank = [](QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && blank(text[begin])) ++begin;
-    while (end > begin && blank(text[end - 1])) --end;
-    return text.mid(begin, end - begin);
 }
 
 }  // namespace
@@ -293,24 +291,24 @@ bool ServerEngine::HasCatalogueTables() {
                             kFieldClicks, "rowid"});
 }
 
-ServerOutcome ServerEngine::FieldValue(const Query& query, const QString& field, QString& value) {
+EngineOutcome ServerEngine::FieldValue(const Query& query, const QString& field, QString& value) {
     const Result rows =
         Execute(ServerSelect(query) + QStringLiteral(" LIMIT 1"), query.Values(), query.Table());
-    if (!rows.Ok()) return ServerOutcome::Failed;
-    if (rows.Rows() == 0) return ServerOutcome::NoRow;
+    if (!rows.Ok()) return EngineOutcome::Failed;
+    if (rows.Rows() == 0) return EngineOutcome::NoRow;
     const int column = rows.Find(field, 1);
     if (column < 0 || rows.IsNull(0, column)) {
         m_lastError = QStringLiteral("no column %1, or NULL").arg(field);
-        return ServerOutcome::Failed;
+        return EngineOutcome::Failed;
     }
     value = rows.Text(0, column);
-    return ServerOutcome::Done;
+    return EngineOutcome::Done;
 }
 
-ServerOutcome ServerEngine::Records(const Query& query, const QStringList& fields,
+EngineOutcome ServerEngine::Records(const Query& query, const QStringList& fields,
                                     QStringList& values) {
     const Result rows = Execute(ServerSelect(query), query.Values(), query.Table());
-    if (!rows.Ok()) return ServerOutcome::Failed;
+    if (!rows.Ok()) return EngineOutcome::Failed;
     constexpr int kNoField = -1;
     constexpr int kMissing = -2;
     std::vector<int> positions;
@@ -322,32 +320,36 @@ ServerOutcome ServerEngine::Records(const Query& query, const QStringList& field
         for (int column : positions) {
             if (column == kMissing) {
                 m_lastError = QStringLiteral("a field is no column of the table");
-                return ServerOutcome::Failed;
+                return EngineOutcome::Failed;
             }
             values.append(column == kNoField || rows.IsNull(r, column) ? QString()
                                                                        : rows.Text(r, column));
         }
     }
-    return ServerOutcome::Done;
+    return EngineOutcome::Done;
 }
 
-ServerOutcome ServerEngine::Count(const Query& query, int& count) {
+EngineOutcome ServerEngine::Count(const Query& query, int& count) {
     QString sql = QStringLiteral("SELECT count(*) FROM ") + QuoteIdentifier(query.Table());
     if (!query.Condition().isEmpty()) sql += QStringLiteral(" WHERE ") + query.Condition();
     const Result rows = Execute(ServerSql(sql, query.Table()), query.Values(), query.Table());
-    if (!rows.Ok() || rows.Rows() != 1) return ServerOutcome::Failed;
+    if (!rows.Ok() || rows.Rows() != 1) return EngineOutcome::Failed;
     const qint64 n = rows.Text(0, 0).toLongLong();
     count = n > INT_MAX ? INT_MAX : int(n);
-    return ServerOutcome::Done;
+    return EngineOutcome::Done;
 }
 
-ServerOutcome ServerEngine::SetValues(const Query& query, const QStringList& fields,
-                                      const QStringList& values, bool& written) {
-    written = false;
+EngineOutcome ServerEngine::SetValues(const Query& query, const QStringList& fields,
+                                      const QStringList& values, bool emptyNameFails,
+                                      int& changed) {
+    if (emptyNameFails && fields.contains(QString())) {
+        m_lastError = QStringLiteral("no such column");
+        return EngineOutcome::Failed;
+    }
     const Result first =
         Execute(ServerSelect(query) + QStringLiteral(" LIMIT 1"), query.Values(), query.Table());
-    if (!first.Ok()) return ServerOutcome::Failed;
-    if (first.Rows() == 0) return ServerOutcome::NoRow;
+    if (!first.Ok()) return EngineOutcome::Failed;
+    if (first.Rows() == 0) return EngineOutcome::NoRow;
     QString assignments;
     QStringList bound;
     QList<int> columns;
@@ -356,7 +358,7 @@ ServerOutcome ServerEngine::SetValues(const Query& query, const QStringList& fie
         const int column = first.Find(fields[i], 1);
         if (column < 0) {
             m_lastError = QStringLiteral("no column %1").arg(fields[i]);
-            return ServerOutcome::Failed;
+            return EngineOutcome::Failed;
         }
         QString value = i < values.size() ? values[i] : QString();
         if (value.isEmpty()) value = QStringLiteral(" ");
@@ -370,27 +372,27 @@ ServerOutcome ServerEngine::SetValues(const Query& query, const QStringList& fie
                        QString::number(bound.size() + 1);
         bound.append(value);
     }
-    if (bound.isEmpty()) return ServerOutcome::Done;
+    if (bound.isEmpty()) return EngineOutcome::Done;
     bound.append(first.Text(0, 0));
     const QString sql = QStringLiteral("UPDATE ") + QuoteIdentifier(query.Table()) +
                         QStringLiteral(" SET ") + assignments + QStringLiteral(" WHERE ") +
                         RowIdColumn(query.Table()) + QStringLiteral(" = $") +
                         QString::number(bound.size());
     const Result update = Execute(sql, bound, query.Table());
-    if (!update.Ok()) return ServerOutcome::Failed;
+    if (!update.Ok()) return EngineOutcome::Failed;
     // Gone meanwhile (another user deleted it): nothing changed, nothing to show as done.
-    if (QByteArray(PQcmdTuples(update.result)).toInt() == 0) return ServerOutcome::NoRow;
-    written = true;
-    return ServerOutcome::Done;
+    if (QByteArray(PQcmdTuples(update.result)).toInt() == 0) return EngineOutcome::NoRow;
+    changed = 1;
+    return EngineOutcome::Done;
 }
 
-ServerOutcome ServerEngine::Add(const QString& table, const QStringList& fields,
-                                const QStringList& values, const QList<Query>& parents,
-                                qint64& id) {
+EngineOutcome ServerEngine::Add(const QString& table, const QStringList& fields,
+                                const QStringList& values, const QList<Query>& parents) {
+    qint64& id = m_insertId;
     const Result probe = Execute(
         QStringLiteral("SELECT * FROM ") + QuoteIdentifier(table) + QStringLiteral(" LIMIT 0"), {},
         table);
-    if (!probe.Ok()) return ServerOutcome::Failed;
+    if (!probe.Ok()) return EngineOutcome::Failed;
     QString names;
     QString marks;
     QStringList bound;
@@ -401,7 +403,7 @@ ServerOutcome ServerEngine::Add(const QString& table, const QStringList& fields,
         const int column = probe.Find(name, 0);
         if (column < 0) {
             m_lastError = QStringLiteral("no column %1").arg(name);
-            return ServerOutcome::Failed;
+            return EngineOutcome::Failed;
         }
         QString value = i < values.size() ? values[i] : QString();
         if (value.isEmpty()) value = QStringLiteral("  ");
@@ -421,7 +423,7 @@ ServerOutcome ServerEngine::Add(const QString& table, const QStringList& fields,
     if (!parents.isEmpty()) {
         if (bound.isEmpty()) {
             m_lastError = QStringLiteral("no column to add under a parent");
-            return ServerOutcome::Failed;
+            return EngineOutcome::Failed;
         }
         // One statement: each parent is looked for and kept from deletion (FOR KEY SHARE)
         // until the transaction ends, so none goes between the look and the insert. The
@@ -447,10 +449,10 @@ ServerOutcome ServerEngine::Add(const QString& table, const QStringList& fields,
         const QString text =
             ServerSql(sql, table) + QStringLiteral(" RETURNING ") + RowIdColumn(table);
         const Result insert = Execute(text, params, table, false, types);
-        if (!insert.Ok()) return ServerOutcome::Failed;
-        if (insert.Rows() == 0) return ServerOutcome::NoRow;
+        if (!insert.Ok()) return EngineOutcome::Failed;
+        if (insert.Rows() == 0) return EngineOutcome::NoRow;
         id = insert.Text(0, 0).toLongLong();
-        return ServerOutcome::Done;
+        return EngineOutcome::Done;
     }
     const QString sql =
         QStringLiteral("INSERT INTO ") + QuoteIdentifier(table) +
@@ -459,34 +461,34 @@ ServerOutcome ServerEngine::Add(const QString& table, const QStringList& fields,
                                QStringLiteral(")")) +
         QStringLiteral(" RETURNING ") + RowIdColumn(table);
     const Result insert = Execute(sql, bound, table);
-    if (!insert.Ok() || insert.Rows() != 1) return ServerOutcome::Failed;
+    if (!insert.Ok() || insert.Rows() != 1) return EngineOutcome::Failed;
     id = insert.Text(0, 0).toLongLong();
-    return ServerOutcome::Done;
+    return EngineOutcome::Done;
 }
 
-ServerOutcome ServerEngine::CountKept(const Query& query, int& count) {
+EngineOutcome ServerEngine::CountKept(const Query& query, int& count) {
     QString sql =
         QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM ") + QuoteIdentifier(query.Table());
     if (!query.Condition().isEmpty()) sql += QStringLiteral(" WHERE ") + query.Condition();
     sql += QStringLiteral(" FOR KEY SHARE) AS kept");
     const Result rows = Execute(ServerSql(sql, query.Table()), query.Values(), query.Table());
-    if (!rows.Ok() || rows.Rows() != 1) return ServerOutcome::Failed;
+    if (!rows.Ok() || rows.Rows() != 1) return EngineOutcome::Failed;
     const qint64 n = rows.Text(0, 0).toLongLong();
     count = n > INT_MAX ? INT_MAX : int(n);
-    return ServerOutcome::Done;
+    return EngineOutcome::Done;
 }
 
-ServerOutcome ServerEngine::Delete(const Query& query, int& deleted) {
+EngineOutcome ServerEngine::Delete(const Query& query, int& deleted) {
     QString sql = QStringLiteral("DELETE FROM ") + QuoteIdentifier(query.Table());
     if (!query.Condition().isEmpty()) sql += QStringLiteral(" WHERE ") + query.Condition();
     const Result result = Execute(ServerSql(sql, query.Table()), query.Values(), query.Table());
-    if (!result.Ok()) return ServerOutcome::Failed;
+    if (!result.Ok()) return EngineOutcome::Failed;
     deleted = QByteArray(PQcmdTuples(result.result)).toInt();
-    return ServerOutcome::Done;
+    return EngineOutcome::Done;
 }
 
-ServerOutcome ServerEngine::CountClick(const QString& address, bool& nullCount) {
-    nullCount = false;
+EngineOutcome ServerEngine::CountClick(const QString& address, bool& readFailed) {
+    readFailed = false;
     const Result click =
         Execute(QStringLiteral(R"(UPDATE "网址大全" SET "点击率" = )"
                                R"(CASE WHEN "点击率" >= 2147483647 THEN "点击率" )"
@@ -495,22 +497,22 @@ ServerOutcome ServerEngine::CountClick(const QString& address, bool& nullCount) 
                                R"((SELECT count(*) FROM "网址大全" WHERE "网址" = $1) = 1 )"
                                R"(RETURNING "点击率")"),
                 {address}, QString());
-    if (!click.Ok()) return ServerOutcome::Failed;
-    if (click.Rows() == 1) return ServerOutcome::Done;
+    if (!click.Ok()) return EngineOutcome::Failed;
+    if (click.Rows() == 1) return EngineOutcome::Done;
     // Not counted: tell a NULL count (a read failure) from an address of no or many sites.
     const Result why = Execute(QStringLiteral(R"(SELECT count(*), count("点击率") FROM "网址大全" )"
                                               R"(WHERE "网址" = $1)"),
                                {address}, QString());
-    if (!why.Ok()) return ServerOutcome::Failed;
+    if (!why.Ok()) return EngineOutcome::Failed;
     if (why.Text(0, 0) == QLatin1String("1") && why.Text(0, 1) == QLatin1String("0")) {
-        nullCount = true;
+        readFailed = true;
         m_lastError = QStringLiteral("the click count is NULL");
-        return ServerOutcome::Failed;
+        return EngineOutcome::Failed;
     }
-    return ServerOutcome::NoRow;
+    return EngineOutcome::NoRow;
 }
 
-ServerOutcome ServerEngine::Run(const QString& sql, const QStringList& params, qint64* id,
+EngineOutcome ServerEngine::Run(const QString& sql, const QStringList& params, qint64* id,
                                 int* changed) {
     // The batch's statements name their table after INTO, UPDATE or FROM.
     static const QRegularExpression tableName(
@@ -519,10 +521,10 @@ ServerOutcome ServerEngine::Run(const QString& sql, const QStringList& params, q
     QString text = ServerSql(sql, table);
     if (id) text += QStringLiteral(" RETURNING ") + RowIdColumn(table);
     const Result result = Execute(text, params, table);
-    if (!result.Ok()) return ServerOutcome::Failed;
+    if (!result.Ok()) return EngineOutcome::Failed;
     if (id) *id = result.Rows() > 0 ? result.Text(0, 0).toLongLong() : 0;
     if (changed) *changed = QByteArray(PQcmdTuples(result.result)).toInt();
-    return ServerOutcome::Done;
+    return EngineOutcome::Done;
 }
 
 bool ServerEngine::ReadSnapshot(CatalogueRows& rows) {
@@ -589,10 +591,10 @@ bool ServerEngine::ReplaceCatalogue(const CatalogueRows& rows) {
     return false;
 }
 
-void ServerEngine::NotifyChange() { Exec("NOTIFY linvex_catalogue"); }
+void ServerEngine::NoteWrite() { Exec("NOTIFY linvex_catalogue"); }
 
-bool ServerEngine::ChangedByOthers() {
-    if (!PQconsumeInput(m_connection)) return false;
+bool ServerEngine::ChangedElsewhere() {
+    if (!IsOpen() || !PQconsumeInput(m_connection)) return false;
     bool changed = false;
     const int self = PQbackendPID(m_connection);
     while (PGnotify* notify = PQnotifies(m_connection)) {
@@ -600,6 +602,159 @@ bool ServerEngine::ChangedByOthers() {
         PQfreemem(notify);
     }
     return changed;
+}
+
+void ServerEngine::LogFailure(const char* what) {
+    qCWarning(lcStore, "%s failed on the server: %s", what, qUtf8Printable(m_lastError));
+}
+
+void ServerEngine::Rollback() {
+    // The failure's reason stays for the log.
+    const QString reason = m_lastError;
+    if (IsOpen() && PQtransactionStatus(m_connection) != PQTRANS_IDLE) Exec("ROLLBACK");
+    m_lastError = reason;
+}
+
+EngineOutcome ServerEngine::RunStep(BatchStep step, const BatchValues& v, qint64& id,
+                                    int& changed) {
+    // IDs stand in the text columns "一级ID" and "二级ID" as their decimal digits.
+    const auto number = [](qint64 value) { return QString::number(value); };
+    QStringList params;
+    switch (step) {
+        case BatchStep::AddChannel:
+            params = {v.name};
+            break;
+        case BatchStep::AddSection:
+            params = {number(v.channelId), v.name};
+            break;
+        case BatchStep::AddSite:
+            params = {number(v.channelId), number(v.sectionId), v.name, v.address,
+                      number(v.clicks)};
+            break;
+        case BatchStep::SetClicks:
+            params = {number(v.siteId), number(v.clicks)};
+            break;
+        case BatchStep::MoveSite:
+            params = {number(v.siteId), number(v.channelId), number(v.sectionId)};
+            break;
+        case BatchStep::SetAddress:
+            params = {number(v.siteId), v.address};
+            break;
+        case BatchStep::DeleteSite:
+            params = {number(v.siteId)};
+            break;
+    }
+    const bool adds = step <= BatchStep::AddSite;
+    id = 0;
+    const EngineOutcome outcome =
+        Run(QString::fromUtf8(BatchStepSql(step)), params, adds ? &id : nullptr, &changed);
+    if (outcome == EngineOutcome::Done && adds) m_insertId = id;
+    return outcome;
+}
+
+EngineOutcome ServerEngine::ReadSites(qint64 rowId, const SiteRowSink& sink) {
+    static const QStringList kFields{"rowid", "一级ID", "二级ID", "网站名称", "网址", "点击率"};
+    const Query query =
+        rowId ? Query("网址大全", "\"rowid\" = ?", "\"rowid\"", {QString::number(rowId)})
+              : Query("网址大全", "", "\"rowid\"");
+    QStringList values;
+    const EngineOutcome outcome = Records(query, kFields, values);
+    if (outcome != EngineOutcome::Done) return outcome;
+    const qsizetype columns = kFields.size();
+    SiteRowView row;
+    for (qsizetype i = 0; i + columns <= values.size(); i += columns) {
+        const QByteArray channelId = values[i + 1].toUtf8();
+        const QByteArray sectionId = values[i + 2].toUtf8();
+        const QByteArray name = values[i + 3].toUtf8();
+        const QByteArray address = values[i + 4].toUtf8();
+        row.rowId = values[i].toLongLong();
+        row.channelId = channelId;
+        row.sectionId = sectionId;
+        row.name = name;
+        row.address = address;
+        row.clicks = TextToInt(values[i + 5]);
+        sink(row);
+    }
+    return EngineOutcome::Done;
+}
+
+EngineOutcome ServerEngine::ReadCategories(std::vector<CatalogueSnapshot::Channel>& channels) {
+    QStringList rows;
+    EngineOutcome outcome = Records(Query("一级类", "", "\"ID\""), {"ID", "类名"}, rows);
+    if (outcome != EngineOutcome::Done) return outcome;
+    QHash<QString, size_t> byIdText;
+    for (qsizetype i = 0; i + 2 <= rows.size(); i += 2) {
+        CatalogueSnapshot::Channel channel;
+        channel.id = rows[i].toLongLong();
+        channel.name = rows[i + 1];
+        byIdText.insert(QString::number(channel.id), channels.size());
+        channels.push_back(std::move(channel));
+    }
+    // A section belongs to the channel whose ID text its "一级ID" holds, as the tree's
+    // selection compares them.
+    rows.clear();
+    outcome = Records(Query("二级类", "", "\"ID\""), {"ID", "类名", "一级ID"}, rows);
+    if (outcome != EngineOutcome::Done) return outcome;
+    for (qsizetype i = 0; i + 3 <= rows.size(); i += 3) {
+        const auto owner = byIdText.constFind(rows[i + 2]);
+        if (owner == byIdText.cend()) continue;
+        channels[*owner].sections.push_back({rows[i].toLongLong(), rows[i + 1]});
+    }
+    return EngineOutcome::Done;
+}
+
+EngineOutcome ServerEngine::ReadSnapshotSites(const Query& query,
+                                              std::vector<CatalogueSnapshot::Site>& sites) {
+    static const QStringList kFields{"rowid", "一级ID", "二级ID", "网站名称", "网址", "点击率"};
+    QStringList values;
+    const EngineOutcome outcome = Records(query, kFields, values);
+    if (outcome != EngineOutcome::Done) return outcome;
+    const qsizetype columns = kFields.size();
+    for (qsizetype i = 0; i + columns <= values.size(); i += columns) {
+        CatalogueSnapshot::Site site;
+        site.id = values[i].toLongLong();
+        site.channelId = values[i + 1];
+        site.sectionId = values[i + 2];
+        site.name = values[i + 3];
+        site.address = values[i + 4];
+        // A count as the snapshot reads one: none and below none are none.
+        site.clicks = std::max(0, TextToInt(values[i + 5]));
+        sites.push_back(std::move(site));
+    }
+    return EngineOutcome::Done;
+}
+
+EngineOutcome ServerEngine::ReadSectionSites(qint64 channelId, qint64 sectionId,
+                                             std::vector<CatalogueSnapshot::Site>& sites) {
+    return ReadSnapshotSites(
+        Query("网址大全", "\"一级ID\" = ? AND \"二级ID\" = ?", "\"点击率\" DESC",
+              {QString::number(channelId), QString::number(sectionId)}),
+        sites);
+}
+
+EngineOutcome ServerEngine::ReadAllSites(std::vector<CatalogueSnapshot::Site>& sites) {
+    return ReadSnapshotSites(Query("网址大全", "", "\"rowid\""), sites);
+}
+
+CatalogueStatus ServerEngine::CopyInto(const QString& path) {
+    CatalogueRows rows;
+    if (!IsOpen() || !ReadSnapshot(rows)) return CatalogueStatus::SourceFailed;
+    // The file is made anew from the schema, as the delivered one is.
+    if (!QFile::remove(path) ||
+        !CreateCatalogueFile(path, QString::fromUtf8(CatalogueSchemaSql()), QString()))
+        return CatalogueStatus::WriteFailed;
+    sqlite::Connection target;
+    if (!target.Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX) ||
+        !WriteCatalogueRows(target.Get(), rows))
+        return CatalogueStatus::WriteFailed;
+    return CatalogueStatus::Ok;
+}
+
+CatalogueStatus ServerEngine::ReplaceWith(sqlite3* source) {
+    CatalogueRows rows;
+    if (!ReadCatalogueRows(source, rows)) return CatalogueStatus::Unreadable;
+    if (!IsOpen() || !ReplaceCatalogue(rows)) return CatalogueStatus::WriteFailed;
+    return CatalogueStatus::Ok;
 }
 
 bool InitServerCatalogue(const ServerSource& source, const QString& password, QString* error) {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <vector>
 
+#include "store/CatalogueRows.h"
+#include "store/Engine.h"
 #include "store/Query.h"
 
 struct pg_conn;
@@ -23,36 +26,13 @@ struct ServerSource {
 // Whether the data source of that name is a server's; its settings in source.
 bool ReadServerSource(const QString& dataSource, ServerSource* source);
 
-// The whole catalogue as rows, for moving it between a file and a server. A null text
-// stands for NULL.
-struct CatalogueRows {
-    struct Category {
-        qint64 id;
-        QString name;
-        QString channelId;  // sections only
-    };
-    struct Site {
-        QString channelId;
-        QString sectionId;
-        QString name;
-        QString address;
-        QString clicks;  // decimal digits, or null
-    };
-    QList<Category> channels;
-    QList<Category> sections;
-    QList<Site> sites;
-};
-
-// What one server operation came to. A failure leaves the engine's message in
-// ServerEngine::LastError for the store's log.
-enum class ServerOutcome { Done, NoRow, Failed };
-
-// The record operations' work on the server, with values always bound as parameters
-// (PQexecParams). Selections are the store's own statements, spoken as the server
-// speaks: numbered parameters, the row's own number, SQLite's orders and LIKE.
-class ServerEngine {
+// The catalogue in a database on a PostgreSQL server, with values always bound as
+// parameters (PQexecParams). Selections are the store's own statements, spoken as the server
+// speaks: numbered parameters, the row's own number, SQLite's orders and LIKE. Another
+// program's change is told by NOTIFY on the server's channel for the catalogue.
+class ServerEngine final : public Engine {
 public:
-    ~ServerEngine();
+    ~ServerEngine() override;
     ServerEngine(const ServerEngine&) = delete;
     ServerEngine& operator=(const ServerEngine&) = delete;
 
@@ -60,57 +40,77 @@ public:
     // login, or holds no catalogue.
     static std::unique_ptr<ServerEngine> Connect(const ServerSource& source,
                                                  const QString& password);
-    // The connection is still there (a restart or a network cut ends it).
-    bool IsOpen() const;
+    bool IsOpen() const override;
+    void LogFailure(const char* what) override;
 
-    ServerOutcome FieldValue(const Query& query, const QString& field, QString& value);
-    ServerOutcome Records(const Query& query, const QStringList& fields, QStringList& values);
-    ServerOutcome Count(const Query& query, int& count);
-    ServerOutcome SetValues(const Query& query, const QStringList& fields,
-                            const QStringList& values, bool& written);
-    // With parents: only while each of them selects a record, which is kept from deletion
-    // until the transaction ends; NoRow when one is gone.
-    ServerOutcome Add(const QString& table, const QStringList& fields, const QStringList& values,
-                      const QList<Query>& parents, qint64& id);
-    // The records the query selects, each kept from deletion until the transaction ends.
-    ServerOutcome CountKept(const Query& query, int& count);
-    ServerOutcome Delete(const Query& query, int& deleted);
-    // One click, counted in one statement: Done with the click counted, NoRow when it did
-    // not count (not one site with the address), Failed when the count is NULL or the
-    // statement failed (nullCount tells which).
-    ServerOutcome CountClick(const QString& address, bool& nullCount);
+    EngineOutcome FieldValue(const Query& query, const QString& field, QString& value) override;
+    EngineOutcome Records(const Query& query, const QStringList& fields,
+                          QStringList& values) override;
+    EngineOutcome Count(const Query& query, int& count) override;
+    // Each record kept from deletion (FOR KEY SHARE) until the transaction ends.
+    EngineOutcome CountKept(const Query& query, int& count) override;
+    EngineOutcome SetValues(const Query& query, const QStringList& fields,
+                            const QStringList& values, bool emptyNameFails, int& changed) override;
+    // With parents, each of them is kept from deletion until the transaction ends.
+    EngineOutcome Add(const QString& table, const QStringList& fields, const QStringList& values,
+                      const QList<Query>& parents) override;
+    EngineOutcome Delete(const Query& query, int& deleted) override;
+    qint64 LastInsertId() const override { return m_insertId; }
+    EngineOutcome CountClick(const QString& address, bool& readFailed) override;
 
-    // A statement of the batch writer, in SQLite's words ('?n' parameters, rowid);
-    // id is what its RETURNING gives, changed the rows it touched.
-    ServerOutcome Run(const QString& sql, const QStringList& params, qint64* id, int* changed);
+    // The batch's statements in SQLite's words, translated as any selection is.
+    EngineOutcome RunStep(BatchStep step, const BatchValues& values, qint64& id,
+                          int& changed) override;
 
-    // The whole catalogue from one consistent snapshot (a REPEATABLE READ transaction).
+    // No file to scan: the sites come through the record reads, in the order they were added.
+    EngineOutcome ReadSites(qint64 rowId, const SiteRowSink& sink) override;
+    EngineOutcome ReadCategories(std::vector<CatalogueSnapshot::Channel>& channels) override;
+    EngineOutcome ReadSectionSites(qint64 channelId, qint64 sectionId,
+                                   std::vector<CatalogueSnapshot::Site>& sites) override;
+    EngineOutcome ReadAllSites(std::vector<CatalogueSnapshot::Site>& sites) override;
+
+    bool WorksOn(const QString&) const override { return true; }
+    bool IsFile(const QString&) const override { return false; }
+    // A local file of the delivered format from one snapshot (a REPEATABLE READ transaction).
+    CatalogueStatus CopyInto(const QString& path) override;
+    // The three tables' rows replaced in one transaction; IDs go on after the highest.
+    CatalogueStatus ReplaceWith(sqlite3* source) override;
+    QByteArray ContentDigest() override { return QByteArray(); }
+
+    bool Begin() override { return Exec("BEGIN"); }
+    bool Commit() override { return Exec("COMMIT"); }
+    void Rollback() override;
+
+    void NoteWrite() override;
+    bool ChangedElsewhere() override;
+
+    // The whole catalogue from one consistent snapshot; replaced in one transaction.
     bool ReadSnapshot(CatalogueRows& rows);
-    // Replaces the three tables' rows in one transaction; IDs go on after the highest.
     bool ReplaceCatalogue(const CatalogueRows& rows);
-
-    bool Exec(const char* sql);
-    // Tells the other programs on the catalogue that it changed (after each write).
-    void NotifyChange();
-    // Another program told of a change since the last call.
-    bool ChangedByOthers();
 
     QString LastError() const { return m_lastError; }
 
 private:
     explicit ServerEngine(pg_conn* connection);
     struct Result;
+    bool Exec(const char* sql);
     // Runs sql with params bound as texts; with nulls, a null text binds NULL. types gives
     // the server's type of the leading parameters where it cannot infer them.
     Result Execute(const QString& sql, const QStringList& params, const QString& table,
                    bool nulls = false, const std::vector<unsigned int>& types = {});
     bool HasCatalogueTables();
+    // A statement in SQLite's words ('?n' parameters, rowid); id is what its RETURNING
+    // gives, changed the rows it touched.
+    EngineOutcome Run(const QString& sql, const QStringList& params, qint64* id, int* changed);
+    EngineOutcome ReadSnapshotSites(const Query& query,
+                                    std::vector<CatalogueSnapshot::Site>& sites);
 
     void NoteFailure(const struct pg_result* result);
 
     pg_conn* m_connection;
     QString m_lastError;
     bool m_broken = false;
+    qint64 m_insertId = 0;
 };
 
 // Makes the three tables with their indexes in an empty database on the server; refuses

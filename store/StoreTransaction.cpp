@@ -9,7 +9,7 @@ StoreTransaction::StoreTransaction(CAdoDatabase& store) : m_store(store) {
 StoreTransaction::~StoreTransaction() { Rollback(); }
 
 bool StoreTransaction::IsActive() const {
-    return m_serial != 0 && m_store.m_bInTransaction && m_store.m_transactionSerial == m_serial;
+    return m_serial != 0 && m_store.InTransaction() && m_store.TransactionSerial() == m_serial;
 }
 
 bool StoreTransaction::Commit() {

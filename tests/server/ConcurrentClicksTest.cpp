@@ -48,7 +48,7 @@ TEST_P(ConcurrentClicks, EightProgramsTimesFiveHundredOpensCountExactlyFourThous
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_CONFIG_HOME",
                        QFileInfo(settingsFile).absoluteDir().absolutePath() + "/..");
-    if (catalogue.Kind() == Engine::File) {
+    if (catalogue.Kind() == Place::File) {
         environment.insert("LINVEX_HOME", catalogue.AppDir());
     }
     environment.remove("DISPLAY");
@@ -92,5 +92,5 @@ TEST_P(ConcurrentClicks, EightProgramsTimesFiveHundredOpensCountExactlyFourThous
     EXPECT_EQ(lines.readAll().count('\n'), total);  // the browser started every time
 }
 
-INSTANTIATE_TEST_SUITE_P(BothEngines, ConcurrentClicks,
-                         testing::Values(Engine::File, Engine::Server), EngineName);
+INSTANTIATE_TEST_SUITE_P(BothEngines, ConcurrentClicks, testing::Values(Place::File, Place::Server),
+                         EngineName);

@@ -9,12 +9,12 @@
 #include "store/Settings.h"
 #include "tests/server/ServerCluster.h"
 
-std::string EngineName(const testing::TestParamInfo<Engine>& info) {
-    return info.param == Engine::File ? "File" : "Server";
+std::string EngineName(const testing::TestParamInfo<Place>& info) {
+    return info.param == Place::File ? "File" : "Server";
 }
 
-EngineCatalogue::EngineCatalogue(Engine engine, const QString& dataSql) : m_engine(engine) {
-    if (engine == Engine::File) {
+EngineCatalogue::EngineCatalogue(Place engine, const QString& dataSql) : m_engine(engine) {
+    if (engine == Place::File) {
         m_file = std::make_unique<TempCatalogue>(dataSql);
         m_dataSource = m_file->DataSource();
         return;
@@ -44,7 +44,7 @@ EngineCatalogue::EngineCatalogue(Engine engine, const QString& dataSql) : m_engi
 }
 
 EngineCatalogue::~EngineCatalogue() {
-    if (m_engine == Engine::Server) {
+    if (m_engine == Place::Server) {
         QSettings s = settings::Open();
         s.remove("DataSources/" + m_dataSource);
     }

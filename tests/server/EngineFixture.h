@@ -10,18 +10,18 @@
 #include "tests/support/Fixtures.h"
 
 // The two engines a catalogue can live on; the store's cases run on both.
-enum class Engine { File, Server };
+enum class Place { File, Server };
 
-std::string EngineName(const testing::TestParamInfo<Engine>& info);
+std::string EngineName(const testing::TestParamInfo<Place>& info);
 
 // A catalogue made from the schema and some rows, on a local file or in a database of the
 // test cluster, registered under a data source of its own.
 class EngineCatalogue {
 public:
-    EngineCatalogue(Engine engine, const QString& dataSql);
+    EngineCatalogue(Place engine, const QString& dataSql);
     ~EngineCatalogue();
 
-    Engine Kind() const { return m_engine; }
+    Place Kind() const { return m_engine; }
     QString DataSource() const { return m_dataSource; }
     // The program folder of a file catalogue (<folder>/Database/LinvexDB.mdb).
     QString AppDir() const { return m_file ? m_file->AppDir() : QString(); }
@@ -37,10 +37,10 @@ public:
     QByteArray Snapshot() const;
 
 private:
-    Engine m_engine;
+    Place m_engine;
     std::unique_ptr<TempCatalogue> m_file;
     QString m_database;
     QString m_dataSource;
 };
 
-class EngineTest : public testing::TestWithParam<Engine> {};
+class EngineTest : public testing::TestWithParam<Place> {};

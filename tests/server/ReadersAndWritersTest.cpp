@@ -79,4 +79,4 @@ TEST_P(ReadersAndWriters, ReadersSeeWholeChangesAndNoFailure) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEngines, ReadersAndWriters,
-                         testing::Values(Engine::File, Engine::Server), EngineName);
+                         testing::Values(Place::File, Place::Server), EngineName);

@@ -34,7 +34,7 @@ const char kSites[] =
 }  // namespace
 
 TEST(ServerBackup, ABackupIsACatalogueFileOfTheServersRows) {
-    EngineCatalogue server(Engine::Server, kServerRows);
+    EngineCatalogue server(Place::Server, kServerRows);
     auto store = server.OpenStore();
     QTemporaryDir folder;
     const QString target = folder.filePath("备份.mdb");
@@ -51,7 +51,7 @@ TEST(ServerBackup, ABackupIsACatalogueFileOfTheServersRows) {
 }
 
 TEST(ServerBackup, ARestoreReplacesTheServersRowsAndIdsGoOnAfterTheHighest) {
-    EngineCatalogue server(Engine::Server, kServerRows);
+    EngineCatalogue server(Place::Server, kServerRows);
     auto store = server.OpenStore();
     TempCatalogue file(kFileRows);
     MessageRecorder messages;
@@ -69,7 +69,7 @@ TEST(ServerBackup, ARestoreReplacesTheServersRowsAndIdsGoOnAfterTheHighest) {
 }
 
 TEST(ServerBackup, ARefusedFileLeavesTheServerAsItWas) {
-    EngineCatalogue server(Engine::Server, kServerRows);
+    EngineCatalogue server(Place::Server, kServerRows);
     auto store = server.OpenStore();
     const QByteArray before = server.Snapshot();
     QTemporaryDir folder;

@@ -113,12 +113,14 @@ QString SecondUserSource(const EngineCatalogue& catalogue) {
 }
 
 TEST(ServerWindow, BrowsesChangesOpensAndSearchesTheServersCatalogue) {
-    EngineCatalogue catalogue(Engine::Server, QString::fromUtf8(kSmallCatalogue));
+    EngineCatalogue catalogue(Place::Server, QString::fromUtf8(kSmallCatalogue));
     MessageRecorder messages;
     LaunchRecorder launcher;
     ServerFrame f(catalogue.DataSource());
     ASSERT_TRUE(f.loaded);
-    ASSERT_TRUE(f.Frame().m_pStore->OnServer());
+    // Connected, and to no file: the catalogue is the server's.
+    ASSERT_TRUE(f.Frame().m_pStore->IsConnected());
+    ASSERT_TRUE(f.Frame().m_pStore->DatabasePath().isEmpty());
     EXPECT_EQ(f.TreeText(),
               (QStringList{"综合门户: 门户网站, 搜索引擎", "新闻资讯: 国内新闻", "生活娱乐: "}));
     f.SelectSection(0, 0);
@@ -155,7 +157,7 @@ TEST(ServerWindow, BrowsesChangesOpensAndSearchesTheServersCatalogue) {
 }
 
 TEST(ServerWindow, WhatAnotherUserCommitsShowsInTheWindowWithinTwoSeconds) {
-    EngineCatalogue catalogue(Engine::Server, QString::fromUtf8(kSmallCatalogue));
+    EngineCatalogue catalogue(Place::Server, QString::fromUtf8(kSmallCatalogue));
     MessageRecorder messages;
     ServerFrame f(catalogue.DataSource());
     ASSERT_TRUE(f.loaded);
@@ -165,7 +167,7 @@ TEST(ServerWindow, WhatAnotherUserCommitsShowsInTheWindowWithinTwoSeconds) {
 
     CAdoDatabase other(StoreSettings{SecondUserSource(catalogue), QString(), QString()});
     ASSERT_TRUE(other.Open());
-    ASSERT_TRUE(other.OnServer());
+    ASSERT_TRUE(other.DatabasePath().isEmpty());
     Catalogue words(&other);
     qint64 id = 0;
     ASSERT_TRUE(words.AddSite(1, 12, "搜狗", "https://www.sogou.com/", id));

@@ -344,11 +344,11 @@ TEST_P(StoreEngines, AnotherProgramsChangeIsNoticedOwnOnesAreNot) {
     EXPECT_FALSE(m_store->ChangedElsewhere());
 }
 
-INSTANTIATE_TEST_SUITE_P(BothEngines, StoreEngines, testing::Values(Engine::File, Engine::Server),
+INSTANTIATE_TEST_SUITE_P(BothEngines, StoreEngines, testing::Values(Place::File, Place::Server),
                          EngineName);
 
 TEST(ServerStore, ARestartedServerFailsTheOperationInFlightAndTheNextReconnects) {
-    EngineCatalogue catalogue(Engine::Server, kCatalogue);
+    EngineCatalogue catalogue(Place::Server, kCatalogue);
     auto store = catalogue.OpenStore();
     MessageRecorder messages;
     ASSERT_TRUE(ServerCluster::Get()->Restart());
@@ -360,7 +360,7 @@ TEST(ServerStore, ARestartedServerFailsTheOperationInFlightAndTheNextReconnects)
 }
 
 TEST(ServerStore, AServerKilledDuringABatchLeavesNothingHalfWrittenAndTheNextWriteReconnects) {
-    EngineCatalogue catalogue(Engine::Server, kCatalogue);
+    EngineCatalogue catalogue(Place::Server, kCatalogue);
     auto store = catalogue.OpenStore();
     const QByteArray before = catalogue.Snapshot();
     MessageRecorder messages;
@@ -391,7 +391,7 @@ TEST(ServerStore, InitRefusesADatabaseThatHoldsTablesAndStartUpNeverWritesTheSou
     EXPECT_FALSE(InitServerCatalogue(source, QString(), &error));
     EXPECT_FALSE(error.isEmpty());
 
-    EngineCatalogue catalogue(Engine::Server, "");
+    EngineCatalogue catalogue(Place::Server, "");
     QSettings s = settings::Open();
     s.beginGroup("DataSources/" + catalogue.DataSource());
     const QStringList keys = s.allKeys();
