@@ -14,9 +14,10 @@ int RunImportBookmarks(CAdoDatabase& store, const QString& file, QTextStream& ou
     return 0;
 }
 
-int RunExportBookmarks(CAdoDatabase& store, const QString& file, QTextStream& out,
-                       QTextStream& err) {
-    const bookmarks::ExportOutcome outcome = bookmarks::ExportBookmarkFile(store, file);
+int RunExportBookmarks(CAdoDatabase& store, const QString& file, QTextStream& out, QTextStream& err,
+                       const QString& programFolder) {
+    const bookmarks::ExportOutcome outcome =
+        bookmarks::ExportBookmarkFile(store, file, programFolder);
     if (!outcome.exported) {
         err << outcome.reason << Qt::endl;
         return 1;

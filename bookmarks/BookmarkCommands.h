@@ -6,8 +6,9 @@
 class CAdoDatabase;
 
 // The command line's bookmark modes: the one-line summary on out, a failure's reason on err;
-// 0 done, 1 failed (the catalogue as it was). The export replaces a file of that name.
+// 0 done, 1 failed (the catalogue as it was). The export replaces a bookmark file of that
+// name and refuses anything else (see ExportRefusal; programFolder with its trailing "/").
 int RunImportBookmarks(CAdoDatabase& store, const QString& file, QTextStream& out,
                        QTextStream& err);
-int RunExportBookmarks(CAdoDatabase& store, const QString& file, QTextStream& out,
-                       QTextStream& err);
+int RunExportBookmarks(CAdoDatabase& store, const QString& file, QTextStream& out, QTextStream& err,
+                       const QString& programFolder = QString());

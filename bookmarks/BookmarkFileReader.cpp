@@ -1,6 +1,8 @@
 #include "bookmarks/BookmarkFileReader.h"
 
 #include <QStringView>
+#include <algorithm>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -43,20 +45,71 @@ struct Attribute {
     QStringView value;
 };
 
-// Searches that failed once fail for every later start: the scan only moves forward, so a
-// file full of unclosed quotes or comments stays linear.
-class ForwardFinder {
+// The decoded text of a file from the reader's position on, refilled as the reader moves.
+class TextWindow {
 public:
-    explicit ForwardFinder(QStringView text) : m_text(text) {}
-    qsizetype Find(QStringView needle, qsizetype from, bool& exhausted) const {
-        if (exhausted) return -1;
-        const qsizetype at = m_text.indexOf(needle, from);
-        if (at < 0) exhausted = true;
-        return at;
+    TextWindow(const ByteSource& source, const ReadWindow& window)
+        : m_source(source), m_window(window) {
+        m_chunk.resize(std::max<qsizetype>(window.chunkBytes, 1));
+        // The encoding is chosen from the file's first bytes, which are then decoded a chunk
+        // at a time like the rest.
+        while (!m_sourceDone && m_head.size() < HtmlStreamDecoder::kHeadBytes) {
+            const qsizetype n = Pull();
+            if (n > 0) m_head.append(m_chunk.constData(), n);
+        }
+        m_decoder.Start(m_head);
+        Fill();
+    }
+
+    QStringView Text() const { return m_text; }
+    // Every byte is decoded: the text is the rest of the file.
+    bool AtEnd() const { return m_sourceDone && m_headUsed >= m_head.size(); }
+    bool Failed() const { return m_failed; }
+    QByteArray Encoding() const { return m_decoder.Encoding(); }
+
+    // Drops the text before from and decodes more.
+    void Advance(qsizetype from) {
+        m_text.remove(0, from);
+        Fill();
     }
 
 private:
-    QStringView m_text;
+    // Twice the lookahead, unless the file ends first: a reader that advances only when less
+    // than the lookahead is left moves on by at least the lookahead each time, so that what
+    // it looks for again after an advance costs no more than once per character.
+    void Fill() {
+        while (m_headUsed < m_head.size() && m_text.size() < 2 * m_window.lookahead) {
+            const qsizetype n = std::min(m_head.size() - m_headUsed, m_chunk.size());
+            m_headUsed += n;
+            m_decoder.Decode(m_head.constData() + m_headUsed - n, n,
+                             m_sourceDone && m_headUsed == m_head.size(), m_text);
+        }
+        if (m_headUsed < m_head.size()) return;
+        m_head = QByteArray();
+        while (!m_sourceDone && m_text.size() < 2 * m_window.lookahead) {
+            const qsizetype n = Pull();
+            m_decoder.Decode(m_chunk.constData(), std::max<qsizetype>(n, 0), m_sourceDone, m_text);
+        }
+    }
+
+    qsizetype Pull() {
+        const qsizetype n = m_source(m_chunk.data(), m_chunk.size());
+        if (n <= 0) {
+            m_sourceDone = true;
+            m_failed = n < 0;
+        }
+        return n;
+    }
+
+    const ByteSource& m_source;
+    const ReadWindow m_window;
+    QByteArray m_chunk;
+    QByteArray m_head;
+    qsizetype m_headUsed = 0;
+    HtmlStreamDecoder m_decoder;
+    QString m_text;
+    bool m_sourceDone = false;
+    bool m_failed = false;
 };
 
 QByteArray DecodeIcon(QStringView value) {
@@ -95,23 +148,35 @@ QString ReadAddress(QStringView value) {
 
 class Reader {
 public:
-    explicit Reader(QStringView text) : m_text(text), m_finder(text) {
+    Reader(TextWindow& window, qsizetype lookahead)
+        : m_window(window), m_text(window.Text()), m_lookahead(lookahead) {
         m_frames.push_back({&m_contents.tree.root, 0});
     }
 
     BookmarkFileContents Read() {
-        const qsizetype n = m_text.size();
         qsizetype i = 0;
-        while (i < n) {
+        while (true) {
+            const qsizetype n = m_text.size();
             const qsizetype lt = m_text.indexOf(u'<', i);
             if (lt < 0) {
                 Text(i, n);
-                break;
+                if (m_window.AtEnd()) break;
+                Advance(n);
+                i = 0;
+                continue;
             }
             Text(i, lt);
+            // Markup is read only with the lookahead in view (or the whole rest of the file).
+            if (!m_window.AtEnd() && n - lt < m_lookahead) {
+                Advance(lt);
+                i = 0;
+                continue;
+            }
             i = Markup(lt);
         }
         EndText();
+        m_contents.encoding = m_window.Encoding();
+        m_contents.readFailed = m_window.Failed();
         return std::move(m_contents);
     }
 
@@ -124,13 +189,29 @@ private:
     };
     enum class Collecting { Nothing, LinkTitle, FolderTitle };
 
+    void Advance(qsizetype from) {
+        m_window.Advance(from);
+        m_text = m_window.Text();
+        // New text may hold what the old view did not.
+        m_noCommentEnd = m_noDoubleQuote = m_noSingleQuote = false;
+    }
+
+    // Searches that failed once fail for every later start in the same view: the scan only
+    // moves forward, so a file full of unclosed quotes or comments stays linear.
+    qsizetype Find(QStringView needle, qsizetype from, bool& exhausted) const {
+        if (exhausted) return -1;
+        const qsizetype at = m_text.indexOf(needle, from);
+        if (at < 0) exhausted = true;
+        return at;
+    }
+
     // The markup at text[at] == '<'; the index after it.
     qsizetype Markup(qsizetype at) {
         const qsizetype n = m_text.size();
         const QChar next = at + 1 < n ? m_text[at + 1] : QChar();
         if (next == u'!') {
             if (m_text.mid(at).startsWith(u"<!--")) {
-                const qsizetype end = m_finder.Find(u"-->", at + 4, m_noCommentEnd);
+                const qsizetype end = Find(u"-->", at + 4, m_noCommentEnd);
                 if (end >= 0) return end + 3;
             }
             return SkipPast(at + 2, u'>');
@@ -188,7 +269,7 @@ private:
                 if (i < n && (m_text[i] == u'"' || m_text[i] == u'\'')) {
                     const QChar quote = m_text[i];
                     bool& exhausted = quote == u'"' ? m_noDoubleQuote : m_noSingleQuote;
-                    const qsizetype close = m_finder.Find(QStringView(&quote, 1), i + 1, exhausted);
+                    const qsizetype close = Find(QStringView(&quote, 1), i + 1, exhausted);
                     if (close >= 0) {
                         attribute.value = m_text.mid(i + 1, close - i - 1);
                         i = close + 1;
@@ -314,8 +395,11 @@ private:
     }
 
     void Text(qsizetype from, qsizetype to) {
-        if (m_collecting != Collecting::Nothing && to > from)
-            m_title.append(m_text.mid(from, to - from));
+        if (m_collecting == Collecting::Nothing || to <= from) return;
+        // A title that never ends is not collected whole: what lies beyond the limit is
+        // dropped as it goes by.
+        const qsizetype room = kMaxTitleChars - m_title.size();
+        if (room > 0) m_title.append(m_text.mid(from, std::min(to - from, room)));
     }
 
     void EndText() {
@@ -329,8 +413,9 @@ private:
 
     QString Title() const { return DecodeHtmlEntities(m_title, false).simplified(); }
 
+    TextWindow& m_window;
     QStringView m_text;
-    ForwardFinder m_finder;
+    const qsizetype m_lookahead;
     bool m_noCommentEnd = false;
     bool m_noDoubleQuote = false;
     bool m_noSingleQuote = false;
@@ -346,11 +431,21 @@ private:
 
 }  // namespace
 
+BookmarkFileContents ReadBookmarkStream(const ByteSource& source, const ReadWindow& window) {
+    ReadWindow sizes = window;
+    sizes.lookahead = std::max<qsizetype>(sizes.lookahead, 1);
+    TextWindow text(source, sizes);
+    return Reader(text, sizes.lookahead).Read();
+}
+
 BookmarkFileContents ReadBookmarkFile(const QByteArray& bytes) {
-    DecodedText decoded = DecodeHtmlBytes(bytes);
-    BookmarkFileContents contents = Reader(decoded.text).Read();
-    contents.encoding = decoded.encoding;
-    return contents;
+    qsizetype offset = 0;
+    return ReadBookmarkStream([&](char* buffer, qsizetype capacity) {
+        const qsizetype n = std::min(capacity, bytes.size() - offset);
+        memcpy(buffer, bytes.constData() + offset, size_t(n));
+        offset += n;
+        return n;
+    });
 }
 
 }  // namespace bookmarks

@@ -87,21 +87,29 @@ bool ImportBookmarksInWindow(QWidget* owner, CAdoDatabase* store) {
     return false;
 }
 
-void ExportBookmarksInWindow(QWidget* owner, CAdoDatabase* store) {
+void ExportBookmarksInWindow(QWidget* owner, CAdoDatabase* store, const QString& programFolder) {
     CFileDialog dialog(false, QStringLiteral("html"),
                        QDir(LastFolder()).filePath(Text(bmtext::kExportFileName)), OFN_HIDEREADONLY,
                        Text(bmtext::kFileFilter), owner);
     dialog.SetTitle(Text(bmtext::kExportTitle));
     if (dialog.DoModal() != IDOK || !store) return;
     const QString path = dialog.GetPathName();
-    RememberFolderOf(path);
     const QString title = Text(bmtext::kExportTitle);
+    // What is no bookmark file is refused before the question whether to replace it, and its
+    // folder (the catalogue's, say) is not where the next export starts.
+    if (const QString refused = bookmarks::ExportRefusal(*store, path, programFolder);
+        !refused.isEmpty()) {
+        AfxMessageBox(owner, refused, title, MB_OK);
+        return;
+    }
+    RememberFolderOf(path);
     if (QFileInfo::exists(path) &&
         AfxMessageBox(owner, Text(bmtext::kReplaceFile).arg(path), title, MB_YESNO) != IDYES)
         return;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bookmarks::ExportOutcome outcome = bookmarks::ExportBookmarkFile(*store, path);
+    const bookmarks::ExportOutcome outcome =
+        bookmarks::ExportBookmarkFile(*store, path, programFolder);
     QApplication::restoreOverrideCursor();
     AfxMessageBox(
         owner,

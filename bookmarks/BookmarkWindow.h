@@ -10,10 +10,12 @@ class QWidget;
 // The window's two bookmark commands, with owner as the owner of their dialogs and messages.
 // The file dialogs start in the folder used last. An import of more than a few hundred
 // links shows its progress with a cancel button, then one message with its figures; true
-// when it changed the catalogue (the window then reads it again). An export asks before it
-// replaces a file and tells how it went under the title "导出书签".
+// when it changed the catalogue (the window then reads it again). An export refuses what is
+// no bookmark file (see ExportRefusal; programFolder with its trailing "/"), asks before it
+// replaces a bookmark file and tells how it went under the title "导出书签".
 bool ImportBookmarksInWindow(QWidget* owner, CAdoDatabase* store);
-void ExportBookmarksInWindow(QWidget* owner, CAdoDatabase* store);
+void ExportBookmarksInWindow(QWidget* owner, CAdoDatabase* store,
+                             const QString& programFolder = QString());
 
 // Imports with more steps than this show their progress.
 inline constexpr int kImportProgressThreshold = 300;

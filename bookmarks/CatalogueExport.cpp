@@ -1,12 +1,24 @@
 #include "bookmarks/CatalogueExport.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+#include <vector>
 
 #include "bookmarks/BookmarkFileWriter.h"
 #include "res/BookmarkTexts.h"
+#include "store/AdoDatabase.h"
 #include "store/CatalogueSnapshot.h"
 #include "store/EverySite.h"
 
@@ -22,19 +34,165 @@ ExportOutcome Refusal(const QString& reason) {
     return outcome;
 }
 
-// Unbuffered, every short write is seen: a buffered QSaveFile takes a write that the file
-// system cut short (a full disk, a size limit) for a whole one and commits a truncated file.
-bool WriteAll(QSaveFile& file, const QByteArray& bytes) {
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
-        if (n <= 0) {
-            file.cancelWriting();
-            return false;
-        }
-        written += n;
+struct FileId {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileId&) const = default;
+};
+
+// The file at path, links followed.
+std::optional<FileId> IdOf(const QByteArray& path) {
+    struct stat st {};
+    if (stat(path.constData(), &st) != 0) return std::nullopt;
+    return FileId{st.st_dev, st.st_ino};
+}
+
+// The program folder's Database/ and backups/, and the open catalogue with its journals:
+// what an export never writes over or into.
+struct Guarded {
+    std::vector<FileId> folders;
+    std::vector<FileId> files;
+};
+
+Guarded GuardedFiles(const CAdoDatabase& store, QString programFolder) {
+    const QString catalogue = store.DatabasePath();
+    if (programFolder.isEmpty() && !catalogue.isEmpty()) {
+        const QDir folder = QFileInfo(catalogue).absoluteDir();
+        if (folder.dirName() == QLatin1String("Database"))
+            programFolder = QFileInfo(folder.absolutePath()).absolutePath() + u'/';
     }
-    return true;
+    Guarded guarded;
+    auto addFile = [&guarded](const QString& path) {
+        if (const auto id = IdOf(QFile::encodeName(path))) guarded.files.push_back(*id);
+    };
+    if (!catalogue.isEmpty()) {
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+            addFile(catalogue + QLatin1String(suffix));
+    }
+    if (!programFolder.isEmpty()) {
+        for (const char* name : {"Database", "backups"}) {
+            const QString folder = programFolder + QLatin1String(name);
+            const auto id = IdOf(QFile::encodeName(folder));
+            if (!id) continue;
+            guarded.folders.push_back(*id);
+            const QDir dir(folder);
+            for (const QString& entry : dir.entryList(QDir::AllEntries | QDir::Hidden |
+                                                      QDir::System | QDir::NoDotAndDotDot))
+                addFile(dir.filePath(entry));
+        }
+    }
+    return guarded;
+}
+
+bool Contains(const std::vector<FileId>& ids, const FileId& id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// The first bytes of a bookmark file, after a byte-order mark and white space.
+bool StartsLikeBookmarkFile(const QByteArray& path) {
+    const int fd = open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    char head[512];
+    ssize_t n;
+    do {
+        n = read(fd, head, sizeof head);
+    } while (n < 0 && errno == EINTR);
+    close(fd);
+    if (n <= 0) return false;
+    const QByteArray bytes(head, n);
+    QString text;
+    if (bytes.startsWith("\xFF\xFE"))
+        text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
+                                  (n - 2) / 2);
+    else if (bytes.startsWith("\xFE\xFF"))
+        for (qsizetype i = 2; i + 1 < n; i += 2)
+            text += QChar(char16_t((uchar(bytes[i]) << 8) | uchar(bytes[i + 1])));
+    else
+        text = QString::fromLatin1(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace()) ++i;
+    return QStringView(text).mid(i).startsWith(u"<!DOCTYPE NETSCAPE-Bookmark-file",
+                                               Qt::CaseInsensitive);
+}
+
+// The absolute file that a write at path makes or replaces (symbolic links followed); empty
+// when path is a link that leads nowhere.
+QString FinalTarget(const QString& path, bool& exists) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    exists = lstat(name.constData(), &st) == 0;
+    if (exists) {
+        char* real = realpath(name.constData(), nullptr);
+        if (!real) return QString();
+        const QString target = QFile::decodeName(real);
+        free(real);
+        return target;
+    }
+    const QFileInfo info(path);
+    char* real = realpath(QFile::encodeName(info.absolutePath()).constData(), nullptr);
+    // A missing folder: the write fails with its own reason.
+    if (!real) return info.absoluteFilePath();
+    const QString folder = QFile::decodeName(real);
+    free(real);
+    return folder + u'/' + info.fileName();
+}
+
+QString WriteError(const QString& path, int error) {
+    return Text(bmtext::kCannotWrite).arg(path, qt_error_string(error));
+}
+
+// Writes bytes under a temporary name beside target, syncs and closes it, renames it over
+// target; an empty text when done, else the reason (the temporary file gone).
+QString WriteReplacing(const QString& path, const QString& target, const QByteArray& bytes) {
+    const QFileInfo info(target);
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    const QByteArray finalName = QFile::encodeName(target);
+    struct stat old {};
+    const bool replacing = stat(finalName.constData(), &old) == 0;
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary = folder + "/." + QFile::encodeName(info.fileName()) + '.' +
+                    QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        // A bookmark file tells what the user visits: a new one is the user's alone, one
+        // that is replaced keeps its mode.
+        fd =
+            open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (fd < 0 && errno != EEXIST) return WriteError(path, errno);
+    }
+    if (fd < 0) return WriteError(path, EEXIST);
+    int error = 0;
+    if (replacing && fchmod(fd, old.st_mode & 07777) != 0) error = errno;
+    for (qsizetype written = 0; !error && written < bytes.size();) {
+        const ssize_t n = write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            error = n < 0 ? errno : ENOSPC;
+        else
+            written += n;
+    }
+    // A full disk or a failing device may tell only here.
+    if (!error && fsync(fd) != 0) error = errno;
+    if (close(fd) != 0 && !error) error = errno;
+    // What came to stand at the target meanwhile is checked once more: a rename over a
+    // device's name would replace it.
+    struct stat now {};
+    if (!error && lstat(finalName.constData(), &now) == 0 && !S_ISREG(now.st_mode)) {
+        unlink(temporary.constData());
+        return Text(bmtext::kExportRefused).arg(path);
+    }
+    if (!error && rename(temporary.constData(), finalName.constData()) != 0) error = errno;
+    if (error) {
+        unlink(temporary.constData());
+        return WriteError(path, error);
+    }
+    // The new name survives a crash only once its folder is synced.
+    const int dir = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        if (fsync(dir) != 0 && errno != EINVAL) error = errno;
+        close(dir);
+    }
+    return error ? WriteError(path, error) : QString();
 }
 
 }  // namespace
@@ -109,18 +267,38 @@ static bool ExportBytes(CAdoDatabase& store, QByteArray& out, ExportSummary& sum
     return true;
 }
 
-ExportOutcome ExportBookmarkFile(CAdoDatabase& store, const QString& path) {
+QString ExportRefusal(const CAdoDatabase& store, const QString& path,
+                      const QString& programFolder) {
+    const QString refused = Text(bmtext::kExportRefused).arg(path);
+    bool exists = false;
+    const QString target = FinalTarget(path, exists);
+    if (target.isEmpty()) return refused;
+    const Guarded guarded = GuardedFiles(store, programFolder);
+    if (const auto folder = IdOf(QFile::encodeName(QFileInfo(target).absolutePath()));
+        folder && Contains(guarded.folders, *folder))
+        return refused;
+    if (!exists) return QString();
+    const QByteArray name = QFile::encodeName(target);
+    struct stat st {};
+    if (stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return refused;
+    if (Contains(guarded.files, FileId{st.st_dev, st.st_ino})) return refused;
+    if (st.st_size > 0 && !StartsLikeBookmarkFile(name)) return refused;
+    return QString();
+}
+
+ExportOutcome ExportBookmarkFile(CAdoDatabase& store, const QString& path,
+                                 const QString& programFolder) {
+    if (const QString refused = ExportRefusal(store, path, programFolder); !refused.isEmpty())
+        return Refusal(refused);
     ExportOutcome outcome;
     QByteArray bytes;
     if (!ExportBytes(store, bytes, outcome.summary))
         return Refusal(Text(bmtext::kExportReadFailed));
-
-    QSaveFile file(path);
-    // Never write in place: a failure must leave the old file as it was.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !WriteAll(file, bytes) ||
-        !file.commit())
-        return Refusal(Text(bmtext::kCannotWrite).arg(path, file.errorString()));
+    bool exists = false;
+    const QString target = FinalTarget(path, exists);
+    if (target.isEmpty()) return Refusal(Text(bmtext::kExportRefused).arg(path));
+    if (const QString failed = WriteReplacing(path, target, bytes); !failed.isEmpty())
+        return Refusal(failed);
     outcome.exported = true;
     return outcome;
 }

@@ -21,9 +21,20 @@ struct ExportOutcome {
     QString reason;  // when not exported
 };
 
-// Writes the file under a temporary name in its folder and renames it into place, replacing
-// a file of that name: a failed export leaves a file already there untouched.
-ExportOutcome ExportBookmarkFile(CAdoDatabase& store, const QString& path);
+// Why the export must not write at path; empty when it may. Refused before anything is
+// written: a path that exists and is no regular file (a device, a pipe, a socket, a
+// folder), the open catalogue, a file of the program folder's Database/ or backups/ (by
+// device and inode, also through "..", a symbolic or a hard link; a new file there too), and
+// a file that is not empty and does not start like a bookmark file. programFolder (with its
+// trailing "/"): the program folder; when empty, the one the open catalogue lies in.
+QString ExportRefusal(const CAdoDatabase& store, const QString& path,
+                      const QString& programFolder = QString());
+
+// Writes the file under a temporary name in its folder, checked through fsync and close, and
+// renames it into place, replacing a bookmark file of that name (the file a symbolic link
+// names): a failed or refused export leaves what was there untouched.
+ExportOutcome ExportBookmarkFile(CAdoDatabase& store, const QString& path,
+                                 const QString& programFolder = QString());
 
 QString ExportSummaryLine(const QString& file, const ExportSummary& summary);
 QString ExportSummaryMessage(const QString& file, const ExportSummary& summary);

@@ -1,9 +1,14 @@
 #include "bookmarks/CatalogueImport.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QHash>
 #include <QUrl>
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 
 #include "bookmarks/BookmarkFileReader.h"
@@ -11,6 +16,7 @@
 #include "res/BookmarkTexts.h"
 #include "store/AdoDatabase.h"
 #include "store/CatalogueBatch.h"
+#include "text/OutsideText.h"
 
 namespace bookmarks {
 
@@ -18,8 +24,26 @@ namespace {
 
 QString Text(const char* text) { return QString::fromUtf8(text); }
 
+// Inner runs of white space made one space; a name that has none is kept, not copied (an
+// import of a million links would otherwise hold every name twice).
+QString Simplified(const QString& text) {
+    const qsizetype last = text.size() - 1;
+    for (qsizetype i = 0; i <= last; ++i) {
+        const QChar c = text[i];
+        if (c.isSpace() && (c != u' ' || i == 0 || i == last || text[i - 1] == u' '))
+            return text.simplified();
+    }
+    return text;
+}
+
+// Names and addresses from outside lose their control characters here, once for every
+// source (bookmark files and browser profiles alike).
+QString CleanName(const QString& title) { return Simplified(OutsideText::CleanName(title)); }
+
+QString CleanAddress(const Link& link) { return OutsideText::CleanAddress(link.url).trimmed(); }
+
 QString FolderName(const Folder& folder) {
-    const QString name = folder.title.simplified();
+    const QString name = CleanName(folder.title);
     return name.isEmpty() ? Text(bmtext::kUnnamedFolder) : name;
 }
 
@@ -87,7 +111,7 @@ private:
     template <typename ChannelOf>
     bool AddLooseLinks(const std::vector<Link>& links, ChannelOf channelOf) {
         const bool anyWeb = std::any_of(links.begin(), links.end(), [](const Link& link) {
-            return IsWebAddress(link.url.trimmed());
+            return IsWebAddress(CleanAddress(link));
         });
         if (!anyWeb) {
             m_plan.summary.nonWeb += int(links.size());
@@ -167,7 +191,7 @@ private:
             state.sitesRead = true;
         }
         for (const Link& link : links) {
-            const QString address = link.url.trimmed();
+            const QString address = CleanAddress(link);
             if (!IsWebAddress(address)) {
                 ++m_plan.summary.nonWeb;
                 continue;
@@ -178,7 +202,7 @@ private:
                 if (m_options.raiseClicks && clicks > found->clicks) Raise(section, *found, clicks);
                 continue;
             }
-            QString name = link.title.simplified();
+            QString name = CleanName(link.title);
             if (name.isEmpty()) name = address;
             section.sites.push_back({std::move(name), address, clicks});
             state.addresses.insert(address, {0, clicks, section.sites.size() - 1});
@@ -301,27 +325,47 @@ ImportOutcome ImportBookmarkTree(CAdoDatabase& store, const BookmarkTree& tree,
 
 ImportOutcome ImportBookmarkFile(CAdoDatabase& store, const QString& path,
                                  const ImportProgress& progress) {
-    BookmarkFileContents contents;
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            ImportOutcome outcome = Outcome(ImportStatus::Refused);
-            outcome.reason = Text(bmtext::kCannotRead).arg(path, file.errorString());
-            return outcome;
-        }
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
-            ImportOutcome outcome = Outcome(ImportStatus::Refused);
-            outcome.reason = Text(bmtext::kCannotRead).arg(path, file.errorString());
-            return outcome;
-        }
-        contents = ReadBookmarkFile(bytes);
-    }
-    if (contents.links == 0 && contents.folders == 0) {
+    auto refusal = [&path](const char* text, const QString& why = QString()) {
         ImportOutcome outcome = Outcome(ImportStatus::Refused);
-        outcome.reason = Text(bmtext::kNotABookmarkFile).arg(path);
+        outcome.reason = why.isNull() ? Text(text).arg(path) : Text(text).arg(path, why);
         return outcome;
+    };
+    const QByteArray name = QFile::encodeName(path);
+    // A device, a pipe or a folder is refused before it is opened: opening alone can block
+    // (a pipe without a writer) or act (a device), and reading it may never end.
+    struct stat st {};
+    if (stat(name.constData(), &st) != 0) return refusal(bmtext::kCannotRead, qt_error_string());
+    if (!S_ISREG(st.st_mode)) return refusal(bmtext::kNotARegularFile);
+    const int fd = open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return refusal(bmtext::kCannotRead, qt_error_string());
+    // What was opened is what was looked at, not something put in its place meanwhile.
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return refusal(bmtext::kNotARegularFile);
     }
+    if (st.st_size > kMaxBookmarkFileBytes) {
+        close(fd);
+        return refusal(bmtext::kFileTooLarge);
+    }
+    qint64 total = 0;
+    int readError = 0;
+    const ByteSource source = [&](char* buffer, qsizetype capacity) -> qsizetype {
+        while (true) {
+            const ssize_t n = read(fd, buffer, size_t(capacity));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) readError = errno;
+            // A file that grows past the limit while it is read is refused all the same.
+            if (n > 0 && (total += n) > kMaxBookmarkFileBytes) return -1;
+            return n;
+        }
+    };
+    BookmarkFileContents contents = ReadBookmarkStream(source);
+    close(fd);
+    if (contents.readFailed) {
+        return readError ? refusal(bmtext::kCannotRead, qt_error_string(readError))
+                         : refusal(bmtext::kFileTooLarge);
+    }
+    if (contents.links == 0 && contents.folders == 0) return refusal(bmtext::kNotABookmarkFile);
     return ImportBookmarkTree(store, contents.tree, {}, progress);
 }
 

@@ -19,7 +19,9 @@ class CAdoDatabase;
 //  - a channel or section of that name is reused; a link whose address already is a site of
 //    its section is a duplicate and not added again (a second import changes nothing);
 //  - only addresses the program would open (http, https, ftp with a host) are imported;
-//  - names are trimmed with inner runs of white space made one space; an empty title takes
+//  - names and addresses lose their control characters (C0, DEL, C1; a tab or line break in a
+//    name becomes a space), names are trimmed with inner runs of white space made one
+//    space, addresses trimmed; an empty title takes
 //    the address; a link's known click count (the program's own export, a browser's visits)
 //    is the site's.
 // Everything is written in one transaction: a cancel or a failure leaves the catalogue as it was.
@@ -67,8 +69,13 @@ ImportOutcome ImportBookmarkTree(CAdoDatabase& store, const BookmarkTree& tree,
                                  const ImportOptions& options = {},
                                  const ImportProgress& progress = {});
 
-// Reads, decodes and files a bookmark file. A file that cannot be read, or in which nothing
-// is a link or a folder, is refused.
+// The largest bookmark file read; a real one of a million links is far smaller.
+inline constexpr qint64 kMaxBookmarkFileBytes = qint64(1) << 30;
+
+// Reads, decodes and files a bookmark file, streamed. A file that is no regular file (a
+// device, a pipe, a folder, also behind a link) is refused without being read; so are one
+// larger than kMaxBookmarkFileBytes, one that cannot be read, and one in which nothing is a
+// link or a folder.
 ImportOutcome ImportBookmarkFile(CAdoDatabase& store, const QString& path,
                                  const ImportProgress& progress = {});
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace bookmarks {
 
@@ -47,10 +48,10 @@ bool ReadsAsciiAsAscii(UConverter* converter) {
 
 // Unpaired surrogates (which some decoders let through) become U+FFFD, so that the text is
 // valid UTF-16 and survives a round trip through UTF-8.
-void ReplaceUnpairedSurrogates(QString& text) {
+void ReplaceUnpairedSurrogates(QString& text, qsizetype from = 0) {
     QChar* chars = text.data();
     const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
+    for (qsizetype i = from; i < size; ++i) {
         if (chars[i].isHighSurrogate() && i + 1 < size && chars[i + 1].isLowSurrogate())
             ++i;
         else if (chars[i].isSurrogate())
@@ -60,19 +61,27 @@ void ReplaceUnpairedSurrogates(QString& text) {
 
 enum class Label { Any, AsciiCompatible };
 
+// A converter for the label that substitutes U+FFFD; null when the label names no encoding
+// (or, for Label::AsciiCompatible, one that does not read ASCII as ASCII).
+Converter OpenConverter(const char* label, Label kind, QByteArray& name) {
+    UErrorCode error = U_ZERO_ERROR;
+    Converter converter(ucnv_open(label, &error));
+    if (U_FAILURE(error) || !converter) return nullptr;
+    if (kind == Label::AsciiCompatible && !ReadsAsciiAsAscii(converter.get())) return nullptr;
+    ucnv_setToUCallBack(converter.get(), SubstituteReplacementCharacter, nullptr, nullptr, nullptr,
+                        &error);
+    if (U_FAILURE(error)) return nullptr;
+    name = ucnv_getName(converter.get(), &error);
+    return converter;
+}
+
 bool Decode(const char* data, qsizetype size, const char* label, DecodedText& out,
             Label kind = Label::Any) {
     // The library counts in 32-bit lengths.
     if (size >= (qsizetype(1) << 30)) return false;
+    Converter converter = OpenConverter(label, kind, out.encoding);
+    if (!converter) return false;
     UErrorCode error = U_ZERO_ERROR;
-    Converter converter(ucnv_open(label, &error));
-    if (U_FAILURE(error) || !converter) return false;
-    if (kind == Label::AsciiCompatible && !ReadsAsciiAsAscii(converter.get())) return false;
-    ucnv_setToUCallBack(converter.get(), SubstituteReplacementCharacter, nullptr, nullptr, nullptr,
-                        &error);
-    if (U_FAILURE(error)) return false;
-    out.encoding = ucnv_getName(converter.get(), &error);
-    error = U_ZERO_ERROR;
 
     // One UTF-16 unit per byte is enough for nearly every encoding; the rest ask again.
     out.text.resize(size + 1);
@@ -191,6 +200,65 @@ DecodedText DecodeHtmlBytes(const QByteArray& bytes) {
         return decoded;
     Decode(bytes.constData(), bytes.size(), "UTF-8", decoded);
     return decoded;
+}
+
+void HtmlStreamDecoder::Closer::operator()(UConverter* converter) const { ucnv_close(converter); }
+
+HtmlStreamDecoder::HtmlStreamDecoder() = default;
+HtmlStreamDecoder::~HtmlStreamDecoder() = default;
+
+void HtmlStreamDecoder::Start(const QByteArray& head) {
+    UErrorCode error = U_ZERO_ERROR;
+    int32_t signatureLength = 0;
+    const char* signature = ucnv_detectUnicodeSignature(
+        head.constData(), int32_t(std::min<qsizetype>(head.size(), 4)), &signatureLength, &error);
+    m_skip = 0;
+    Converter converter;
+    if (U_SUCCESS(error) && signature && qstrncmp(signature, "UTF-", 4) == 0) {
+        converter = OpenConverter(signature, Label::Any, m_encoding);
+        if (converter) m_skip = signatureLength;
+    }
+    if (!converter) {
+        const QByteArray declared = DeclaredCharset(head);
+        if (!declared.isEmpty())
+            converter = OpenConverter(DecoderForLabel(declared).constData(), Label::AsciiCompatible,
+                                      m_encoding);
+    }
+    if (!converter) converter = OpenConverter("UTF-8", Label::Any, m_encoding);
+    m_converter.reset(converter.release());
+    m_pending = QChar();
+}
+
+void HtmlStreamDecoder::Decode(const char* data, qsizetype size, bool last, QString& out) {
+    const qsizetype skip = std::min(m_skip, size);
+    m_skip -= skip;
+    data += skip;
+    size -= skip;
+    const qsizetype start = out.size();
+    if (!m_pending.isNull()) out.append(std::exchange(m_pending, QChar()));
+    if (!m_converter) return;
+    const char* source = data;
+    const char* const sourceEnd = data + size;
+    qsizetype written = out.size();
+    // One UTF-16 unit per byte is enough for nearly every encoding; the rest ask for more.
+    qsizetype room = size + 16;
+    while (true) {
+        out.resize(written + room);
+        auto* target = reinterpret_cast<UChar*>(out.data()) + written;
+        auto* const targetEnd = reinterpret_cast<UChar*>(out.data()) + out.size();
+        UErrorCode error = U_ZERO_ERROR;
+        ucnv_toUnicode(m_converter.get(), &target, targetEnd, &source, sourceEnd, nullptr, last,
+                       &error);
+        written = target - reinterpret_cast<UChar*>(out.data());
+        if (error != U_BUFFER_OVERFLOW_ERROR) break;
+        room = (sourceEnd - source) + 16 + room;
+    }
+    out.resize(written);
+    if (!last && out.size() > start && out.back().isHighSurrogate()) {
+        m_pending = out.back();
+        out.chop(1);
+    }
+    ReplaceUnpairedSurrogates(out, start);
 }
 
 }  // namespace bookmarks

@@ -40,6 +40,13 @@ inline constexpr const char kCannotRead[] = "无法读取文件 %1: %2";
 inline constexpr const char kNotABookmarkFile[] = "%1 不是书签文件：其中没有任何书签或文件夹。";
 inline constexpr const char kCannotWrite[] = "无法写入文件 %1: %2";
 inline constexpr const char kExportReadFailed[] = "无法读取目录，没有写入文件。";
+// %1: the file. Bookmark files are read only from regular files of at most 1 GiB.
+inline constexpr const char kNotARegularFile[] =
+    "%1 不是书签文件：它是设备、管道或文件夹，没有读取。";
+inline constexpr const char kFileTooLarge[] = "%1 太大：书签文件最大 1 GiB，没有读取。";
+// %1: the file. The export never replaces what is not a bookmark file (the catalogue, a
+// backup, a device, another program's file).
+inline constexpr const char kExportRefused[] = "导出失败：“%1”不是书签文件，没有覆盖。";
 
 // The command line's one-line summaries.
 inline constexpr const char kImportLine[] =

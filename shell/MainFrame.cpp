@@ -322,7 +322,7 @@ void CMainFrame::OnImportBookmarks() {
     if (ImportBookmarksInWindow(this, m_pStore)) ReloadCatalogue();
 }
 
-void CMainFrame::OnExportBookmarks() { ExportBookmarksInWindow(this, m_pStore); }
+void CMainFrame::OnExportBookmarks() { ExportBookmarksInWindow(this, m_pStore, m_strAppDir); }
 
 void CMainFrame::OnImportBrowser() {
     if (ImportBrowsersInWindow(this, m_pStore)) ReloadCatalogue();

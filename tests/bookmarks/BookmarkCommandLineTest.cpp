@@ -55,6 +55,8 @@ TEST_F(BookmarkCommandLine, FailuresGiveTheReasonOnStandardErrorAndExitOne) {
     const QString empty = dir.filePath("empty.html");
     QFile(empty).open(QIODevice::WriteOnly);
     const QByteArray before = FileBytes();
+    const QString refused = QStringLiteral("导出失败：“%1”不是书签文件，没有覆盖。\n");
+    const QString dotted = m_catalogue.AppDir() + "Database/../Database/LinvexDB.mdb";
     struct Case {
         QStringList arguments;
         QString reason;
@@ -66,6 +68,9 @@ TEST_F(BookmarkCommandLine, FailuresGiveTheReasonOnStandardErrorAndExitOne) {
          QStringLiteral("无法读取文件 %1: ").arg(dir.filePath("missing.html"))},
         {{"--export-bookmarks", dir.filePath("no/folder.html")},
          QStringLiteral("无法写入文件 %1: ").arg(dir.filePath("no/folder.html"))},
+        // One mistyped path must not replace the catalogue.
+        {{"--export-bookmarks", m_catalogue.Path()}, refused.arg(m_catalogue.Path())},
+        {{"--export-bookmarks", dotted}, refused.arg(dotted)},
     };
     for (const Case& c : cases) {
         const ProgramRun run = RunLinvex(m_catalogue.AppDir(), c.arguments);

@@ -217,4 +217,74 @@ TEST(BookmarkFileReader, StaysLinearAndBoundedOnHostileInput) {
                                    QByteArray("<!DOCTYPE").repeated(100000),
                                    QByteArray("<H3>").repeated(100000)};
     for (const QByteArray& bytes : unclosed) ReadBookmarkFile(bytes);
+
+    // A title that runs on for megabytes is cut at the limit, not held whole.
+    const BookmarkFileContents endless =
+        ReadBookmarkFile("<DT><A HREF=\"http://a/\">" + QByteArray("title ").repeated(2'000'000));
+    ASSERT_EQ(endless.links, 1);
+    const QString title = endless.tree.root.links[0].title;
+    EXPECT_LE(title.size(), bookmarks::kMaxTitleChars);
+    EXPECT_GT(title.size(), bookmarks::kMaxTitleChars - 10);
+    EXPECT_TRUE(title.startsWith("title title"));
+}
+
+TEST(BookmarkFileReader, ReadsAFileAWindowAtATimeAsItReadsItWhole) {
+    // Tiny pieces split every multi-byte character and surrogate pair somewhere, and every
+    // tag falls across an advance of the window somewhere.
+    auto utf16 = [](const QByteArray& utf8) {
+        QByteArray bytes("\xFF\xFE", 2);
+        for (QChar c : QString::fromUtf8(utf8))
+            bytes += char(c.unicode() & 0xFF), bytes += char(c.unicode() >> 8);
+        return bytes;
+    };
+    const QByteArray emoji =
+        "<DL><p><DT><H3>表情 \xF0\x9F\x98\x80</H3><DL><p><DT><A HREF=\"https://e.example/\">"
+        "\xF0\x9F\x98\x80 <!-- a comment --> smile</A></DL><p></DL>";
+    struct File {
+        const char* what;
+        QByteArray bytes;
+        qsizetype lookahead;  // beyond the longest tag (the icon's data in the export)
+    };
+    const File files[] = {
+        {"chromium_export.html", FixtureBytes("chromium_export.html"), 200},
+        {"messy.html", FixtureBytes("messy.html"), 6000},
+        {"gbk.html", FixtureBytes("gbk.html"), 100},
+        {"big5.html", FixtureBytes("big5.html"), 100},
+        {"UTF-16", utf16(emoji), 40},
+        {"UTF-8", emoji, 40},
+    };
+    for (const auto& [what, bytes, lookahead] : files) {
+        const BookmarkFileContents whole = ReadBookmarkFile(bytes);
+        for (const qsizetype chunk : {1, 7, 4096}) {
+            qsizetype offset = 0;
+            const BookmarkFileContents streamed = bookmarks::ReadBookmarkStream(
+                [&](char* buffer, qsizetype capacity) {
+                    const qsizetype n = std::min({capacity, chunk, bytes.size() - offset});
+                    memcpy(buffer, bytes.constData() + offset, size_t(n));
+                    offset += n;
+                    return n;
+                },
+                {chunk, lookahead});
+            EXPECT_EQ(Outline(streamed.tree), Outline(whole.tree)) << what << " by " << chunk;
+            EXPECT_EQ(streamed.links, whole.links) << what;
+            EXPECT_EQ(streamed.folders, whole.folders) << what;
+            EXPECT_EQ(streamed.encoding, whole.encoding) << what;
+        }
+        EXPECT_GT(whole.links, 0) << what;
+    }
+    EXPECT_EQ(OutlineOf(emoji),
+              QStringList({"+ 表情 \U0001F600", "  - \U0001F600 smile | https://e.example/"}));
+
+    // A source that fails halfway: what came before is read, and the failure is told.
+    int calls = 0;
+    const BookmarkFileContents cut =
+        bookmarks::ReadBookmarkStream([&](char* buffer, qsizetype) -> qsizetype {
+            if (calls++ > 0) return -1;
+            const QByteArray first = "<DT><A HREF=\"https://first.example/\">first</A>";
+            memcpy(buffer, first.constData(), size_t(first.size()));
+            return first.size();
+        });
+    EXPECT_TRUE(cut.readFailed);
+    EXPECT_EQ(Outline(cut.tree), QStringList({"- first | https://first.example/"}));
+    EXPECT_FALSE(ReadBookmarkFile(emoji).readFailed);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -30,6 +33,21 @@ const char kCatalogue[] = R"(
         ('7', '99', '孤儿', 'https://orphan.example/', 9);
 )";
 
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteTo(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+mode_t ModeOf(const QString& path) {
+    struct stat st {};
+    return stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
 class CatalogueExport : public CatalogueTest {
 protected:
     CatalogueExport() : CatalogueTest(QString::fromUtf8(kCatalogue)) {}
@@ -56,13 +74,15 @@ TEST_F(CatalogueExport, ExportThenImportIntoAnEmptyCatalogueReproducesTheCatalog
     EXPECT_EQ(imported.summary.newSites, 6);
 }
 
-TEST_F(CatalogueExport, ReplacesAFileOfThatNameButAFailedWriteLeavesItUntouched) {
+TEST_F(CatalogueExport, ReplacesABookmarkFileButAFailedWriteLeavesItUntouched) {
     const QString path = m_dir.filePath("bookmarks.html");
+    const QByteArray oldBytes = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<TITLE>the old file</TITLE>";
     {
         QFile old(path);
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("the old file");
+        old.write(oldBytes);
     }
+    ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0640), 0);
     // The file system refuses more than a few hundred bytes: the export fails halfway.
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -77,16 +97,106 @@ TEST_F(CatalogueExport, ReplacesAFileOfThatNameButAFailedWriteLeavesItUntouched)
     EXPECT_FALSE(failed.exported);
     EXPECT_TRUE(failed.reason.startsWith(QStringLiteral("无法写入文件 %1: ").arg(path)))
         << qPrintable(failed.reason);
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-    EXPECT_EQ(old.readAll(), "the old file");
-    old.close();
-    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"bookmarks.html"});
+    EXPECT_EQ(ReadAll(path), oldBytes);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"bookmarks.html"});
 
+    // A replaced file keeps its mode, a new one is the user's alone.
     const ExportOutcome replaced = ExportBookmarkFile(Store(), path);
     ASSERT_TRUE(replaced.exported) << qPrintable(replaced.reason);
-    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(old.readAll().startsWith("<!DOCTYPE NETSCAPE-Bookmark-file-1>"));
+    EXPECT_TRUE(ReadAll(path).startsWith("<!DOCTYPE NETSCAPE-Bookmark-file-1>"));
+    EXPECT_EQ(ModeOf(path), 0640);
+    const QString fresh = m_dir.filePath("new.html");
+    ASSERT_TRUE(ExportBookmarkFile(Store(), fresh).exported);
+    EXPECT_EQ(ModeOf(fresh), 0600);
+    // A second export onto its own output replaces it.
+    EXPECT_TRUE(ExportBookmarkFile(Store(), fresh).exported);
 
     EXPECT_FALSE(ExportBookmarkFile(Store(), m_dir.filePath("no/such/folder.html")).exported);
+}
+
+TEST_F(CatalogueExport, RefusesWhatIsNoBookmarkFileAndLeavesItAsItWas) {
+    const QString catalogue = m_catalogue.Path();
+    const QString appDir = m_catalogue.AppDir();
+    ASSERT_TRUE(QDir(appDir).mkdir("backups"));
+    const QString backup = appDir + "backups/LinvexDB-2026-12-31.mdb";
+    ASSERT_TRUE(QFile::copy(catalogue, backup));
+    auto at = [this](const char* name) { return m_dir.filePath(QString::fromUtf8(name)); };
+    auto encoded = [](const QString& path) { return QFile::encodeName(path); };
+    ASSERT_EQ(symlink(encoded(catalogue).constData(), encoded(at("link.html")).constData()), 0);
+    ASSERT_EQ(symlink(encoded(appDir + "Database").constData(), encoded(at("db")).constData()), 0);
+    ASSERT_EQ(link(encoded(catalogue).constData(), encoded(at("hard.html")).constData()), 0);
+    ASSERT_EQ(symlink(encoded(at("nowhere")).constData(), encoded(at("dangling.html")).constData()),
+              0);
+    ASSERT_TRUE(QFile::copy(catalogue, at("other.sqlite")));
+    ASSERT_TRUE(WriteTo(at("notes.txt"), "my notes, not bookmarks\n"));
+    ASSERT_EQ(mkfifo(encoded(at("fifo.html")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder.html"));
+    // A device node of the test's own, the same kind as /dev/full.
+    const bool device =
+        mknod(encoded(at("full.html")).constData(), S_IFCHR | 0600, makedev(1, 7)) == 0;
+
+    QStringList targets = {
+        catalogue,
+        appDir + "Database/../Database/LinvexDB.mdb",
+        at("link.html"),
+        at("db") + "/LinvexDB.mdb",
+        at("hard.html"),
+        appDir + "Database/bookmarks.html",  // a new file among the catalogue's
+        at("db") + "/new.html",
+        backup,
+        appDir + "backups/bookmarks.html",
+        at("dangling.html"),
+        at("other.sqlite"),
+        at("notes.txt"),
+        at("fifo.html"),
+        at("folder.html"),
+        at("folder.html") + "/",
+    };
+    if (device) targets << at("full.html");
+
+    struct State {
+        mode_t mode;
+        dev_t rdev;
+        QByteArray bytes;
+        bool operator==(const State&) const = default;
+    };
+    auto stateOf = [](const QString& path) {
+        struct stat st {};
+        if (lstat(QFile::encodeName(path).constData(), &st) != 0) return State{0, 0, "missing"};
+        return State{st.st_mode, st.st_rdev, S_ISREG(st.st_mode) ? ReadAll(path) : QByteArray()};
+    };
+    auto listing = [](const QString& folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                      QDir::NoDotAndDotDot);
+    };
+    const QStringList files = listing(m_dir.path()), database = listing(appDir + "Database"),
+                      backups = listing(appDir + "backups");
+    const QByteArray before = FileBytes();
+    for (const QString& target : targets) {
+        const State was = stateOf(target);
+        const QString refused =
+            QStringLiteral("导出失败：“%1”不是书签文件，没有覆盖。").arg(target);
+        EXPECT_EQ(ExportRefusal(Store(), target), refused);
+        const ExportOutcome outcome = ExportBookmarkFile(Store(), target);
+        EXPECT_FALSE(outcome.exported) << qPrintable(target);
+        EXPECT_EQ(outcome.reason, refused);
+        EXPECT_TRUE(stateOf(target) == was) << qPrintable(target);
+    }
+    // Given the program folder, not found from the catalogue's place.
+    EXPECT_FALSE(ExportBookmarkFile(Store(), appDir + "backups/x.html", appDir).exported);
+    EXPECT_EQ(FileBytes(), before);
+    EXPECT_EQ(listing(m_dir.path()), files);
+    EXPECT_EQ(listing(appDir + "Database"), database);
+    EXPECT_EQ(listing(appDir + "backups"), backups);
+
+    // An empty file is taken, and so is a bookmark file behind a link.
+    ASSERT_TRUE(WriteTo(at("empty.html"), QByteArray()));
+    ASSERT_TRUE(ExportBookmarkFile(Store(), at("empty.html")).exported);
+    EXPECT_TRUE(ReadAll(at("empty.html")).startsWith("<!DOCTYPE NETSCAPE-Bookmark-file-1>"));
+    ASSERT_EQ(symlink(encoded(at("empty.html")).constData(), encoded(at("mine.html")).constData()),
+              0);
+    ASSERT_TRUE(ExportBookmarkFile(Store(), at("mine.html")).exported);
+    EXPECT_EQ(stateOf(at("mine.html")).mode & S_IFMT, S_IFLNK) << "the link stays a link";
+    if (!device) GTEST_SKIP() << "making a device node needs root";
 }

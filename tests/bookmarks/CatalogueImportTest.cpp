@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QTemporaryDir>
 
@@ -172,7 +174,7 @@ TEST_F(CatalogueImport, ACancelOrAFailureHalfwayLeavesTheCatalogueByteIdentical)
     EXPECT_EQ(Shown(), QStringList({"已有"}));
 }
 
-TEST_F(CatalogueImport, RefusesFilesThatHoldNoBookmarks) {
+TEST_F(CatalogueImport, RefusesFilesThatHoldNoBookmarksOrAreNoFilesAtAll) {
     QTemporaryDir dir;
     auto write = [&dir](const char* name, const QByteArray& bytes) {
         QFile file(dir.filePath(name));
@@ -182,17 +184,30 @@ TEST_F(CatalogueImport, RefusesFilesThatHoldNoBookmarks) {
     };
     QByteArray picture("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
     for (int i = 0; i < 4096; ++i) picture += char((i * 7919) >> 3);
+    // Sparse: one byte over the limit costs no disk.
+    const QString oversized = write("huge.html", "<DT><A HREF=\"https://a.example/\">a</A>");
+    ASSERT_TRUE(QFile(oversized).resize(kMaxBookmarkFileBytes + 1));
+    const QString fifo = dir.filePath("fifo.html");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zeroLink = dir.filePath("zero.html");
+    ASSERT_EQ(symlink("/dev/zero", QFile::encodeName(zeroLink).constData()), 0);
+    const char* noBookmarks = "%1 不是书签文件：其中没有任何书签或文件夹。";
+    const char* noFile = "%1 不是书签文件：它是设备、管道或文件夹，没有读取。";
     struct Case {
         QString path;
         QString reason;
     };
     const Case cases[] = {
-        {write("empty.html", QByteArray()), "%1 不是书签文件：其中没有任何书签或文件夹。"},
-        {write("notes.txt", "Just notes <b>bold</b>\n"),
-         "%1 不是书签文件：其中没有任何书签或文件夹。"},
-        {write("picture.png", picture), "%1 不是书签文件：其中没有任何书签或文件夹。"},
+        {write("empty.html", QByteArray()), noBookmarks},
+        {write("notes.txt", "Just notes <b>bold</b>\n"), noBookmarks},
+        {write("picture.png", picture), noBookmarks},
         {dir.filePath("missing.html"), "无法读取文件 %1: "},
-        {dir.path(), "无法读取文件 %1: "},
+        {dir.path(), noFile},
+        {"/dev/zero", noFile},
+        {zeroLink, noFile},
+        // A pipe without a writer: refused at once, never opened.
+        {fifo, noFile},
+        {oversized, "%1 太大：书签文件最大 1 GiB，没有读取。"},
     };
     const QByteArray before = FileBytes();
     for (const Case& c : cases) {
@@ -203,6 +218,37 @@ TEST_F(CatalogueImport, RefusesFilesThatHoldNoBookmarks) {
     }
     EXPECT_EQ(FileBytes(), before);
     EXPECT_TRUE(m_messages.Texts().isEmpty());
+}
+
+TEST_F(CatalogueImport, StoresNamesAndAddressesWithoutControlCharacters) {
+    // A title that sets a terminal's title, a colour and a screen clear, NUL bytes inside
+    // values, C1 controls, control characters as character references, a tab and a line break.
+    static const char kHtml[] =
+        "<DL><p><DT><H3>Evil\x1b]0;pwned\x07 \xe9\xa2\x91\xe9\x81\x93</H3><DL><p>\n"
+        "<DT><H3>\xe6\xa0\x8f\x00\xe7\x9b\xae&#x1b;[2J</H3><DL><p>\n"
+        "<DT><A HREF=\"https://a.example/\x00x\x1b[2J\">Name\x07\x00 with\x1b[31m red</A>\n"
+        "<DT><A HREF=\"https://b.example/\xc2\x9b\">Tab\tand&#10;break\xc2\x85</A>\n"
+        "</DL><p></DL><p></DL><p>\n";
+    const QByteArray html(kHtml, sizeof kHtml - 1);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("controls.html");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(html);
+    }
+    const ImportOutcome outcome = ImportBookmarkFile(Store(), path);
+    ASSERT_EQ(outcome.status, ImportStatus::Imported) << qPrintable(outcome.reason);
+    EXPECT_EQ(Shown(), QStringList({
+                           "Evil]0;pwned 频道|栏目[2J|Name with[31m red|https://a.example/x[2J|0",
+                           "Evil]0;pwned 频道|栏目[2J|Tab and break|https://b.example/|0",
+                       }));
+    // The stored bytes themselves, past what a text view would stop at.
+    for (const QString& row :
+         m_catalogue.Rows(QStringLiteral(R"(SELECT hex("网站名称" || "网址") FROM "网址大全")"))) {
+        for (qsizetype i = 0; i + 1 < row.size(); i += 2)
+            EXPECT_NE(QStringView(row).mid(i, 2), u"00") << qPrintable(row);
+    }
 }
 
 TEST(ImportedAddresses, AreThoseTheProgramWouldOpen) {

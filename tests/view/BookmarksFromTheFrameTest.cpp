@@ -120,26 +120,43 @@ TEST_F(BookmarksFromTheFrame, AFileWithoutBookmarksIsRefusedWithItsReason) {
     EXPECT_EQ(ReadFile(f.catalogue.Path()), before);
 }
 
-TEST_F(BookmarksFromTheFrame, ExportAsksBeforeItReplacesAFile) {
+TEST_F(BookmarksFromTheFrame, ExportRefusesWhatIsNoBookmarkFileAndAsksBeforeItReplacesOne) {
     ShownFrame f;
-    const QString file = WriteFile(m_dir, "bookmarks.html", "an older file");
+    const QString file = WriteFile(m_dir, "bookmarks.html", "an older file, not bookmarks");
     settings::Open().setValue(settings::kBookmarkFolderKey, m_dir.path());
-    auto choose = [&](CFileDialog& dialog) {
-        EXPECT_FALSE(dialog.IsOpenDialog());
-        EXPECT_EQ(dialog.Title(), "导出书签");
-        EXPECT_EQ(dialog.InitialFileName(), file);
-        EXPECT_TRUE(dialog.ChooseFile(file));
+    auto choose = [&](const QString& path) {
+        return [&, path](CFileDialog& dialog) {
+            EXPECT_FALSE(dialog.IsOpenDialog());
+            EXPECT_EQ(dialog.Title(), "导出书签");
+            EXPECT_EQ(dialog.InitialFileName(), file);
+            EXPECT_TRUE(dialog.ChooseFile(path));
+        };
     };
-    const QString question = "导出书签|" + file + " 已存在。\n要替换它吗?";
 
-    PushFileDialogDriver(choose);
+    // Not asked whether to replace it: refused, as the catalogue itself is.
+    const QByteArray catalogue = ReadFile(f.catalogue.Path());
+    for (const QString& path : {file, f.catalogue.Path()}) {
+        f.messages.Clear();
+        PushFileDialogDriver(choose(path));
+        Trigger(f, ID_EXPORT_BOOKMARKS);
+        EXPECT_EQ(f.messages.Texts(),
+                  QStringList{"导出书签|导出失败：“" + path + "”不是书签文件，没有覆盖。"});
+    }
+    EXPECT_EQ(ReadFile(file), "an older file, not bookmarks");
+    EXPECT_EQ(ReadFile(f.catalogue.Path()), catalogue);
+
+    const QByteArray older = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<TITLE>older</TITLE>\n";
+    WriteFile(m_dir, "bookmarks.html", older);
+    const QString question = "导出书签|" + file + " 已存在。\n要替换它吗?";
+    f.messages.Clear();
+    PushFileDialogDriver(choose(file));
     f.messages.Answer(IDNO);
     Trigger(f, ID_EXPORT_BOOKMARKS);
     EXPECT_EQ(f.messages.Texts(), QStringList{question});
-    EXPECT_EQ(ReadFile(file), "an older file");
+    EXPECT_EQ(ReadFile(file), older);
 
     f.messages.Clear();
-    PushFileDialogDriver(choose);
+    PushFileDialogDriver(choose(file));
     f.messages.Answer(IDYES);
     Trigger(f, ID_EXPORT_BOOKMARKS);
     EXPECT_EQ(f.messages.Texts(),
