@@ -259,6 +259,18 @@ QString LoadResString(int id) {
             return QStringLiteral("%1 配置文件 %2 (%3)");
         case IDS_QUICK_FIND:
             return QStringLiteral("快速查找");
+        case IDS_SITE_PLACE:
+            return QStringLiteral("%1 / %2");
+        case IDS_SITE_ADDRESS_AND_PLACE:
+            return QStringLiteral("%1    %2");
+        case IDS_SITE_ADDED_TO:
+            return QStringLiteral("已添加到 %1");
+        case IDS_SORT_MENU:
+            return QStringLiteral("排列方式(&O)");
+        case IDS_SORT_MENU_BY_CLICKS:
+            return QStringLiteral("按点击率(&C)");
+        case IDS_SORT_MENU_BY_NAME:
+            return QStringLiteral("按名称(&N)");
         case IDS_BROWSER_IMPORT_TITLE:
             return QStringLiteral("从浏览器导入");
         case IDS_BROWSER_NONE_FOUND:

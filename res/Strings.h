@@ -129,3 +129,12 @@ QString LoadResString(int id);
 
 // The quick find: the field's placeholder and its command (Ctrl+F).
 inline constexpr int IDS_QUICK_FIND = 61800;
+// Where a found site lives (%1: the channel, %2: the section), shown after its address (%1:
+// the address, %2: the place), and where an added site went (%1: the place).
+inline constexpr int IDS_SITE_PLACE = 61801;
+inline constexpr int IDS_SITE_ADDRESS_AND_PLACE = 61802;
+inline constexpr int IDS_SITE_ADDED_TO = 61803;
+// The order of the list in the site menu: the submenu and its two items.
+inline constexpr int IDS_SORT_MENU = 61804;
+inline constexpr int IDS_SORT_MENU_BY_CLICKS = 61805;
+inline constexpr int IDS_SORT_MENU_BY_NAME = 61806;

@@ -147,6 +147,10 @@ void CMainFrame::ConnectSiteList() {
         if (m_wndStatusBar)
             m_wndStatusBar->showMessage(LoadResString(IDS_CATALOGUE_READ_AGAIN), kShownMs);
     });
+    connect(m_pView, &CLinvexView::statusNote, this, [this](const QString& text) {
+        constexpr int kShownMs = 15000;
+        if (m_wndStatusBar) m_wndStatusBar->showMessage(text, kShownMs);
+    });
     // The address under the pointer is the first pane's passing message; "就绪" returns.
     connect(m_pView, &CLinvexView::siteHovered, this, [this](const QString& address) {
         if (!m_wndStatusBar) return;

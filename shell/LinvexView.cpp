@@ -207,6 +207,20 @@ QTreeWidgetItem* FindItem(const CCategoryTreeCtrl& tree, int channelId, int sect
 
 }  // namespace
 
+const QTreeWidgetItem* CLinvexView::SectionItem(const QString& channelId,
+                                                const QString& sectionId) const {
+    if (!m_treePage || !m_treePage->m_tree) return nullptr;
+    const QTreeWidgetItem* section =
+        FindItem(*m_treePage->m_tree, channelId.toInt(), sectionId.toInt());
+    return section && section->parent() ? section : nullptr;
+}
+
+QString CLinvexView::PlaceOf(const QString& channelId, const QString& sectionId) const {
+    const QTreeWidgetItem* section = SectionItem(channelId, sectionId);
+    if (!section) return QString();
+    return LoadResString(IDS_SITE_PLACE).arg(section->parent()->text(0), section->text(0));
+}
+
 void CLinvexView::ReloadCatalogue() {
     if (!m_treePage || !m_treePage->m_tree) return;
     CCategoryTreeCtrl* tree = m_treePage->m_tree;

@@ -17,6 +17,8 @@ class CPaneSplitter;
 class CSiteListModel;
 class CSiteSearchDlg;
 class CTabCtrl;
+class QKeyEvent;
+class QTreeWidgetItem;
 class QListView;
 #include <QMimeData>
 
@@ -86,6 +88,14 @@ public:
     // before the find. Any other fill of the list ends the find (quickFindEnded).
     void QuickFind(const QString& text);
     bool IsQuickFinding() const { return m_bQuickFinding; }
+    // From the field: the focus goes to the first found site, selected; nothing without one.
+    void FocusFirstResult();
+    // Where a site lives, as "频道名 / 栏目名" by the tree's names; empty when the tree holds
+    // neither.
+    QString PlaceOf(const QString& channelId, const QString& sectionId) const;
+    QString RowPlace(int row) const { return PlaceOf(RowChannelId(row), RowSectionId(row)); }
+    // What the status bar shows of a row: its address, during a find with where it lives.
+    QString SiteStatusText(int row) const;
     // The index; null before the initial update.
     CQuickFindCatalogue* QuickFindIndex() const { return m_quickFind.get(); }
 
@@ -122,6 +132,9 @@ public:
     std::unique_ptr<CQuickFindCatalogue> m_quickFind;
     // While finding: the index slot of every row.
     std::vector<quint32> m_foundRows;
+    // Of every found row, whether another section has a found site of its name (made when
+    // first asked, per find).
+    mutable std::vector<bool> m_sharedNames;
     bool m_bQuickFinding = false;
     QString m_strQuickFind;
 
@@ -129,7 +142,8 @@ public:
     QSize sizeHint() const override;
 
 signals:
-    // The address of the site under the pointer; empty once it is over none.
+    // The address of the site under the pointer (during a find, with where it lives; the
+    // selected one's too); empty once it is over none.
     void siteHovered(const QString& address);
     // The catalogue was read again after a change found it changed by another program.
     void staleCatalogueRead();
@@ -148,6 +162,11 @@ signals:
     void quickFindReady();
     // The list shows something else than found sites (a section, a search).
     void quickFindEnded();
+    // During a find, the list hands the keyboard back to the field: Up from the top line,
+    // Esc, or a typed character (typed) that goes on with the find text.
+    void quickFindFieldWanted(const QString& typed);
+    // A passing note for the status bar.
+    void statusNote(const QString& text);
 
 private:
     QListView* CreateSiteList(QWidget* host);
@@ -156,6 +175,11 @@ private:
     void ReloadQuickFindIndex();
     void EndQuickFind();
     void LeaveQuickFind();
+    bool OnListKey(QKeyEvent* key);
+    // The tree's item of a section by its IDs as the rows hold them; null when it has none.
+    const QTreeWidgetItem* SectionItem(const QString& channelId, const QString& sectionId) const;
+    // Found rows that share their name with a found site of another section.
+    bool NameSharedAcrossSections(int row) const;
     void RemoveSiteRow(int row);
     void ShowSection(int channelId, int sectionId);
     void ShowSearch(const Query& query);

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTimer>
 
 #include "bookmarks/BookmarkWindow.h"
 #include "browsers/BrowserWindow.h"
@@ -78,6 +79,7 @@ void CMainFrame::BuildMenu() {
             m_actions.insert(id, action);
         }
     }
+    AddSiteOrderMenu();
 }
 
 bool CMainFrame::OnCreate() {
@@ -340,6 +342,8 @@ bool CMainFrame::event(QEvent* event) {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_wndToolBar && (event->type() == QEvent::Move || event->type() == QEvent::Show))
+        QTimer::singleShot(0, this, &CMainFrame::PlaceFindBar);
     // A key reaches its window once before it goes to the widget with the focus; only
     // that first delivery counts, so a lock key toggles once.
     if (event->type() == QEvent::KeyPress && watched->isWindowType()) {

@@ -13,6 +13,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QStatusBar;
+class QToolBar;
 
 // The one main window: menu bar, tool bar, status bar and the form view. Owns the store
 // from its constructor to its destructor.
@@ -80,20 +81,30 @@ public:
     QString m_strAppDir;
     QStatusBar* m_wndStatusBar = nullptr;
     CMainToolBar* m_wndToolBar = nullptr;
-    QLineEdit* m_quickFindEdit = nullptr;  // at the right end of the tool bar
+    // The quick-find field, at the right end of a tool bar of its own: beside the main tool
+    // bar while the row is wide enough for both, on a row of its own below it otherwise.
+    QLineEdit* m_quickFindEdit = nullptr;
+    QToolBar* m_findBar = nullptr;
 
 protected:
     bool OnCreate();
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildMenu();
+    // The list's order in the site menu, after its designed items.
+    void AddSiteOrderMenu();
     bool CreateToolBar();
     void CreateQuickFindField();
     void ConnectQuickFind();
+    // The find bar beside the main tool bar, or on the next row when both do not fit.
+    void PlaceFindBar();
+    // The focus back in the field from the list, the typed text (if any) added to the find.
+    void ReturnToQuickFind(const QString& typed);
     bool CreateStatusBar();
     void UpdateIndicators();
     void DestroyView();

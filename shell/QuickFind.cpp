@@ -1,8 +1,14 @@
 // The quick find of the main form view: the index of every site, kept in step with the
 // store, and the list showing found rows.
+#include <QHash>
+#include <QKeyEvent>
+#include <QListView>
 #include <QTimer>
+#include <QTreeWidgetItem>
+#include <algorithm>
 
 #include "find/QuickFindCatalogue.h"
+#include "res/Strings.h"
 #include "shell/LinvexView.h"
 #include "sites/SiteListModel.h"
 #include "store/AdoDatabase.h"
@@ -69,8 +75,17 @@ void CLinvexView::QuickFind(const QString& text) {
     m_arrChannelID.clear();
     m_arrSectionID.clear();
     m_foundRows = m_quickFind->Index().Find(text);
+    m_sharedNames.clear();
     const CQuickFindIndex* index = &m_quickFind->Index();
     CSiteListModel::RowSource source;
+    // Found sites come from anywhere: each tells where it lives, and a name that two sections
+    // share shows its section under it.
+    source.place = [this](int row) { return RowPlace(row); };
+    source.note = [this](int row) {
+        if (!NameSharedAcrossSections(row)) return QString();
+        const QTreeWidgetItem* section = SectionItem(RowChannelId(row), RowSectionId(row));
+        return section ? section->text(0) : QString();
+    };
     source.name = [this, index](int row) { return index->Name(m_foundRows[row]).toString(); };
     source.address = [this, index](int row) { return index->Address(m_foundRows[row]).toString(); };
     source.clicks = [this, index](int row) {
@@ -95,6 +110,7 @@ void CLinvexView::EndQuickFind() {
 void CLinvexView::LeaveQuickFind() {
     m_bQuickFinding = false;
     m_foundRows.clear();
+    m_sharedNames.clear();
     m_strQuickFind.clear();
 }
 
@@ -102,6 +118,7 @@ void CLinvexView::RemoveSiteRow(int row) {
     if (m_bQuickFinding) {
         if (row < 0 || row >= int(m_foundRows.size())) return;
         m_foundRows.erase(m_foundRows.begin() + row);
+        m_sharedNames.clear();
         if (m_siteModel) m_siteModel->RemoveRow(row);
         return;
     }
@@ -109,4 +126,68 @@ void CLinvexView::RemoveSiteRow(int row) {
     if (row < m_arrAddress.size()) m_arrAddress.removeAt(row);
     if (row < m_arrChannelID.size()) m_arrChannelID.removeAt(row);
     if (row < m_arrSectionID.size()) m_arrSectionID.removeAt(row);
+}
+
+bool CLinvexView::NameSharedAcrossSections(int row) const {
+    if (!m_bQuickFinding || row < 0 || row >= int(m_foundRows.size())) return false;
+    if (m_sharedNames.size() != m_foundRows.size()) {
+        // One pass over the found rows: a name seen in a second section is shared.
+        const CQuickFindIndex& index = m_quickFind->Index();
+        struct Seen {
+            QString section;
+            bool shared = false;
+        };
+        QHash<QStringView, Seen> names;
+        names.reserve(qsizetype(m_foundRows.size()));
+        QStringList sections;
+        sections.reserve(qsizetype(m_foundRows.size()));
+        for (quint32 slot : m_foundRows) {
+            const QString section =
+                index.ChannelId(slot) + QLatin1Char('/') + index.SectionId(slot);
+            sections.append(section);
+            auto it = names.find(index.Name(slot));
+            if (it == names.end())
+                names.insert(index.Name(slot), Seen{section, false});
+            else if (it->section != section)
+                it->shared = true;
+        }
+        m_sharedNames.assign(m_foundRows.size(), false);
+        for (std::size_t i = 0; i < m_foundRows.size(); ++i)
+            m_sharedNames[i] = names.value(index.Name(m_foundRows[i])).shared;
+    }
+    return m_sharedNames[std::size_t(row)];
+}
+
+void CLinvexView::FocusFirstResult() {
+    if (!m_list || !m_siteModel || m_siteModel->Count() == 0) return;
+    const QModelIndex first = m_siteModel->index(0);
+    m_list->setFocus(Qt::OtherFocusReason);
+    m_list->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
+    m_list->scrollTo(first);
+}
+
+bool CLinvexView::OnListKey(QKeyEvent* key) {
+    if (!m_bQuickFinding) return false;
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
+        emit quickFindFieldWanted(QString());
+        return true;
+    }
+    if (key->key() == Qt::Key_Up && mods == Qt::NoModifier) {
+        // Only from the top line of icons; further down Up moves in the list.
+        const QModelIndex current = m_list->currentIndex();
+        if (current.isValid() &&
+            m_list->visualRect(current).top() > m_list->visualRect(m_siteModel->index(0)).top())
+            return false;
+        emit quickFindFieldWanted(QString());
+        return true;
+    }
+    // A character typed goes on with the find text (the list's own type-ahead would jump).
+    if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const QString text = key->text();
+    if (text.isEmpty() ||
+        !std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); }))
+        return false;
+    emit quickFindFieldWanted(text);
+    return true;
 }

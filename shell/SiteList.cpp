@@ -2,7 +2,6 @@
 // order, copy, drags and drops.
 #include <QApplication>
 #include <QClipboard>
-#include <QCollator>
 #include <QCoreApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -10,6 +9,7 @@
 #include <QDropEvent>
 #include <QEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QListView>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "find/NameOrder.h"
 #include "find/QuickFindCatalogue.h"
 #include "platform/BCMenu.h"
 #include "platform/MessageBox.h"
@@ -114,11 +115,13 @@ QListView* CLinvexView::CreateSiteList(QWidget* host) {
             &CLinvexView::OnSiteItemChanged);
     // The address of the site under the pointer, for the status bar.
     connect(list, &QListView::entered, this,
-            [this](const QModelIndex& index) { emit siteHovered(RowAddress(index.row())); });
+            [this](const QModelIndex& index) { emit siteHovered(SiteStatusText(index.row())); });
     connect(list, &QListView::viewportEntered, this, [this] { emit siteHovered(QString()); });
     // A double click anywhere in the list opens the site, empty space included; the right
     // button, drags and drops are the view's as well.
     list->viewport()->installEventFilter(this);
+    // Keys that lead back to the quick-find field.
+    list->installEventFilter(this);
     return list;
 }
 
@@ -129,6 +132,9 @@ bool CLinvexView::eventFilter(QObject* watched, QEvent* event) {
         const QString address = m_linkLine->text();
         QTimer::singleShot(0, this, [this, address] { m_quickFind->SiteOpened(address); });
     }
+    if (m_list && watched == m_list && event->type() == QEvent::KeyPress &&
+        OnListKey(static_cast<QKeyEvent*>(event)))
+        return true;
     if (!m_list || watched != m_list->viewport())
         return CResizableFormView::eventFilter(watched, event);
 
@@ -187,14 +193,15 @@ void CLinvexView::FillSiteList(const Query& query, SiteOrder order) {
     // A failure has been reported by the store; the complete rows read before it are shown.
     Catalogue(m_pStore).ReadSites(query, sites);
     if (order == SiteOrder::Name) {
-        // Chinese in pinyin order, Latin letters without regard to case; ties keep the
-        // catalogue's order.
-        QCollator collator{QLocale(QLocale::Chinese, QLocale::China)};
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        std::stable_sort(sites.begin(), sites.end(),
-                         [&collator](const Catalogue::Site& a, const Catalogue::Site& b) {
-                             return collator.compare(a.name, b.name) < 0;
-                         });
+        // Chinese and Latin names under one alphabet; equal names keep the catalogue's order.
+        QStringList byName;
+        byName.reserve(sites.size());
+        for (const Catalogue::Site& site : std::as_const(sites)) byName.append(site.name);
+        QList<Catalogue::Site> sorted;
+        sorted.reserve(sites.size());
+        for (int at : find::NameOrder().SortedPositions(byName))
+            sorted.append(std::move(sites[at]));
+        sites = std::move(sorted);
     }
 
     QStringList names;
@@ -231,6 +238,16 @@ void CLinvexView::OnSiteItemChanged() {
     const int row = FirstSelectedRow();
     if (row < 0) return;
     if (HasRowAddress(row)) SetLinkText(RowAddress(row));
+    // A found site, chosen by the keyboard, tells where it lives as one under the pointer does.
+    if (m_bQuickFinding && HasRowAddress(row)) emit siteHovered(SiteStatusText(row));
+}
+
+QString CLinvexView::SiteStatusText(int row) const {
+    if (!HasRowAddress(row)) return QString();
+    const QString address = RowAddress(row);
+    const QString place = m_bQuickFinding ? RowPlace(row) : QString();
+    return place.isEmpty() ? address
+                           : LoadResString(IDS_SITE_ADDRESS_AND_PLACE).arg(address, place);
 }
 
 int CLinvexView::FirstSelectedRow() const {

@@ -82,15 +82,15 @@ void CLinvexView::AddSite(int channelId, int sectionId) {
     }
     const QString channel = store::IdText(channelId);
     const QString section = store::IdText(sectionId);
-    const quint32 slot =
-        m_quickFind ? m_quickFind->SiteAdded(id, channel, section, dlg.m_strName, dlg.m_strAddress)
-                    : 0;
-    // The new row is appended to whatever the list shows, with its own section's IDs.
+    if (m_quickFind) m_quickFind->SiteAdded(id, channel, section, dlg.m_strName, dlg.m_strAddress);
+    // Found sites are the find's: the find runs again over the index that holds the new
+    // site, which shows only when it matches; the status bar tells where it went.
     if (m_bQuickFinding) {
-        m_foundRows.push_back(slot);
-        m_siteModel->AppendRow(dlg.m_strName, dlg.m_strAddress, QStringLiteral("0"));
+        emit statusNote(LoadResString(IDS_SITE_ADDED_TO).arg(PlaceOf(channel, section)));
+        QuickFind(m_strQuickFind);
         return;
     }
+    // The new row is appended to whatever the list shows, with its own section's IDs.
     AppendSiteRow(dlg.m_strName, dlg.m_strAddress, channel, section);
 }
 
@@ -143,6 +143,8 @@ void CLinvexView::ModifySite() {
         m_siteModel->SetRowText(row, choice->newName);
         m_siteModel->SetRowAddress(row, choice->newAddress);
     }
+    // A new name may share one with a found site of another section, or no longer.
+    m_sharedNames.clear();
     if (HasRowAddress(row)) {
         if (!m_bQuickFinding) m_arrAddress[row] = choice->newAddress;
         SetLinkText(choice->newAddress);

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "sites/NameLines.h"
+#include "sites/SiteListModel.h"
 
 namespace {
 
@@ -39,7 +40,13 @@ void CSiteCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     opt.icon.paint(painter, iconRect, Qt::AlignCenter, selected ? QIcon::Selected : QIcon::Normal);
 
     const QFontMetrics metrics(opt.font);
-    const QStringList lines = NameLines(opt.text, opt.font, cell.width() - 4);
+    // A note (where the site lives) takes the second line, in grey; the name keeps one.
+    const QString note = index.data(CSiteListModel::NoteRole).toString();
+    QStringList lines = NameLines(opt.text, opt.font, cell.width() - 4);
+    if (!note.isEmpty()) {
+        lines = {metrics.elidedText(opt.text, Qt::ElideRight, cell.width() - 4),
+                 metrics.elidedText(note, Qt::ElideRight, cell.width() - 4)};
+    }
 
     int textWidth = 0;
     for (const QString& line : lines) textWidth = qMax(textWidth, metrics.horizontalAdvance(line));
@@ -53,10 +60,13 @@ void CSiteCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setFont(opt.font);
     painter->setPen(
         opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-    for (int i = 0; i < lines.size(); ++i)
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i == 1 && !note.isEmpty() && !selected)
+            painter->setPen(opt.palette.color(QPalette::Disabled, QPalette::Text));
         painter->drawText(QRect(textRect.left(), textRect.top() + 1 + i * metrics.lineSpacing(),
                                 textRect.width(), metrics.lineSpacing()),
                           Qt::AlignHCenter | Qt::AlignVCenter, lines.at(i));
+    }
     painter->restore();
     if (opt.state & QStyle::State_HasFocus) {
         QStyleOptionFocusRect focus;

@@ -43,9 +43,13 @@ QVariant CSiteListModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole) return RowText(row);
     if (role == Qt::ToolTipRole) {
         if (!HasAddress(row)) return RowText(row);
-        return RowText(row) + QLatin1Char('\n') + RowAddress(row) + QLatin1Char('\n') +
+        QString tip = RowText(row) + QLatin1Char('\n') + RowAddress(row);
+        const QString place = m_source.place ? m_source.place(row) : QString();
+        if (!place.isEmpty()) tip += QLatin1Char('\n') + place;
+        return tip + QLatin1Char('\n') +
                LoadResString(IDS_SITE_CLICKS).arg(TextToInt(RowClicks(row)));
     }
+    if (role == NoteRole) return m_source.note && HasAddress(row) ? m_source.note(row) : QString();
     if (role == Qt::DecorationRole) {
         if (m_iconLookup) {
             const QIcon own = m_iconLookup(row);

@@ -39,10 +39,15 @@ public:
     void SetIconLookup(std::function<QIcon(int row)> lookup);
     void Reset(QStringList names);
     void Reset(QStringList names, QStringList addresses, QStringList clicks);
+    // A row's note, shown under its name on a line of its own (empty: none).
+    static constexpr int NoteRole = Qt::UserRole + 1;
     struct RowSource {
         std::function<QString(int row)> name;
         std::function<QString(int row)> address;
         std::function<QString(int row)> clicks;
+        // Optional: where the row's site lives, for the tooltip; the note under its name.
+        std::function<QString(int row)> place;
+        std::function<QString(int row)> note;
     };
     void ResetRows(int count, RowSource source);
     void Clear();

@@ -43,7 +43,7 @@ TEST(MainFrame, MenuHasEveryPopupItemIdAndText) {
         {"栏目管理(&L)", {"32777 添加栏目", "32778 修改栏目", "32779 删除栏目"}},
         {"网站管理(&W)",
          {"32780 添加网站	Ins", "32781 修改网站	F2", "32782 删除网站	Del", "-",
-          "61650 检查链接(&C)...", "61651 查找重复网站(&D)..."}},
+          "61650 检查链接(&C)...", "61651 查找重复网站(&D)...", "-", "ID_SITE_ORDER 排列方式(&O)"}},
         {"帮助(&H)", {"32784 名词介绍", "57664 关于"}},
     };
     for (int i = 0; i < 5; ++i) {
@@ -51,6 +51,12 @@ TEST(MainFrame, MenuHasEveryPopupItemIdAndText) {
         EXPECT_EQ(Items(popups[i]), expected[i].second) << i;
         for (QAction* action : popups[i]->actions()) {
             if (action->isSeparator()) continue;
+            if (action->menu()) {
+                // The list's order, as in the list's own menu: one of the two is checked.
+                EXPECT_EQ(Items(action->menu()),
+                          (QStringList{"32875 按点击率(&C)", "32876 按名称(&N)"}));
+                continue;
+            }
             // Always enabled; no shortcut keys of the program's own.
             EXPECT_TRUE(action->isEnabled());
             EXPECT_TRUE(action->shortcut().isEmpty());

@@ -334,9 +334,8 @@ TEST_F(EverydayUse, SectionsSortByNameInPinyinOrderAndSearchesStayMostClickedFir
     EXPECT_EQ(ListNames(), (QStringList{"Gamma", "beta", "阿里", "北京", "中国", "Alpha"}));
     m_view->SetSiteOrder(CLinvexView::SiteOrder::Name);
     const QStringList byName = ListNames();
-    // Chinese in pinyin order (ahead of Latin, as the Chinese collation has it), Latin
-    // without regard to case.
-    EXPECT_EQ(byName, (QStringList{"阿里", "北京", "中国", "Alpha", "beta", "Gamma"}));
+    // Chinese by pinyin and Latin without regard to case, under one alphabet.
+    EXPECT_EQ(byName, (QStringList{"阿里", "Alpha", "北京", "beta", "Gamma", "中国"}));
     EXPECT_EQ(ListRows().first(), "阿里|http://al.example/|1|2");  // the arrays follow
 
     m_view->m_searchPage->m_editText->setText("a");

@@ -92,9 +92,14 @@ QStringList List(std::initializer_list<const char*> names) {
 TEST_F(QuickFind, TheFieldStandsAfterTheNineButtonsAndCtrlFPutsTheFocusInIt) {
     CMainToolBar* bar = m_frame->m_wndToolBar;
     EXPECT_EQ(bar->ButtonCount(), 11);
-    EXPECT_EQ(m_field->parentWidget(), bar);
+    EXPECT_EQ(m_field->parentWidget(), m_frame->m_findBar);
     EXPECT_EQ(m_field->placeholderText(), "快速查找");
-    EXPECT_GT(m_field->geometry().left(), bar->ButtonWidget(10)->geometry().right());
+    // 1280 pixels hold the buttons and the field in one row.
+    const QRect lastButton(bar->ButtonWidget(10)->mapTo(m_frame.get(), QPoint(0, 0)),
+                           bar->ButtonWidget(10)->size());
+    const QRect field(m_field->mapTo(m_frame.get(), QPoint(0, 0)), m_field->size());
+    EXPECT_GT(field.left(), lastButton.right());
+    EXPECT_LT(field.top(), lastButton.bottom());
 
     m_view->m_list->setFocus();
     Type("百度");
