@@ -12,6 +12,7 @@
 
 #include "bookmarks/BookmarkTree.h"
 #include "platform/Launcher.h"
+#include "text/OutsideText.h"
 
 namespace {
 
@@ -61,9 +62,24 @@ QByteArray ToPng(const QImage& image) {
     return png;
 }
 
+QUrl UrlOf(const QString& address) { return QUrl(LaunchAddress(address.trimmed())); }
+
+// www.example.com and example.com are one site to the eye.
+QString TwinOf(const QString& host) {
+    return host.startsWith(QLatin1String("www.")) ? host.mid(4) : QStringLiteral("www.") + host;
+}
+
+QString PageKey(const QUrl& url) {
+    if (url.host().isEmpty()) return QString();
+    return url.adjusted(QUrl::RemoveFragment | QUrl::StripTrailingSlash)
+        .toString(QUrl::FullyEncoded);
+}
+
 void CollectIcons(const bookmarks::Folder& folder, QList<std::pair<QString, QByteArray>>& icons) {
+    // Keyed by the address the site gets in the catalogue, which has no control characters.
     for (const bookmarks::Link& link : folder.links) {
-        if (!link.icon.isEmpty()) icons.append({link.url, link.icon});
+        if (!link.icon.isEmpty())
+            icons.append({OutsideText::CleanAddress(link.url).trimmed(), link.icon});
     }
     for (const bookmarks::Folder& child : folder.folders) CollectIcons(child, icons);
 }
@@ -93,23 +109,26 @@ void CSiteIcons::Reload() {
     emit Changed();
 }
 
-QString CSiteIcons::HostOf(const QString& address) {
-    return QUrl(LaunchAddress(address.trimmed())).host().toLower();
-}
+QString CSiteIcons::HostOf(const QString& address) { return UrlOf(address).host().toLower(); }
+
+QString CSiteIcons::PageOf(const QString& address) { return PageKey(UrlOf(address)); }
 
 QIcon CSiteIcons::IconFor(const QString& address) const {
     if (m_png.isEmpty()) return QIcon();
-    QString host = HostOf(address);
-    if (!m_png.contains(host)) {
-        // www.example.com and example.com are one site to the eye.
-        host = host.startsWith(QLatin1String("www.")) ? host.mid(4) : QStringLiteral("www.") + host;
-        if (!m_png.contains(host)) return QIcon();
+    const QUrl url = UrlOf(address);
+    QString key = PageKey(url);
+    if (!m_png.contains(key)) {
+        key = url.host().toLower();
+        if (!m_png.contains(key)) {
+            key = TwinOf(key);
+            if (!m_png.contains(key)) return QIcon();
+        }
     }
-    auto decoded = m_decoded.constFind(host);
+    auto decoded = m_decoded.constFind(key);
     if (decoded == m_decoded.constEnd()) {
         QPixmap pixmap;
-        pixmap.loadFromData(m_png.value(host), "PNG");
-        decoded = m_decoded.insert(host, pixmap.isNull() ? QIcon() : QIcon(pixmap));
+        pixmap.loadFromData(m_png.value(key), "PNG");
+        decoded = m_decoded.insert(key, pixmap.isNull() ? QIcon() : QIcon(pixmap));
     }
     return *decoded;
 }
@@ -161,16 +180,30 @@ bool CSiteIcons::Store(const QStringList& hosts, const QByteArray& bytes) {
 int CSiteIcons::StoreForAddresses(const QList<std::pair<QString, QByteArray>>& icons) {
     QList<std::pair<QString, QByteArray>> usable;
     QHash<QString, int> seen;
+    // A browser's export gives every page of a host the same icon: decoded once, kept once.
+    QHash<QByteArray, QByteArray> normalized;
+    int pages = 0;
     for (const auto& [address, bytes] : icons) {
-        const QString host = HostOf(address);
-        if (host.isEmpty() || seen.contains(host)) continue;
-        const QByteArray png = Normalize(bytes);
-        if (png.isEmpty()) continue;
-        seen.insert(host, 1);
-        usable.append({host, png});
+        const QUrl url = UrlOf(address);
+        const QString page = PageKey(url);
+        if (page.isEmpty() || seen.contains(page)) continue;
+        auto png = normalized.constFind(bytes);
+        if (png == normalized.cend()) png = normalized.insert(bytes, Normalize(bytes));
+        if (png->isEmpty()) continue;
+        seen.insert(page, 1);
+        usable.append({page, *png});
+        ++pages;
+        // The host's icon is what every other site of the host shows: taken only when it
+        // has none, never replaced by one page's.
+        const QString host = url.host().toLower();
+        if (!m_png.contains(host) && !m_png.contains(TwinOf(host)) && !seen.contains(host) &&
+            !seen.contains(TwinOf(host))) {
+            seen.insert(host, 1);
+            usable.append({host, *png});
+        }
     }
     Keep(usable);
-    return int(usable.size());
+    return pages;
 }
 
 bool CSiteIcons::Keep(const QList<std::pair<QString, QByteArray>>& icons) {

@@ -124,18 +124,13 @@ TEST(SiteIcons, AnIcoGivesItsImageNearestTheListsSize) {
     EXPECT_TRUE(CSiteIcons::Normalize(Encode(Square(300, Qt::red), "ICO")).isEmpty());
 }
 
-TEST(SiteIcons, KeptByHostAcrossRunsAndFoundForEveryAddressOfTheHost) {
+TEST(SiteIcons, KeptAcrossRunsAndFoundForEveryAddressOfTheHost) {
     QTemporaryDir dir;
     const QString path = dir.filePath("cache/Velqora/SiteIcons.sqlite");
     {
         CSiteIcons icons(path);
         EXPECT_TRUE(icons.Store({"example.com"}, Encode(Square(16, Qt::red), "PNG")));
         EXPECT_FALSE(icons.Store({"bad.example"}, "not an icon"));
-        EXPECT_EQ(
-            icons.StoreForAddresses({{"HTTPS://Docs.Example.org/a?b", kSvg},
-                                     {"docs.example.org/other", Encode(Square(8, Qt::blue), "PNG")},
-                                     {"javascript:alert(1)", kSvg}}),
-            1);
     }
     CSiteIcons again(path);
     EXPECT_TRUE(again.Knows("example.com"));
@@ -144,10 +139,46 @@ TEST(SiteIcons, KeptByHostAcrossRunsAndFoundForEveryAddressOfTheHost) {
                                 "https://EXAMPLE.com", "http://www.example.com"}) {
         EXPECT_FALSE(again.IconFor(address).isNull()) << address;
     }
-    const QImage docs = again.IconFor("https://docs.example.org/").pixmap(32).toImage();
-    EXPECT_EQ(docs.pixelColor(16, 16), QColor(0, 255, 0));  // the first icon of the host
     EXPECT_TRUE(again.IconFor("http://example.net/").isNull());
     EXPECT_TRUE(again.IconFor("").isNull());
+}
+
+TEST(SiteIcons, AnIconFromAFileIsItsPagesAndItsHostsOnlyWhileTheHostHasNone) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cache/Velqora/SiteIcons.sqlite");
+    const QByteArray red = Encode(Square(16, Qt::red), "PNG");
+    const QByteArray blue = Encode(Square(8, Qt::blue), "PNG");
+    {
+        CSiteIcons icons(path);
+        // The icon a live page gave its host (a link check), as for the delivered sites.
+        ASSERT_TRUE(icons.Store({"www.baidu.com"}, red));
+        EXPECT_EQ(icons.StoreForAddresses({{"HTTPS://Docs.Example.org/a?b#top", kSvg},
+                                           {"docs.example.org/other", blue},
+                                           {"https://baidu.com/s?wd=x", blue},
+                                           {"https://www.baidu.com/more", blue},
+                                           {"javascript:alert(1)", kSvg},
+                                           {"https://broken.example/", "GIF89a..."}}),
+                  4);
+    }
+    CSiteIcons again(path);
+    auto middle = [&again](const char* address) {
+        const QIcon icon = again.IconFor(address);
+        return icon.isNull() ? QColor() : icon.pixmap(32).toImage().pixelColor(16, 16);
+    };
+    const std::pair<const char*, QColor> cases[] = {
+        // Each page shows its own icon.
+        {"https://docs.example.org/a?b", QColor(0, 255, 0)},
+        {"http://docs.example.org/other/", Qt::blue},
+        {"https://baidu.com/s?wd=x", Qt::blue},
+        {"https://www.baidu.com/more", Qt::blue},
+        // A host without an icon took its first page's; one with an icon (or whose www.
+        // twin has one) kept it for every other site.
+        {"https://docs.example.org/", QColor(0, 255, 0)},
+        {"https://www.baidu.com/", Qt::red},
+        {"https://baidu.com/", Qt::red},
+        {"https://broken.example/", QColor()},
+    };
+    for (const auto& [address, colour] : cases) EXPECT_EQ(middle(address), colour) << address;
 }
 
 TEST(SiteIcons, AMissingOrDamagedCacheMeansGlobesAndIsStartedAfresh) {
