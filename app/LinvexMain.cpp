@@ -117,6 +117,8 @@ int LinvexMain(int argc, char** argv) {
         case ParseResult::Run:
             break;
     }
+    // The settings file is the user's alone, the more so when it holds the password.
+    settings::KeepPrivate();
     if (line.mode != CommandMode::Window) return RunWithoutWindow(argc, argv, line);
     if (DisplayMissing()) {
         QTextStream(stderr) << QString::fromUtf8(cmdtext::kNoDisplay) << Qt::endl;

@@ -11,6 +11,7 @@
 #include "store/AdoDatabase.h"
 #include "store/CatalogueDigest.h"
 #include "store/CatalogueFile.h"
+#include "store/PrivateFiles.h"
 #include "store/Settings.h"
 
 namespace {
@@ -67,7 +68,9 @@ DailyBackupResult MakeDailyBackup(CAdoDatabase* store, const QString& appDir, co
                digest == CatalogueFileDigest(folder + backups.first())) {
         result.outcome = DailyBackupResult::Outcome::Unchanged;
     } else {
-        if (!QDir().mkpath(folder)) {
+        // The folder is the user's alone when the program makes it; the backup in it is made
+        // 0600 as every new backup is.
+        if (!MakePrivateFolder(folder)) {
             result.outcome = DailyBackupResult::Outcome::Failed;
             result.status = CatalogueStatus::WriteFailed;
             return result;

@@ -99,20 +99,12 @@ bool IsOpenAnywhere(const QString& path) {
     return false;
 }
 
-// The mode a replaced file keeps, or the one a new file gets under the umask.
+// The mode a replaced file keeps; a new file is the user's alone (0600), as every file the
+// program makes for the user's data is.
 QFileDevice::Permissions ModeFor(const QString& replaced) {
     if (QFileInfo::exists(replaced)) return QFile::permissions(replaced);
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    const mode_t mode = 0666 & ~mask;
-    QFileDevice::Permissions permissions;
-    if (mode & S_IRUSR) permissions |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
-    if (mode & S_IWUSR) permissions |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
-    if (mode & S_IRGRP) permissions |= QFileDevice::ReadGroup;
-    if (mode & S_IWGRP) permissions |= QFileDevice::WriteGroup;
-    if (mode & S_IROTH) permissions |= QFileDevice::ReadOther;
-    if (mode & S_IWOTH) permissions |= QFileDevice::WriteOther;
-    return permissions;
+    return QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+           QFileDevice::WriteUser;
 }
 
 // Copies the bytes of source into target (which exists) and syncs them.
@@ -242,7 +234,7 @@ CatalogueStatus CopyAndCheck(const QString& source, const QString& copyPath,
 }
 
 // Checks a complete file, gives it the mode of the file it replaces (a backup is a file like
-// that one, not a private temporary one) and puts it in place, synced with its folder.
+// that one) or 0600 where it replaces none, and puts it in place, synced with its folder.
 CatalogueStatus PutInPlace(const QString& temp, const QString& targetPath) {
     CatalogueStatus status = CatalogueStatus::Ok;
     {

@@ -23,7 +23,14 @@ inline constexpr const char kBookmarkFolderKey[] = "Bookmarks/LastFolder";
 inline constexpr const char kDefaultDataSource[] = "Velqora";
 inline constexpr const char kDefaultUserId[] = "KORVANT";
 
-inline QSettings Open() { return QSettings(kOrganization, kApplication); }
+// The settings file is private: Open makes it first, empty and 0600 in a 0700 folder, when
+// there is none, and every write (a new file renamed over the old one) keeps the old one's
+// mode.
+QSettings Open();
+
+// At start: makes the settings file when there is none, and gives one that holds the
+// password (kPasswordKey) mode 0600 whatever mode it had.
+void KeepPrivate();
 
 }  // namespace settings
 

@@ -34,12 +34,6 @@ mode_t ModeOf(const QString& path) {
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 0777) : 0;
 }
 
-mode_t NewFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 TEST(Leftovers, AKillDuringABackupOrARestoreLeavesOnlyFilesThatAreRemovedLater) {
     TempCatalogue catalogue(ManySites());
     TempCatalogue saved(ManySites());
@@ -123,14 +117,14 @@ TEST(Leftovers, ARestoredWalCatalogueLeavesNoSideFiles) {
     }
 }
 
-// A backup is a file like the one it replaces (or a new file under the umask), and so is a
-// catalogue put in place by a restore: never a private temporary file's 0600.
+// A backup is a file like the one it replaces, and so is a catalogue put in place by a
+// restore; a backup that replaces nothing is the user's alone.
 TEST(FilePermissions, BackupsAndRestoredCataloguesKeepTheModeOfWhatTheyReplace) {
     TempCatalogue catalogue(StarterSql());
     QTemporaryDir target;
     const QString backup = target.filePath(QStringLiteral("LinvexDB.mdb"));
     ASSERT_EQ(BackupCatalogue(nullptr, catalogue.Path(), backup), CatalogueStatus::Ok);
-    EXPECT_EQ(ModeOf(backup), NewFileMode());
+    EXPECT_EQ(ModeOf(backup), mode_t(0600));
     ASSERT_EQ(::chmod(QFile::encodeName(backup).constData(), 0640), 0);
     ASSERT_EQ(BackupCatalogue(nullptr, catalogue.Path(), backup), CatalogueStatus::Ok);
     EXPECT_EQ(ModeOf(backup), mode_t(0640));
