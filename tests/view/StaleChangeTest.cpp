@@ -2,10 +2,15 @@
 // or an add or move whose channel or section it has deleted: the window shows the catalogue
 // read again, never the change it did not make, and says so in the status bar; when the
 // record is there, the tree item or list row changes in place.
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QItemSelectionModel>
 #include <QListView>
+#include <QMimeData>
 #include <QStatusBar>
 #include <functional>
+#include <memory>
 
 #include "tests/sites/SitesFixture.h"
 #include "tests/tree/TreeFixture.h"
@@ -23,6 +28,25 @@ QStringList TreeTexts(const ShownFrame& shown) {
         channels.append(channel->text(0) + ":" + sections.join(","));
     }
     return channels;
+}
+
+// Every row of the three tables.
+QStringList CatalogueRows(const ShownFrame& shown) {
+    return shown.catalogue.Rows(R"(SELECT 'channel', * FROM "一级类" ORDER BY rowid)") +
+           shown.catalogue.Rows(R"(SELECT 'section', * FROM "二级类" ORDER BY rowid)") +
+           shown.catalogue.Rows(R"(SELECT 'site', * FROM "网址大全" ORDER BY rowid)");
+}
+
+// A drag over and a drop onto a point of a widget, as a user's drag ends.
+bool DropOn(QWidget* target, const QPoint& point, QMimeData* mime) {
+    QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(point, Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &move);
+    if (!move.isAccepted()) return false;
+    QDropEvent drop(QPointF(point), Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
 }
 
 void SelectRow(const ShownFrame& shown, int row) {
@@ -114,6 +138,49 @@ TEST(StaleChange, WindowShowsTheCatalogueAsItIsWhenNothingWasChanged) {
          {"Alpha", "Beta", "Twin", "Twin"},
          {"甲:甲一,甲二", "乙:乙一"},
          {"Odd", "it's \"q\"", "Shared", "100%_off", "Shared2", "Nul"}},
+        {"site add",
+         "",
+         [](ShownFrame& s) { s.Tree()->SelectItem(s.Channel(0)->child(1)); },
+         R"(DELETE FROM "网址大全" WHERE "二级ID" = '2'; DELETE FROM "二级类" WHERE "ID" = 2)",
+         [](ShownFrame& s) {
+             PushSiteDriver(nullptr, "New", "http://new.example/");
+             s.view->m_treePage->AddSite();
+         },
+         {"甲:甲一", "乙:乙一"},
+         {"Alpha", "Beta", "Twin", "Twin"},
+         {"甲:甲一,甲二", "乙:乙一"},
+         {"Gamma", "Alpha", "New"}},
+        {"section add",
+         "",
+         [](ShownFrame& s) { s.Tree()->SelectItem(s.Channel(1)); },
+         R"(DELETE FROM "网址大全" WHERE "一级ID" = '2'; DELETE FROM "二级类" WHERE "一级ID" = '2';
+            DELETE FROM "一级类" WHERE "ID" = 2)",
+         [](ShownFrame& s) {
+             PushNameDriver(nullptr, "乙二");
+             s.view->m_treePage->AddSection();
+         },
+         {"甲:甲一,甲二"},
+         {"Alpha", "Beta", "Twin", "Twin"},
+         {"甲:甲一,甲二", "乙:乙一,乙二"},
+         {"Alpha", "Beta", "Twin", "Twin"}},
+        {"sites dragged onto a section",
+         "",
+         [](ShownFrame& s) {
+             SelectRow(s, 0);
+             s.view->m_list->selectionModel()->select(s.view->m_siteModel->index(1),
+                                                      QItemSelectionModel::Select);
+         },
+         R"(DELETE FROM "网址大全" WHERE "二级ID" = '3'; DELETE FROM "二级类" WHERE "ID" = 3)",
+         [](ShownFrame& s) {
+             const std::unique_ptr<QMimeData> mime(s.view->DragMimeData(s.view->SelectedRows()));
+             QTreeWidgetItem* section = s.Channel(1)->child(0);
+             EXPECT_TRUE(DropOn(s.Tree()->viewport(), s.Tree()->visualItemRect(section).center(),
+                                mime.get()));
+         },
+         {"甲:甲一,甲二", "乙:"},
+         {"Alpha", "Beta", "Twin", "Twin"},
+         {"甲:甲一,甲二", "乙:乙一"},
+         {"Twin", "Twin"}},
     };
     for (const auto& c : cases) {
         for (const bool stale : {true, false}) {
@@ -128,7 +195,12 @@ TEST(StaleChange, WindowShowsTheCatalogueAsItIsWhenNothingWasChanged) {
             c.select(shown);
             if (stale) shown.catalogue.Exec(QString::fromUtf8(c.behind));
             QTreeWidgetItem* const firstChannel = shown.Channel(0);
+            const QStringList before = CatalogueRows(shown);
             c.run(shown);
+            // What the window did not find is never written, not even in part.
+            if (stale) {
+                EXPECT_EQ(CatalogueRows(shown), before);
+            }
             EXPECT_EQ(TreeTexts(shown), stale ? c.staleTree : c.normalTree);
             EXPECT_EQ(shown.ListNames(), stale ? c.staleList : c.normalList);
             // The normal path changes the tree in place; it is not read again.
