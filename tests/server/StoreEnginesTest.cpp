@@ -1,13 +1,18 @@
 // The store's contract on both engines, from one table of cases: the record operations,
-// the catalogue's vocabulary, the batch writer and click counting behave alike on a local
-// file and on a PostgreSQL server.
+// the catalogue's vocabulary, every step of the batch writer, click counting and the
+// whole-catalogue work (the bulk reads, backup and restore) behave alike on a local file
+// and on a PostgreSQL server.
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
 
 #include "store/Catalogue.h"
+#include "store/CatalogueBackup.h"
 #include "store/CatalogueBatch.h"
+#include "store/CatalogueFile.h"
+#include "store/CatalogueSnapshot.h"
 #include "store/DataSource.h"
+#include "store/EverySite.h"
 #include "store/ServerEngine.h"
 #include "store/Settings.h"
 #include "store/StoreNames.h"
@@ -319,6 +324,169 @@ TEST_P(StoreEngines, ABatchCommitsAllOrNothing) {
         EXPECT_TRUE(m_store->DeleteRecords(Query(store::kSiteTable)));
     }
     EXPECT_EQ(m_catalogue.Scalar(R"(SELECT count(*) FROM "网址大全")"), "7");
+}
+
+TEST_P(StoreEngines, EveryBatchStepChangesItsSiteAndOnlyThat) {
+    // Site 1 is "中" (http://b/), site 6 "空"; 99 is no site.
+    const struct {
+        const char* name;
+        std::function<bool(CatalogueBatch&)> step;
+        bool result;
+        const char* check;
+        const char* expected;
+    } cases[] = {
+        {"clicks", [](CatalogueBatch& b) { return b.SetClicks(1, 40); }, true,
+         R"(SELECT "点击率" FROM "网址大全" WHERE "网址" = 'http://b/')", "40"},
+        {"move", [](CatalogueBatch& b) { return b.MoveSite(1, 2, 4); }, true,
+         R"(SELECT "一级ID" || '|' || "二级ID" FROM "网址大全" WHERE "网址" = 'http://b/')", "2|4"},
+        {"new address, name and clicks kept",
+         [](CatalogueBatch& b) { return b.SetAddress(1, "http://moved/"); }, true,
+         R"(SELECT "网站名称" || '|' || "点击率" FROM "网址大全" WHERE "网址" = 'http://moved/')",
+         "中|7"},
+        {"empty address stored as an added one",
+         [](CatalogueBatch& b) { return b.SetAddress(6, ""); }, true,
+         R"(SELECT '[' || "网址" || ']' FROM "网址大全" WHERE "网站名称" = '空')", "[  ]"},
+        {"delete, passing over a missing site",
+         [](CatalogueBatch& b) {
+             return b.DeleteSites({99, 1, 6});
+         },
+         true, R"(SELECT count(*) FROM "网址大全")", "4"},
+        {"clicks of no site", [](CatalogueBatch& b) { return b.SetClicks(99, 1); }, false,
+         R"(SELECT count(*) FROM "网址大全" WHERE "点击率" = 1)", "0"},
+        {"move of no site", [](CatalogueBatch& b) { return b.MoveSite(99, 2, 4); }, false,
+         R"(SELECT count(*) FROM "网址大全" WHERE "二级ID" = '4')", "3"},
+        {"address of no site", [](CatalogueBatch& b) { return b.SetAddress(99, "http://x/"); },
+         false, R"(SELECT count(*) FROM "网址大全" WHERE "网址" = 'http://x/')", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineCatalogue catalogue(GetParam(), kCatalogue);
+        auto store = catalogue.OpenStore();
+        MessageRecorder messages;
+        QSignalSpy changed(store->Notifier(), &CatalogueNotifier::changed);
+        const QByteArray before = catalogue.Snapshot();
+        {
+            CatalogueBatch batch(*store);
+            EXPECT_EQ(c.step(batch), c.result);
+            EXPECT_EQ(catalogue.Snapshot(), before);  // nothing before the commit
+            ASSERT_TRUE(batch.Commit());
+        }
+        EXPECT_EQ(catalogue.Scalar(QString::fromUtf8(c.check)), c.expected);
+        EXPECT_EQ(changed.size(), c.result ? 1 : 0);
+        if (!c.result) {
+            EXPECT_EQ(catalogue.Snapshot(), before);
+        }
+        EXPECT_TRUE(messages.Texts().isEmpty());
+    }
+}
+
+TEST_P(StoreEngines, AFailedBatchStepIsReportedOnceAndLeavesNothing) {
+    const QByteArray before = m_catalogue.Snapshot();
+    m_catalogue.Exec(GetParam() == Place::File
+                         ? R"(CREATE TRIGGER "fault" BEFORE UPDATE ON "网址大全" )"
+                           R"(WHEN NEW."网址" = 'http://bad/' BEGIN SELECT RAISE(ABORT, 'x'); END)"
+                         : R"(CREATE FUNCTION fault() RETURNS trigger LANGUAGE plpgsql AS $$
+            BEGIN IF NEW."网址" = 'http://bad/' THEN RAISE EXCEPTION 'x'; END IF; RETURN NEW; END $$;
+            CREATE TRIGGER fault BEFORE UPDATE ON "网址大全" FOR EACH ROW EXECUTE FUNCTION fault();)");
+    const QByteArray withTrigger = m_catalogue.Snapshot();
+    {
+        CatalogueBatch batch(*m_store);
+        EXPECT_TRUE(batch.MoveSite(1, 2, 4));
+        EXPECT_FALSE(batch.SetAddress(2, "http://bad/"));
+        EXPECT_FALSE(batch.IsOpen());
+        EXPECT_FALSE(batch.DeleteSites({3}));
+        EXPECT_FALSE(batch.Commit());
+    }
+    EXPECT_EQ(m_messages.Texts(), QStringList({"数据库写入|写入失败"}));
+    EXPECT_EQ(m_catalogue.Snapshot(), GetParam() == Place::File ? withTrigger : before);
+}
+
+TEST_P(StoreEngines, TheWholeCatalogueReadsSeeEveryRowInTheDesignedOrders) {
+    QStringList every;
+    ASSERT_TRUE(ReadEverySite(*m_store, [&](const SiteRowView& r) {
+        every.append(QStringLiteral("%1|%2|%3|%4|%5|%6")
+                         .arg(r.rowId)
+                         .arg(QString::fromUtf8(r.channelId), QString::fromUtf8(r.sectionId),
+                              QString::fromUtf8(r.name), QString::fromUtf8(r.address))
+                         .arg(r.clicks));
+    }));
+    EXPECT_EQ(every, QStringList({"1|5|3|中|http://b/|7", "2|5|3|高|HTTP://A/|12",
+                                  "3|5|3|低|http://c_d/x\\y|3", "4|2|4|高|HTTP://A/|5",
+                                  "5|2|4|满|http://max/|2147483647", "6|2|4|空|http://null/|0"}));
+    QStringList one;
+    EXPECT_TRUE(ReadSite(*m_store, 4, [&](const SiteRowView& r) {
+        one.append(QString::fromUtf8(r.name) + "|" + QString::number(r.clicks));
+    }));
+    EXPECT_TRUE(ReadSite(*m_store, 99, [&](const SiteRowView&) { one.append("none"); }));
+    EXPECT_EQ(one, QStringList{"高|5"});
+
+    std::vector<CatalogueSnapshot::Channel> channels;
+    ASSERT_TRUE(CatalogueSnapshot::ReadCategories(*m_store, channels));
+    QStringList tree;
+    for (const auto& channel : channels) {
+        QString line = QString::number(channel.id) + " " + channel.name + ":";
+        for (const auto& section : channel.sections)
+            line += " " + QString::number(section.id) + " " + section.name;
+        tree.append(line);
+    }
+    EXPECT_EQ(tree, QStringList({"2 新闻: 4 要闻", "5 门户: 1 搜索 3 综合", "7 重名:", "8 重名:"}));
+
+    const auto texts = [](const std::vector<CatalogueSnapshot::Site>& sites) {
+        QStringList lines;
+        for (const auto& s : sites)
+            lines.append(QStringLiteral("%1|%2|%3|%4|%5|%6")
+                             .arg(s.id)
+                             .arg(s.channelId, s.sectionId, s.name, s.address)
+                             .arg(s.clicks));
+        return lines;
+    };
+    std::vector<CatalogueSnapshot::Site> sites;
+    ASSERT_TRUE(CatalogueSnapshot::ReadSectionSites(*m_store, 5, 3, sites));
+    EXPECT_EQ(texts(sites), QStringList({"2|5|3|高|HTTP://A/|12", "1|5|3|中|http://b/|7",
+                                         "3|5|3|低|http://c_d/x\\y|3"}));
+    ASSERT_TRUE(CatalogueSnapshot::ReadAllSites(*m_store, sites));
+    EXPECT_EQ(texts(sites), every);
+    EXPECT_TRUE(m_messages.Texts().isEmpty());
+
+    m_store->Close();
+    EXPECT_FALSE(ReadEverySite(*m_store, [](const SiteRowView&) {}));
+    EXPECT_FALSE(CatalogueSnapshot::ReadCategories(*m_store, channels));
+    EXPECT_TRUE(m_messages.Texts().isEmpty());
+}
+
+TEST_P(StoreEngines, ABackupRestoredBringsTheCatalogueBackAndTheStoreGoesOn) {
+    const char* const kTables[] = {
+        R"(SELECT "ID", "类名" FROM "一级类" ORDER BY "ID")",
+        R"(SELECT "ID", "类名", "一级ID" FROM "二级类" ORDER BY "ID")",
+        R"(SELECT "一级ID", "二级ID", "网站名称", "网址", "点击率" FROM "网址大全" ORDER BY 4, 3)",
+    };
+    const auto rows = [&](const auto& catalogue) {
+        QStringList all;
+        for (const char* sql : kTables) all += catalogue.Rows(QString::fromUtf8(sql));
+        return all;
+    };
+    const QStringList before = rows(m_catalogue);
+    const QString databasePath = CataloguePath(m_catalogue.AppDir());
+    QTemporaryDir folder;
+    const QString backup = folder.filePath("备份.mdb");
+    ASSERT_EQ(BackupCatalogue(m_store.get(), databasePath, backup), CatalogueStatus::Ok);
+    EXPECT_EQ(CheckCatalogueFile(backup), CatalogueStatus::Ok);
+    TempCatalogue copy;
+    QFile::remove(copy.Path());
+    ASSERT_TRUE(QFile::copy(backup, copy.Path()));
+    EXPECT_EQ(rows(copy), before);
+
+    Catalogue words(m_store.get());
+    ASSERT_TRUE(words.DeleteSite({"中", "http://b/", "5", "3"}));
+    qint64 id = 0;
+    ASSERT_TRUE(words.AddChannel("后来", id));
+    ASSERT_EQ(RestoreCatalogue(m_store.get(), databasePath, backup), CatalogueStatus::Ok);
+    EXPECT_EQ(rows(m_catalogue), before);
+    ASSERT_TRUE(m_store->IsConnected() || m_store->Open());
+    // IDs go on after the highest of the restored catalogue.
+    ASSERT_TRUE(words.AddChannel("再后来", id));
+    EXPECT_EQ(id, 9);
+    EXPECT_TRUE(m_messages.Texts().isEmpty());
 }
 
 TEST_P(StoreEngines, ADroppedConnectionIsReopenedAndAClosedStoreIsSilent) {
