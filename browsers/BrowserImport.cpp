@@ -18,8 +18,8 @@ bookmarks::ImportOutcome ImportProfiles(CAdoDatabase& store,
     bookmarks::BookmarkTree all;
     for (const BrowserProfile& profile : profiles) {
         bookmarks::BookmarkTree tree;
-        QString error;
-        if (!ReadProfile(profile.browser, profile.path, tree, error)) {
+        QString error = profile.error;
+        if (!error.isEmpty() || !ReadProfile(profile.browser, profile.path, tree, error)) {
             bookmarks::ImportOutcome refused;
             refused.status = bookmarks::ImportStatus::Refused;
             refused.reason = error;
@@ -51,13 +51,20 @@ bool ChooseProfile(const QString& browserKey, const QString& folder, const Profi
         return false;
     }
     if (folder.isEmpty()) {
-        const std::optional<BrowserProfile> found = DefaultProfile(*browser, roots);
-        if (!found) {
-            error = LoadResString(IDS_BROWSER_NO_PROFILE).arg(BrowserDisplayName(*browser));
-            return false;
-        }
-        profile = *found;
-        return true;
+        // Which profile is the default is in the browser's lists: none of them may be refused.
+        const std::vector<BrowserProfile> found = FindProfiles(*browser, roots);
+        for (const BrowserProfile& refused : found)
+            if (!refused.error.isEmpty()) {
+                error = refused.error;
+                return false;
+            }
+        for (const BrowserProfile& known : found)
+            if (known.isDefault) {
+                profile = known;
+                return true;
+            }
+        error = LoadResString(IDS_BROWSER_NO_PROFILE).arg(BrowserDisplayName(*browser));
+        return false;
     }
     if (!IsProfileFolder(*browser, folder)) {
         error = LoadResString(IDS_BROWSER_NOT_A_PROFILE)
@@ -70,7 +77,7 @@ bool ChooseProfile(const QString& browserKey, const QString& folder, const Profi
     profile.name = QDir(profile.path).dirName();
     // The name the browser shows, when the folder is one it lists.
     for (const BrowserProfile& known : FindProfiles(*browser, roots))
-        if (known.path == profile.path) profile = known;
+        if (known.path == profile.path && known.error.isEmpty()) profile = known;
     return true;
 }
 

@@ -1,7 +1,6 @@
 #include "browsers/BrowserProfiles.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,8 +8,10 @@
 #include <QSet>
 #include <algorithm>
 
+#include "browsers/ProfileFile.h"
 #include "res/Strings.h"
 #include "res/resource.h"
+#include "text/OutsideText.h"
 
 namespace browsers {
 namespace {
@@ -99,12 +100,28 @@ struct IniSection {
     }
 };
 
-std::vector<IniSection> ReadIni(const QString& path) {
+// A list of profiles that could not be read, as the user is told of it.
+BrowserProfile Refused(Browser browser, const QString& path, FileStatus status) {
+    BrowserProfile refused;
+    refused.browser = browser;
+    refused.name = QFileInfo(path).fileName();
+    refused.path = path;
+    refused.error = ProfileFileError(status, path, kLargestTextFile);
+    return refused;
+}
+
+// The file's bytes; a refusal of the file (not a missing one) added to `refused`.
+QByteArray ReadList(Browser browser, const QString& path, std::vector<BrowserProfile>& refused) {
+    QByteArray bytes;
+    const FileStatus status = ReadProfileFile(path, kLargestTextFile, bytes);
+    if (status != FileStatus::Ok && status != FileStatus::Missing)
+        refused.push_back(Refused(browser, path, status));
+    return bytes;
+}
+
+std::vector<IniSection> ReadIni(const QString& path, std::vector<BrowserProfile>& refused) {
     std::vector<IniSection> sections;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return sections;
-    // A profile list is a few hundred bytes; anything far larger is not one.
-    const QByteArray bytes = file.read(1 << 20);
+    const QByteArray bytes = ReadList(Browser::Firefox, path, refused);
     for (const QByteArray& rawLine : bytes.split('\n')) {
         const QString line = QString::fromUtf8(rawLine).trimmed();
         if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#')) continue;
@@ -130,9 +147,11 @@ std::vector<BrowserProfile> FirefoxProfiles(const QString& folder) {
         return CanonicalFolder(relative ? base.filePath(path) : path);
     };
     std::vector<BrowserProfile> profiles;
+    std::vector<BrowserProfile> refused;
     QString marked;  // the profile marked Default=1
     QStringList installDefaults;
-    for (const IniSection& section : ReadIni(base.filePath(QStringLiteral("profiles.ini")))) {
+    for (const IniSection& section :
+         ReadIni(base.filePath(QStringLiteral("profiles.ini")), refused)) {
         if (section.name.startsWith(QStringLiteral("Install"))) {
             const QString path = section.Value(QStringLiteral("Default"));
             if (!path.isEmpty()) installDefaults.append(resolve(path, QDir::isRelativePath(path)));
@@ -145,7 +164,7 @@ std::vector<BrowserProfile> FirefoxProfiles(const QString& folder) {
         BrowserProfile profile;
         profile.browser = Browser::Firefox;
         profile.path = resolve(path, relative);
-        profile.name = section.Value(QStringLiteral("Name"));
+        profile.name = OutsideText::CleanName(section.Value(QStringLiteral("Name"))).trimmed();
         if (profile.name.isEmpty()) profile.name = QFileInfo(profile.path).fileName();
         if (!QFileInfo(profile.path).isDir()) continue;
         if (section.Value(QStringLiteral("Default")) == u"1") marked = profile.path;
@@ -154,7 +173,8 @@ std::vector<BrowserProfile> FirefoxProfiles(const QString& folder) {
     // installs.ini names each installation's default; profiles.ini repeats it in newer
     // versions. The mark in a [Profile] section is the older way.
     QStringList defaults;
-    for (const IniSection& section : ReadIni(base.filePath(QStringLiteral("installs.ini")))) {
+    for (const IniSection& section :
+         ReadIni(base.filePath(QStringLiteral("installs.ini")), refused)) {
         const QString path = section.Value(QStringLiteral("Default"));
         if (!path.isEmpty()) defaults.append(resolve(path, QDir::isRelativePath(path)));
     }
@@ -171,15 +191,17 @@ std::vector<BrowserProfile> FirefoxProfiles(const QString& folder) {
     if (!profiles.empty() && std::none_of(profiles.begin(), profiles.end(),
                                           [](const BrowserProfile& p) { return p.isDefault; }))
         profiles.front().isDefault = true;
+    profiles.insert(profiles.end(), refused.begin(), refused.end());
     return profiles;
 }
 
 std::vector<BrowserProfile> ChromiumProfiles(Browser browser, const QString& folder) {
     const QDir base(folder);
-    QJsonObject localState;
-    QFile file(base.filePath(QStringLiteral("Local State")));
-    if (file.open(QIODevice::ReadOnly))
-        localState = QJsonDocument::fromJson(file.readAll()).object();
+    std::vector<BrowserProfile> refused;
+    const QJsonObject localState =
+        QJsonDocument::fromJson(
+            ReadList(browser, base.filePath(QStringLiteral("Local State")), refused))
+            .object();
     const QJsonObject profileState = localState.value(QStringLiteral("profile")).toObject();
     const QJsonObject infoCache = profileState.value(QStringLiteral("info_cache")).toObject();
 
@@ -206,7 +228,10 @@ std::vector<BrowserProfile> ChromiumProfiles(Browser browser, const QString& fol
         BrowserProfile profile;
         profile.browser = browser;
         profile.path = CanonicalFolder(path);
-        profile.name = infoCache.value(name).toObject().value(QStringLiteral("name")).toString();
+        profile.name =
+            OutsideText::CleanName(
+                infoCache.value(name).toObject().value(QStringLiteral("name")).toString())
+                .trimmed();
         if (profile.name.isEmpty()) profile.name = name;
         profiles.push_back(profile);
     }
@@ -220,6 +245,7 @@ std::vector<BrowserProfile> ChromiumProfiles(Browser browser, const QString& fol
         found->isDefault = true;
         std::rotate(profiles.begin(), found, found + 1);
     }
+    profiles.insert(profiles.end(), refused.begin(), refused.end());
     return profiles;
 }
 
@@ -284,7 +310,7 @@ std::vector<BrowserProfile> FindAllProfiles(const ProfileRoots& roots) {
 
 std::optional<BrowserProfile> DefaultProfile(Browser browser, const ProfileRoots& roots) {
     for (const BrowserProfile& profile : FindProfiles(browser, roots))
-        if (profile.isDefault) return profile;
+        if (profile.isDefault && profile.error.isEmpty()) return profile;
     return std::nullopt;
 }
 

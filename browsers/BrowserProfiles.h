@@ -24,6 +24,10 @@ struct BrowserProfile {
     QString name;  // as the browser shows it
     QString path;  // the profile folder
     bool isDefault = false;
+    // Set for a list of profiles that was refused (a profiles.ini, installs.ini or Local
+    // State that is no regular file, too large or unreadable): the message; name and path are
+    // then the list file's.
+    QString error;
 };
 
 // The folders the search starts from: the home folder and the user's configuration folder.
@@ -34,13 +38,14 @@ struct ProfileRoots {
     static ProfileRoots FromEnvironment();
 };
 
-// The profiles of one browser, the default first, then in the browser's own order. Only
-// folders that exist are listed; nothing is opened but the browser's list of profiles.
+// The profiles of one browser, the default first, then in the browser's own order, and any
+// list of profiles that was refused. Only folders that exist are listed; nothing is opened
+// but the browser's list of profiles.
 std::vector<BrowserProfile> FindProfiles(Browser browser, const ProfileRoots& roots);
 // The profiles of every browser, browser by browser.
 std::vector<BrowserProfile> FindAllProfiles(const ProfileRoots& roots);
 // The browser's default profile: Firefox's install default (installs.ini), else the
-// profile marked default; Chromium's last used profile, else "Default".
+// profile marked default; Chromium's last used profile, else "Default". Never a refused list.
 std::optional<BrowserProfile> DefaultProfile(Browser browser, const ProfileRoots& roots);
 
 // Whether a folder holds a profile of that kind of browser (places.sqlite for Firefox;

@@ -18,10 +18,10 @@ bool ImportBrowsersInWindow(QWidget* owner, CAdoDatabase* store,
     CBrowserImportDlg dialog(owner);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     for (const browsers::BrowserProfile& profile : browsers::FindAllProfiles(roots)) {
-        CBrowserImportDlg::Entry entry{profile, 0, QString()};
+        CBrowserImportDlg::Entry entry{profile, 0, profile.error};
         bookmarks::BookmarkTree tree;
-        if (browsers::ReadProfile(profile.browser, profile.path, tree, entry.error,
-                                  browsers::Icons::Skip))
+        if (entry.error.isEmpty() && browsers::ReadProfile(profile.browser, profile.path, tree,
+                                                           entry.error, browsers::Icons::Skip))
             entry.bookmarks = browsers::CountLinks(tree.root);
         dialog.m_entries.push_back(entry);
     }

@@ -1,7 +1,6 @@
 #include <sqlite3.h>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,9 +9,11 @@
 
 #include "browsers/IconPicker.h"
 #include "browsers/PrivateCopy.h"
+#include "browsers/ProfileFile.h"
 #include "browsers/ProfileReader.h"
 #include "res/Strings.h"
 #include "res/resource.h"
+#include "text/OutsideText.h"
 
 namespace browsers {
 namespace {
@@ -26,9 +27,11 @@ void Fill(Folder& folder, const QJsonArray& children, int depth) {
     for (const QJsonValue& value : children) {
         const QJsonObject node = value.toObject();
         const QString type = node.value(QLatin1String("type")).toString();
-        const QString name = node.value(QLatin1String("name")).toString().simplified();
+        const QString name =
+            OutsideText::CleanName(node.value(QLatin1String("name")).toString()).simplified();
         if (type == QLatin1String("url")) {
-            const QString url = node.value(QLatin1String("url")).toString().trimmed();
+            const QString url =
+                OutsideText::CleanAddress(node.value(QLatin1String("url")).toString()).trimmed();
             if (!url.isEmpty()) folder.links.push_back(Link{name, url, 0, {}});
         } else if (type == QLatin1String("folder") && depth < kDeepestFolder) {
             Folder child;
@@ -99,8 +102,8 @@ void ReadIcons(const QString& folder, Folder& root) {
     while (sqlite3_step(statement) == SQLITE_ROW) {
         const QByteArray image(static_cast<const char*>(sqlite3_column_blob(statement, 1)),
                                sqlite3_column_bytes(statement, 1));
-        const QString url =
-            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        const QString url = OutsideText::CleanAddress(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))));
         picker.Offer(url, image, sqlite3_column_int(statement, 2));
     }
     sqlite3_finalize(statement);
@@ -116,14 +119,16 @@ bool ReadChromiumProfile(const QString& folder, bookmarks::BookmarkTree& tree, Q
     const QString shown = QDir::toNativeSeparators(path);
     // The browser writes the file whole under another name and renames it into place, so
     // reading it at once gives one complete version.
-    QFile file(path);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly)) {
-            error = LoadResString(IDS_BROWSER_FILE_UNREADABLE).arg(shown);
-            return false;
-        }
+    QByteArray bytes;
+    const FileStatus status = ReadProfileFile(path, kLargestTextFile, bytes);
+    if (status != FileStatus::Ok && status != FileStatus::Missing) {
+        error = ProfileFileError(status, path, kLargestTextFile);
+        return false;
+    }
+    if (status == FileStatus::Ok) {
         QJsonParseError parse;
-        const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parse);
+        const QJsonDocument document = QJsonDocument::fromJson(bytes, &parse);
+        bytes.clear();
         const QJsonObject roots = document.object().value(QLatin1String("roots")).toObject();
         if (parse.error != QJsonParseError::NoError || roots.isEmpty()) {
             error = LoadResString(IDS_BROWSER_BOOKMARKS_NOT_JSON).arg(shown);
@@ -138,7 +143,8 @@ bool ReadChromiumProfile(const QString& folder, bookmarks::BookmarkTree& tree, Q
             const QJsonObject node = roots.value(QLatin1String(key)).toObject();
             Folder root;
             root.role = role;
-            root.title = node.value(QLatin1String("name")).toString().simplified();
+            root.title =
+                OutsideText::CleanName(node.value(QLatin1String("name")).toString()).simplified();
             Fill(root, node.value(QLatin1String("children")).toArray(), 1);
             if (!root.links.empty() || !root.folders.empty())
                 tree.root.folders.push_back(std::move(root));

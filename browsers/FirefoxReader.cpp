@@ -9,6 +9,7 @@
 #include "browsers/ProfileReader.h"
 #include "res/Strings.h"
 #include "res/resource.h"
+#include "text/OutsideText.h"
 
 namespace browsers {
 namespace {
@@ -18,6 +19,9 @@ using bookmarks::Link;
 
 // Folders nest a handful of levels; a chain longer than this is a damaged file.
 constexpr int kDeepestFolder = 100;
+// The titles and addresses of the bookmarks, held in memory at once: a few megabytes in the
+// largest real profile.
+constexpr qint64 kLargestBookmarkText = qint64(256) << 20;
 
 QString ColumnText(sqlite3_stmt* statement, int column) {
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
@@ -67,13 +71,16 @@ bool ReadPlaces(sqlite3* db, Places& places) {
         "ORDER BY b.parent, b.position, b.id";
     if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) return false;
     int rc;
+    qint64 text = 0;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        text += sqlite3_column_bytes(statement, 3) + sqlite3_column_bytes(statement, 5);
+        if (text > kLargestBookmarkText) break;
         Item item;
         item.id = sqlite3_column_int64(statement, 0);
         item.type = sqlite3_column_int(statement, 1);
-        item.title = ColumnText(statement, 3).simplified();
+        item.title = OutsideText::CleanName(ColumnText(statement, 3)).simplified();
         item.guid = ColumnText(statement, 4);
-        item.url = ColumnText(statement, 5).trimmed();
+        item.url = OutsideText::CleanAddress(ColumnText(statement, 5)).trimmed();
         item.visits = std::max<qint64>(0, sqlite3_column_int64(statement, 6));
         places.children[sqlite3_column_int64(statement, 2)].push_back(
             static_cast<int>(places.items.size()));
@@ -102,7 +109,8 @@ void ReadIcons(const QString& folder, bookmarks::BookmarkTree& tree) {
     while (sqlite3_step(statement) == SQLITE_ROW) {
         const QByteArray image(static_cast<const char*>(sqlite3_column_blob(statement, 1)),
                                sqlite3_column_bytes(statement, 1));
-        picker.Offer(ColumnText(statement, 0), image, sqlite3_column_int(statement, 2));
+        picker.Offer(OutsideText::CleanAddress(ColumnText(statement, 0)), image,
+                     sqlite3_column_int(statement, 2));
     }
     sqlite3_finalize(statement);
     picker.Apply(tree.root);

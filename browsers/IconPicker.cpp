@@ -10,6 +10,8 @@ namespace {
 constexpr int kWantedWidth = 32;
 // Icons are a few kilobytes; a larger blob is no icon worth carrying.
 constexpr qsizetype kLargestIcon = 256 * 1024;
+// All the icons kept at once: beyond this, links go without (icons are a nicety).
+constexpr qint64 kLargestIconTotal = qint64(64) << 20;
 
 // Smaller is better: the wanted width, then the nearest larger one, then the nearest smaller.
 int Rank(int width) {
@@ -31,6 +33,9 @@ void IconPicker::Offer(const QString& url, const QByteArray& image, int width) {
     auto found = m_choices.find(url);
     if (found == m_choices.end()) return;
     if (found->width >= 0 && Rank(found->width) <= Rank(width)) return;
+    const qint64 total = m_total - found->image.size() + image.size();
+    if (total > kLargestIconTotal) return;
+    m_total = total;
     found->image = image;
     found->width = width;
 }

@@ -26,6 +26,7 @@ private:
     };
     void Collect(const bookmarks::Folder& folder);
     QHash<QString, Choice> m_choices;
+    qint64 m_total = 0;  // bytes of the images chosen
 };
 
 }  // namespace browsers

@@ -1,104 +1,215 @@
 #include "browsers/PrivateCopy.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
+#include "browsers/ProfileFile.h"
 #include "res/Strings.h"
 #include "res/resource.h"
 
 namespace browsers {
+
+// What a statement on a copy may still take; its progress handler looks.
+struct ReadBudget {
+    sqlite3* db = nullptr;
+    std::chrono::steady_clock::time_point deadline;
+    qint64 cache = 0;
+    qint64 heapCeiling = 0;
+};
+
 namespace {
 
 // A browser writing while the files are copied can leave the copy torn; a fresh copy is
 // consistent again once the write is over.
 constexpr int kCopyAttempts = 3;
+// How often, in virtual machine steps, a statement looks at its limits.
+constexpr int kStepsBetweenChecks = 1000;
 
-bool CopyFile(const QString& from, const QString& to) {
-    QFile::remove(to);
-    return QFile::copy(from, to);
+int OverBudget(void* data) {
+    const auto* budget = static_cast<const ReadBudget*>(data);
+    if (std::chrono::steady_clock::now() > budget->deadline) return 1;
+    int cache = 0, highest = 0;
+    if (sqlite3_db_status(budget->db, SQLITE_DBSTATUS_CACHE_USED, &cache, &highest, 0) ==
+            SQLITE_OK &&
+        cache > budget->cache)
+        return 1;
+    // SQLite's heap is the process's: what this read added to it, sorts included.
+    return sqlite3_memory_used() > budget->heapCeiling ? 1 : 0;
+}
+
+// Everything of a connection that could run the file's own code or reach beyond the file.
+bool Confine(sqlite3* db, ReadBudget& budget) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    // A browser's values are addresses, titles and icons; the schema a few dozen statements.
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, 16 << 20);
+    sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, 1 << 20);
+    sqlite3_limit(db, SQLITE_LIMIT_EXPR_DEPTH, 100);
+    sqlite3_limit(db, SQLITE_LIMIT_COMPOUND_SELECT, 8);
+    sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
+    sqlite3_limit(db, SQLITE_LIMIT_TRIGGER_DEPTH, 1);
+    budget.db = db;
+    sqlite3_progress_handler(db, kStepsBetweenChecks, OverBudget, &budget);
+    // Temporary tables and sorts stay in memory, where the limits see them, never in a file
+    // that could fill the disk. The page cache of the file itself is kept small.
+    return sqlite3_exec(db,
+                        "PRAGMA temp_store = MEMORY; PRAGMA cache_size = -16384; "
+                        "PRAGMA mmap_size = 0",
+                        nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool IsOk(sqlite3* db, const char* pragma) {
+    sqlite3_stmt* check = nullptr;
+    const bool ok =
+        sqlite3_prepare_v2(db, pragma, -1, &check, nullptr) == SQLITE_OK &&
+        sqlite3_step(check) == SQLITE_ROW &&
+        qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") == 0;
+    sqlite3_finalize(check);
+    return ok;
 }
 
 }  // namespace
+
+PrivateCopy::PrivateCopy(ReadLimits limits) : m_limits(limits) {}
 
 PrivateCopy::~PrivateCopy() { Close(); }
 
 void PrivateCopy::Close() {
     if (m_db) sqlite3_close_v2(m_db);
     m_db = nullptr;
+    m_budget.reset();
+    m_folder.Remove();
 }
 
 bool PrivateCopy::Open(const QString& source, QString& error) {
-    const QString shown = QDir::toNativeSeparators(source);
-    if (!QFileInfo(source).isFile()) {
-        error = LoadResString(IDS_BROWSER_FILE_MISSING).arg(shown);
-        return false;
+    for (int attempt = 0; attempt < kCopyAttempts; ++attempt) {
+        const Copied copied = CopyOnce(source, error);
+        if (copied == Copied::Sound) return true;
+        if (copied == Copied::Refused) break;
     }
-    for (int attempt = 0; attempt < kCopyAttempts; ++attempt)
-        if (CopyOnce(source, error)) return true;
+    Close();
     return false;
 }
 
-bool PrivateCopy::CopyOnce(const QString& source, QString& error) {
+PrivateCopy::Copied PrivateCopy::CopyOnce(const QString& source, QString& error) {
     Close();
     const QString shown = QDir::toNativeSeparators(source);
-    m_folder = std::make_unique<QTemporaryDir>();
-    if (!m_folder->isValid()) {
-        error = LoadResString(IDS_BROWSER_FILE_UNREADABLE).arg(shown);
-        return false;
+    m_budget = std::make_unique<ReadBudget>();
+    m_budget->deadline = std::chrono::steady_clock::now() + m_limits.time;
+    m_budget->cache = m_limits.memory;
+    m_budget->heapCeiling = sqlite3_memory_used() + m_limits.memory;
+    error.clear();
+    if (!m_folder.Make(error)) {
+        if (error.isEmpty()) error = LoadResString(IDS_BROWSER_FILE_UNREADABLE).arg(shown);
+        return Copied::Refused;
     }
-    const QString copy = m_folder->filePath(QFileInfo(source).fileName());
+    const QString copy = m_folder.FilePath(QFileInfo(source).fileName());
     // The log first: what a checkpoint moves from it into the file while the file is being
     // copied is then in both copies, never in neither.
     for (const char* suffix : {"-wal", "-journal"}) {
         const QString companion = source + QLatin1String(suffix);
-        if (QFileInfo(companion).isFile() && !CopyFile(companion, copy + QLatin1String(suffix))) {
-            error = LoadResString(IDS_BROWSER_FILE_UNREADABLE).arg(shown);
-            return false;
+        const FileStatus status =
+            CopyProfileFile(companion, copy + QLatin1String(suffix), kLargestDatabaseFile);
+        if (status == FileStatus::Missing) continue;
+        if (status != FileStatus::Ok) {
+            error = ProfileFileError(status, companion, kLargestDatabaseFile);
+            return Copied::Refused;
         }
     }
-    if (!CopyFile(source, copy)) {
-        error = LoadResString(IDS_BROWSER_FILE_UNREADABLE).arg(shown);
-        return false;
+    if (const FileStatus status = CopyProfileFile(source, copy, kLargestDatabaseFile);
+        status != FileStatus::Ok) {
+        error = ProfileFileError(status, source, kLargestDatabaseFile);
+        return Copied::Refused;
     }
-    // The copy is opened for writing so that SQLite can replay the log or roll back an
-    // unfinished transaction in it; nothing of ours writes (query_only).
-    const int rc =
-        sqlite3_open_v2(copy.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-    bool sound = rc == SQLITE_OK;
-    if (sound) {
-        sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-        sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-        sqlite3_stmt* check = nullptr;
-        sound =
+    bool sound = Replay(copy) && sqlite3_open_v2(QFile::encodeName(copy).constData(), &m_db,
+                                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_PRIVATECACHE,
+                                                 nullptr) == SQLITE_OK;
+    sound = sound && Confine(m_db, *m_budget) &&
             sqlite3_exec(m_db, "PRAGMA query_only = ON", nullptr, nullptr, nullptr) == SQLITE_OK &&
-            sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
-            sqlite3_step(check) == SQLITE_ROW &&
-            qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") == 0;
-        sqlite3_finalize(check);
-    }
+            IsOk(m_db, "PRAGMA quick_check");
     if (!sound) {
-        Close();
         error = LoadResString(IDS_BROWSER_FILE_DAMAGED).arg(shown);
+        return Copied::Damaged;
     }
-    return sound;
+    return Copied::Sound;
+}
+
+// Replays the copied log into the copy, or rolls back the unfinished transaction its journal
+// holds, and leaves it in rollback-journal mode with no log: a read-only connection can then
+// read it as it is.
+bool PrivateCopy::Replay(const QString& copy) {
+    sqlite3* db = nullptr;
+    bool done =
+        sqlite3_open_v2(QFile::encodeName(copy).constData(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_PRIVATECACHE, nullptr) == SQLITE_OK;
+    ReadBudget budget = *m_budget;
+    done = done && Confine(db, budget);
+    // The first read rolls back a transaction the journal holds (a "hot" journal).
+    done = done && sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr,
+                                nullptr) == SQLITE_OK;
+    sqlite3_stmt* mode = nullptr;
+    done =
+        done &&
+        sqlite3_prepare_v2(db, "PRAGMA journal_mode = DELETE", -1, &mode, nullptr) == SQLITE_OK &&
+        sqlite3_step(mode) == SQLITE_ROW &&
+        qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "delete") == 0;
+    sqlite3_finalize(mode);
+    done = sqlite3_close_v2(db) == SQLITE_OK && done;
+    // What is left of a journal now holds no transaction: Chromium keeps an empty one beside
+    // each file (journal_mode TRUNCATE), and the read-only connection needs none.
+    const QByteArray journal = QFile::encodeName(copy + QLatin1String("-journal"));
+    if (done && ::unlink(journal.constData()) != 0 && errno != ENOENT) done = false;
+    return done && !QFileInfo::exists(copy + QLatin1String("-wal"));
 }
 
 QStringList PrivateCopy::Missing(const char* table,
                                  std::initializer_list<const char*> columns) const {
+    const QStringList damaged{QString::fromLatin1(table)};
+    // Only a table of the file's own is data; a view or a virtual table is code.
+    sqlite3_stmt* kind = nullptr;
+    bool isTable = false;
+    if (sqlite3_prepare_v2(m_db,
+                           "SELECT sql FROM sqlite_schema WHERE type = 'table' AND "
+                           "lower(name) = lower(?)",
+                           -1, &kind, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(kind, 1, table, -1, SQLITE_STATIC);
+        if (sqlite3_step(kind) == SQLITE_ROW) {
+            const QByteArray sql(reinterpret_cast<const char*>(sqlite3_column_text(kind, 0)));
+            isTable = !sql.simplified().toUpper().startsWith("CREATE VIRTUAL");
+        }
+    }
+    sqlite3_finalize(kind);
+    if (!isTable) return damaged;
+
     QStringList present;
+    bool computed = false;
     sqlite3_stmt* info = nullptr;
-    if (sqlite3_prepare_v2(m_db, "SELECT name FROM pragma_table_info(?)", -1, &info, nullptr) ==
-        SQLITE_OK) {
+    if (sqlite3_prepare_v2(m_db, "SELECT name, hidden FROM pragma_table_xinfo(?)", -1, &info,
+                           nullptr) == SQLITE_OK) {
         sqlite3_bind_text(info, 1, table, -1, SQLITE_STATIC);
-        while (sqlite3_step(info) == SQLITE_ROW)
-            present.append(
-                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 0))));
+        while (sqlite3_step(info) == SQLITE_ROW) {
+            const QString name =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 0)));
+            // Generated columns (hidden 2 and 3) are expressions run at every read.
+            if (sqlite3_column_int(info, 1) != 0) {
+                for (const char* column : columns)
+                    if (name.compare(QLatin1String(column), Qt::CaseInsensitive) == 0)
+                        computed = true;
+                continue;
+            }
+            present.append(name);
+        }
     }
     sqlite3_finalize(info);
-    if (present.isEmpty()) return {QString::fromLatin1(table)};
+    if (present.isEmpty() || computed) return damaged;
     QStringList missing;
     for (const char* column : columns)
         if (!present.contains(QLatin1String(column), Qt::CaseInsensitive))

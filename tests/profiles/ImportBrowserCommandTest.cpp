@@ -105,8 +105,8 @@ TEST(ImportBrowserTest, OneDamagedProfileAmongSeveralRefusesThemAll) {
     {
         std::unique_ptr<CAdoDatabase> store = catalogue.OpenStore();
         const bookmarks::ImportOutcome outcome =
-            ImportProfiles(*store, {{Browser::Chromium, "good", dir.filePath("good"), true},
-                                    {Browser::Brave, "bad", dir.filePath("bad"), false}});
+            ImportProfiles(*store, {{Browser::Chromium, "good", dir.filePath("good"), true, {}},
+                                    {Browser::Brave, "bad", dir.filePath("bad"), false, {}}});
         EXPECT_EQ(outcome.status, bookmarks::ImportStatus::Refused);
         EXPECT_EQ(outcome.reason,
                   LoadResString(IDS_BROWSER_BOOKMARKS_NOT_JSON).arg(dir.filePath("bad/Bookmarks")));
