@@ -17,6 +17,7 @@
 #include "app/CommandLine.h"
 #include "app/CommandModes.h"
 #include "app/SingleInstance.h"
+#include "browsers/CopyFolder.h"
 #include "maintenance/DailyBackup.h"
 #include "platform/TerminationSignals.h"
 #include "res/CommandLineTexts.h"
@@ -119,6 +120,7 @@ int LinvexMain(int argc, char** argv) {
     }
     // The settings file is the user's alone, the more so when it holds the password.
     settings::KeepPrivate();
+    browsers::RemoveLeftoverCopies();  // private copies of profiles a killed run left
     if (line.mode != CommandMode::Window) return RunWithoutWindow(argc, argv, line);
     if (DisplayMissing()) {
         QTextStream(stderr) << QString::fromUtf8(cmdtext::kNoDisplay) << Qt::endl;
