@@ -8,6 +8,7 @@
 #include <deque>
 
 #include "platform/Dialog.h"
+#include "platform/QtDialogLook.h"
 #include "res/resource.h"
 
 namespace {
@@ -95,6 +96,7 @@ int CFileDialog::Run() {
 
     QFileDialog dialog(m_parent, m_title, QString(), QtFilter());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    DressFileDialog(dialog);
     dialog.setAcceptMode(m_open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode((m_flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
                                                      : QFileDialog::AnyFile);

@@ -10,6 +10,7 @@
 #include <deque>
 
 #include "platform/Dialog.h"
+#include "platform/QtDialogLook.h"
 #include "res/Strings.h"
 
 namespace {
@@ -102,6 +103,7 @@ void FolderBrowserWindow::RunDialog() {
     files->setOption(QFileDialog::DontUseNativeDialog);
     files->setOption(QFileDialog::ShowDirsOnly);
     files->setFileMode(QFileDialog::Directory);
+    DressFileDialog(*files);
     files->setDirectory(m_current);
     layout->addWidget(files);
     m_dialog = files;

@@ -271,6 +271,8 @@ QString LoadResString(int id) {
             return QStringLiteral("按点击率(&C)");
         case IDS_SORT_MENU_BY_NAME:
             return QStringLiteral("按名称(&N)");
+        case IDS_FILE_TYPE_FOLDER:
+            return QStringLiteral("文件夹");
         case IDS_BROWSER_IMPORT_TITLE:
             return QStringLiteral("从浏览器导入");
         case IDS_BROWSER_NONE_FOUND:

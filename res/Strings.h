@@ -138,3 +138,5 @@ inline constexpr int IDS_SITE_ADDED_TO = 61803;
 inline constexpr int IDS_SORT_MENU = 61804;
 inline constexpr int IDS_SORT_MENU_BY_CLICKS = 61805;
 inline constexpr int IDS_SORT_MENU_BY_NAME = 61806;
+// The type column of a folder in the file and folder choosers.
+inline constexpr int IDS_FILE_TYPE_FOLDER = 61807;

@@ -7,6 +7,7 @@
 #include "platform/MenuKit.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalWindows.h"
+#include "platform/QtDialogLook.h"
 #include "platform/TerminationSignals.h"
 #include "res/Resources.h"
 #include "res/Strings.h"
@@ -40,6 +41,8 @@ bool CLinvexApp::InitInstance() {
     MenuKit::InstallHook();
     m_bHooked = true;
     InstallModalReturn();
+    // Qt's own dialogs (the file and folder choosers) write dates, sizes and types in Chinese.
+    UseChineseLocale();
 
     // The settings live under the old registry key's name.
     QCoreApplication::setOrganizationName(QString::fromUtf8(settings::kOrganization));

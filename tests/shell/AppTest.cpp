@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QDir>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,6 +61,8 @@ TEST(Application, StartsMaximizedWithTitleOnItsCatalogue) {
             CMainFrame* frame = app.MainFrame();
             ASSERT_NE(frame, nullptr);
             EXPECT_EQ(frame->windowTitle(), "Velqora V5.0");
+            // Qt's own dialogs speak the program's language.
+            EXPECT_EQ(QLocale().name(), "zh_CN");
             EXPECT_TRUE(frame->windowState() & Qt::WindowMaximized);
             EXPECT_TRUE(frame->isVisible());
             EXPECT_TRUE(app.ShouldRun());
