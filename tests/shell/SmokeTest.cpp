@@ -58,6 +58,9 @@ ProgramRun StartAndTerminate(const QString& home, const QString& config) {
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("XDG_CONFIG_HOME", config);
     env.insert("XDG_DATA_HOME", config);
+    // The window's socket and cache in the test's own (0700) folder, never the machine's /tmp.
+    env.insert("XDG_RUNTIME_DIR", config);
+    env.insert("XDG_CACHE_HOME", config);
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(LINVEX_BIN_DIR "/linvex"), {});
     ProgramRun run;
