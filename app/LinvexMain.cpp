@@ -26,6 +26,7 @@
 #include "shell/ProgramFolder.h"
 #include "store/Settings.h"
 #include "store/StoreReporter.h"
+#include "text/OutsideText.h"
 
 namespace {
 
@@ -42,7 +43,9 @@ int RunWithoutWindow(int argc, char** argv, const CommandLine& line) {
     QTextStream err(stderr);
     // No one to show a box to: the store's failures go to standard error.
     SetStoreReporter([&err](const QString& title, const QString& text) {
-        err << QString::fromUtf8(cmdtext::kStoreFailure).arg(title, text) << Qt::endl;
+        err << QString::fromUtf8(cmdtext::kStoreFailure)
+                   .arg(OutsideText::EscapeControls(title), OutsideText::EscapeControls(text))
+            << Qt::endl;
     });
     CommandContext context(out, err);
     const int status = RunCommandMode(line, context);
