@@ -1,9 +1,9 @@
 #include "store/IconStore.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include "store/PrivateFiles.h"
 #include "store/SqliteHandle.h"
 
 namespace {
@@ -38,6 +38,9 @@ sqlite::Connection CreateCache(const QString& path) {
     QFile::remove(path);
     QFile::remove(path + QStringLiteral("-journal"));
     QFile::remove(path + QStringLiteral("-wal"));
+    // The cache tells which sites the user keeps: the file is the user's alone (SQLite gives
+    // its journal the same mode).
+    MakePrivateFile(path);
     sqlite::Connection db = OpenCache(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (!db) return db;
     const QByteArray schema = QByteArray("PRAGMA application_id = ") +
@@ -97,7 +100,7 @@ bool WriteInto(sqlite3* db, const QList<std::pair<QString, QByteArray>>& icons, 
 
 bool CIconStore::Write(const QList<std::pair<QString, QByteArray>>& icons) const {
     if (icons.isEmpty()) return true;
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    MakePrivateFolder(QFileInfo(m_path).absolutePath());
     sqlite::Connection db;
     if (QFileInfo(m_path).isFile()) {
         db = OpenCache(m_path, SQLITE_OPEN_READWRITE);

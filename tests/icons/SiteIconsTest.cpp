@@ -1,5 +1,6 @@
 // The site icon cache: what it takes, how it keeps it, and that a bad cache only means globes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -76,6 +77,11 @@ QByteArray FileHash(const QString& path) {
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
+mode_t ModeOf(const QString& path) {
+    struct stat st {};
+    return stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
 }  // namespace
 
 TEST(SiteIcons, TakesPngIcoAndSvgWithinTheLimitsAndNothingElse) {
@@ -132,6 +138,10 @@ TEST(SiteIcons, KeptAcrossRunsAndFoundForEveryAddressOfTheHost) {
         EXPECT_TRUE(icons.Store({"example.com"}, Encode(Square(16, Qt::red), "PNG")));
         EXPECT_FALSE(icons.Store({"bad.example"}, "not an icon"));
     }
+    // Which sites the user keeps is the user's alone.
+    EXPECT_EQ(ModeOf(path), 0600);
+    EXPECT_EQ(ModeOf(dir.filePath("cache/Velqora")), 0700);
+    EXPECT_EQ(ModeOf(dir.filePath("cache")), 0700);
     CSiteIcons again(path);
     EXPECT_TRUE(again.Knows("example.com"));
     EXPECT_FALSE(again.Knows("bad.example"));
@@ -219,6 +229,7 @@ TEST(SiteIcons, AMissingOrDamagedCacheMeansGlobesAndIsStartedAfresh) {
         EXPECT_TRUE(damaged.Store({"example.org"}, Encode(Square(16, Qt::red), "PNG")));
         CSiteIcons fresh(path);
         EXPECT_TRUE(fresh.Knows("example.org")) << damage.what;
+        EXPECT_EQ(ModeOf(path), 0600) << damage.what;
     }
 }
 
