@@ -170,6 +170,9 @@ std::vector<HostileFile> HostileFiles() {
         {"InstallsIni", "firefox", ".mozilla/firefox/installs.ini", kLargestTextFile, false},
         {"Places", "firefox", ".mozilla/firefox/p.default/places.sqlite", kLargestDatabaseFile,
          false},
+        // The log is copied beside the database and is held to the same bounds.
+        {"PlacesLog", "firefox", ".mozilla/firefox/p.default/places.sqlite-wal",
+         kLargestDatabaseFile, false},
         {"FirefoxIcons", "firefox", ".mozilla/firefox/p.default/favicons.sqlite",
          kLargestDatabaseFile, true},
         {"LocalState", "chromium", ".config/chromium/Local State", kLargestTextFile, false},
