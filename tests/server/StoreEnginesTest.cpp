@@ -575,3 +575,30 @@ TEST(ServerStore, InitRefusesADatabaseThatHoldsTablesAndStartUpNeverWritesTheSou
         after.append(key + "=" + again.value(key).toString());
     EXPECT_EQ(after, before);
 }
+
+// The server's tables are made from the catalogue's one schema: its columns and indexes, an
+// identity for "ID", and the sites' own row number that a file's rows have unasked.
+TEST(ServerStore, TheServersTablesAreTheCataloguesColumnsWithTheRowsOwnNumbers) {
+    EngineCatalogue catalogue(Place::Server, "");
+    EXPECT_EQ(catalogue.Rows(R"(SELECT table_name, column_name, data_type, is_identity,
+                                       coalesce(identity_generation, '')
+                                FROM information_schema.columns
+                                WHERE table_schema = current_schema()
+                                ORDER BY table_name, ordinal_position)"),
+              QStringList({"一级类|ID|integer|YES|BY DEFAULT", "一级类|类名|text|NO|",
+                           "二级类|ID|integer|YES|BY DEFAULT", "二级类|类名|text|NO|",
+                           "二级类|一级ID|text|NO|", "网址大全|rowid|bigint|YES|ALWAYS",
+                           "网址大全|一级ID|text|NO|", "网址大全|二级ID|text|NO|",
+                           "网址大全|网站名称|text|NO|", "网址大全|网址|text|NO|",
+                           "网址大全|点击率|integer|NO|"}));
+    EXPECT_EQ(
+        catalogue.Rows(R"(SELECT indexname, regexp_replace(indexdef, '^.* USING ', '')
+                                FROM pg_indexes WHERE schemaname = current_schema()
+                                ORDER BY indexname)"),
+        QStringList({R"(一级类_pkey|btree ("ID"))", R"(一级类_类名|btree ("类名", "ID"))",
+                     R"(二级类_pkey|btree ("ID"))", R"(二级类_一级ID|btree ("一级ID"))",
+                     R"(二级类_类名|btree ("类名", "ID"))", R"(网址大全_pkey|btree (rowid))",
+                     R"(网址大全_分类|btree ("一级ID", "二级ID", "点击率"))",
+                     R"(网址大全_名称|btree ("网站名称", "网址"))",
+                     R"(网址大全_点击率|btree ("点击率"))", R"(网址大全_网址|btree ("网址"))"}));
+}
