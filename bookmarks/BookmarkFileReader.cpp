@@ -367,8 +367,12 @@ private:
                 m_pendingFolder = -1;
                 if (Top().extraLists > 0)
                     --Top().extraLists;
-                else if (m_frames.size() > 1)
+                else if (m_frames.size() > 1) {
+                    // A closed folder takes no more links: the room kept for more is given
+                    // back (a quarter of what a large file's links take).
+                    Top().folder->links.shrink_to_fit();
                     m_frames.pop_back();
+                }
                 break;
             case TagKind::Heading:
                 if (m_collecting == Collecting::FolderTitle) Confirm();
