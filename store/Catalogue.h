@@ -10,8 +10,8 @@ class CatalogueNotifier;
 
 // The catalogue in its own words: channels, their sections, the sites filed under them,
 // a click. Every selection the window makes is spelt here, and every read and write goes
-// through the store's seven record operations, so their designed results and messages
-// are what the callers see: false after a failure the store has reported, false without
+// through the store's record operations (on either engine), so their designed results and
+// messages are what the callers see: false after a failure the store has reported, false without
 // a word where no record was found or the store is not connected.
 //
 // A Catalogue only borrows the store; it is cheap to make where it is needed.

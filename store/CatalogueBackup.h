@@ -7,11 +7,13 @@
 
 class CAdoDatabase;
 
-// Whole-file work on the catalogue: telling a catalogue of this program from any other
-// file, taking a backup, bringing one back. Nothing here ever leaves a damaged catalogue:
-// a backup is made through SQLite from a consistent snapshot, under a temporary name, and
-// checked before it is renamed into place; a restore checks a private copy of the chosen
-// file before anything is replaced, and replaces the catalogue in one transaction.
+// Whole-catalogue work: telling a catalogue file of this program from any other file,
+// taking a backup, bringing one back. A backup is always a catalogue file; the catalogue it
+// is taken from, and the one a restore replaces, is the store's on its engine (a file or a
+// server) or a file of its own. Nothing here ever leaves a damaged catalogue: a backup is
+// made from one consistent snapshot, under a temporary name, and checked before it is
+// renamed into place; a restore checks a private copy of the chosen file before anything
+// is replaced, and replaces the catalogue in one transaction.
 
 // Removes what a backup or a restore cut off by a crash or a kill left in folder beside
 // fileName: files of the program's own temporary naming for that name (with their
@@ -26,16 +28,17 @@ QDateTime ProgramStart();
 CatalogueStatus CheckCatalogueFile(const QString& path);
 
 // Writes a complete, consistent copy of the catalogue at databasePath to targetPath,
-// replacing a file there. Reads through the store's open connection when it works on
-// that file, else through a connection of its own; a change left half done by a crash is
-// rolled back first, as any reader of the catalogue does.
+// replacing a file there. Reads through the store's engine when it works on that
+// catalogue (a file engine on that file; a server's catalogue stands in for the program
+// folder's file), else through a connection of its own on the file; a change left half
+// done by a crash is rolled back first, as any reader of the catalogue does.
 CatalogueStatus BackupCatalogue(CAdoDatabase* store, const QString& databasePath,
                                 const QString& targetPath);
 
 // Replaces the catalogue at databasePath with the catalogue in sourcePath, after checking
-// a private copy of it. With the store connected to that file the copy goes into the
-// live connection in one transaction, which reads the restored data at once; otherwise
-// the store is closed, the old file's journals removed and the checked copy renamed into
-// place. On any failure the catalogue is left as it was.
+// a private copy of it. With the store's engine working on that catalogue (its file, or a
+// server) the copy goes into the live connection in one transaction, which reads the
+// restored data at once; otherwise the store is closed, the old file's journals removed
+// and the checked copy renamed into place. On any failure the catalogue is left as it was.
 CatalogueStatus RestoreCatalogue(CAdoDatabase* store, const QString& databasePath,
                                  const QString& sourcePath);

@@ -11,9 +11,10 @@ enum class BatchStep;
 
 // Many changes of the catalogue as one: channels, sections and sites added, sites given
 // new click counts, moved or deleted, all in one transaction that is synced once when it
-// commits, on either engine. Each step runs at once and an add returns the new record's ID, so that
-// what follows can file under it; nothing reaches the file before Commit, and a batch that goes
-// without Commit (an importer cancelled, an exception) leaves the catalogue as it was.
+// commits, on either engine. Each step runs at once and an add returns the new record's
+// ID, so that what follows can file under it; nothing reaches the catalogue before Commit,
+// and a batch that goes without Commit (an importer cancelled, an exception) leaves the
+// catalogue as it was.
 //
 // A step that fails rolls the whole batch back and is reported once, with the store's
 // message for its kind (an add "插入失败", a change "写入失败", a deletion "删除失败");

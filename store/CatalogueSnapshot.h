@@ -7,7 +7,8 @@ class CAdoDatabase;
 
 // The catalogue read in bulk, for work on many records at once (a bookmark import merging
 // into it, an export writing all of it): one statement per read, rows as the window would
-// show them. A failure is the store's read failure: reported once, false.
+// show them, alike on both engines. A failure is the store's read failure: reported once,
+// false.
 class CatalogueSnapshot {
 public:
     struct Section {

@@ -6,7 +6,7 @@ class CAdoDatabase;
 
 // One transaction on the store's connection, held for a scope: begun by the constructor,
 // rolled back by the destructor unless Commit ran. The record operations and a
-// CatalogueBatch inside it write nothing to the file until Commit, which syncs once.
+// CatalogueBatch inside it write nothing to the catalogue until Commit, which syncs once.
 //
 // A failure of any operation inside rolls the whole transaction back and is reported once,
 // by that operation; the guard is then no longer active and Commit returns false without a
