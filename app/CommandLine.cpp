@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "res/CommandLineTexts.h"
+#include "res/StartPageTexts.h"
 #include "text/OutsideText.h"
 
 namespace {
@@ -32,6 +33,7 @@ const std::vector<OptionSpec>& Options() {
         {"", "section", kSectionValue, kSection, CommandMode::Window},
         {"", "init-server", "", kInitServer, CommandMode::InitServer},
         {"", "open", kAddressValue, kOpen, CommandMode::OpenAddress},
+        {"", "serve", "", starttext::kServeOption, CommandMode::Serve},
     };
     return options;
 }

@@ -12,6 +12,7 @@ enum class CommandMode {
     CheckLinks,       // --check-links [--channel NAME [--section NAME]]
     InitServer,       // --init-server
     OpenAddress,      // --open ADDRESS
+    Serve,            // --serve
 };
 
 struct CommandLine {

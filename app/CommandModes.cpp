@@ -6,6 +6,7 @@
 #include "icons/SiteIcons.h"
 #include "res/CommandLineTexts.h"
 #include "shell/ProgramFolder.h"
+#include "startpage/ServeCommand.h"
 #include "store/AdoDatabase.h"
 #include "store/ProgramStore.h"
 #include "text/OutsideText.h"
@@ -73,6 +74,11 @@ int CheckLinks(const CommandLine& line, CommandContext& context) {
                  : 1;
 }
 
+int Serve(const CommandLine&, CommandContext& context) {
+    CAdoDatabase* store = context.Store();
+    return store ? startpage::RunServe(*store, context.out, context.err) : 1;
+}
+
 // Each mode of the command line and the function that carries it out.
 struct ModeEntry {
     CommandMode mode;
@@ -86,6 +92,7 @@ const ModeEntry kModes[] = {
     {CommandMode::CheckLinks, &CheckLinks},
     {CommandMode::InitServer, &RunInitServer},
     {CommandMode::OpenAddress, &RunOpenAddress},
+    {CommandMode::Serve, &Serve},
 };
 
 }  // namespace

@@ -74,6 +74,7 @@ inline constexpr int ID_GLOSSARY = 32784;
 inline constexpr int ID_IMPORT_BOOKMARKS = 32790;
 inline constexpr int ID_EXPORT_BOOKMARKS = 32791;
 inline constexpr int ID_IMPORT_BROWSER = 32792;
+inline constexpr int ID_START_PAGE = 32793;
 inline constexpr int ID_APP_ABOUT = 57664;
 inline constexpr int ID_APP_EXIT = 57665;
 

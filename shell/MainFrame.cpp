@@ -24,6 +24,7 @@
 #include "shell/MainToolBar.h"
 #include "shell/ProgramFolder.h"
 #include "shell/WindowMemory.h"
+#include "startpage/StartPageDlg.h"
 #include "store/AdoDatabase.h"
 #include "store/ProgramStore.h"
 #include "tidy/DuplicatesDlg.h"
@@ -48,6 +49,21 @@ CMainFrame::~CMainFrame() {
 
 QString CMainFrame::DatabasePath() const { return CataloguePath(m_strAppDir); }
 
+namespace {
+
+// The window's start page, on the window's store and its view's quick-find index as they are
+// at each request.
+CStartPageHost* StartPageOf(CMainFrame* frame) {
+    return CStartPageHost::Of(
+        frame, [frame] { return frame->m_pStore; },
+        [frame]() -> CQuickFindCatalogue* {
+            CLinvexView* view = frame->GetActiveView();
+            return view ? view->QuickFindIndex() : nullptr;
+        });
+}
+
+}  // namespace
+
 bool CMainFrame::LoadFrame() {
     CreateKeyActions();
     BuildMenu();
@@ -58,6 +74,7 @@ bool CMainFrame::LoadFrame() {
     MenuKit::UpdateMenuBar(this);
     m_pView->OnInitialUpdate();
     ConnectSiteList();
+    StartPageOf(this)->Apply();
     return true;
 }
 
@@ -187,6 +204,9 @@ void CMainFrame::OnCommand(int id) {
             break;
         case ID_APP_EXIT:
             close();
+            break;
+        case ID_START_PAGE:
+            CStartPageDlg::Open(StartPageOf(this), this);
             break;
         case ID_ADD_CHANNEL:
         case ID_TB_ADD_CHANNEL:

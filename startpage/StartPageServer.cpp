@@ -39,9 +39,14 @@ bool IsPrefetch(const QHttpServerRequest& request) {
 
 CStartPageServer::CStartPageServer(CAdoDatabase* store, CQuickFindCatalogue* find, QString token,
                                    Options options, QObject* parent)
+    : CStartPageServer([store] { return store; }, [find] { return find; }, std::move(token),
+                       std::move(options), parent) {}
+
+CStartPageServer::CStartPageServer(StoreSource store, FindSource find, QString token,
+                                   Options options, QObject* parent)
     : QAbstractHttpServer(parent),
-      m_store(store),
-      m_find(find),
+      m_storeOf(std::move(store)),
+      m_findOf(std::move(find)),
       m_token(std::move(token)),
       m_options(std::move(options)) {
     if (!m_options.iconFile.isEmpty())
@@ -94,6 +99,8 @@ CStartPageServer::Start CStartPageServer::Probe(quint16 port, const QString& tok
 }
 
 bool CStartPageServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
+    m_store = m_storeOf ? m_storeOf() : nullptr;
+    m_find = m_findOf ? m_findOf() : nullptr;
     const Answer answer = Route(request);
     QHttpServerResponder responder = makeResponder(request, socket);
     responder.writeStatusLine(QHttpServerResponder::StatusCode(answer.status));

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "startpage/BoundedTcpServer.h"
@@ -35,7 +36,14 @@ public:
     };
     enum class Start { Listening, Ours, Taken };
 
+    // Where the catalogue and its index are, asked at every request: a window may replace
+    // either (a restore, a catalogue read again).
+    using StoreSource = std::function<CAdoDatabase*()>;
+    using FindSource = std::function<CQuickFindCatalogue*()>;
+
     CStartPageServer(CAdoDatabase* store, CQuickFindCatalogue* find, QString token, Options options,
+                     QObject* parent = nullptr);
+    CStartPageServer(StoreSource store, FindSource find, QString token, Options options,
                      QObject* parent = nullptr);
     ~CStartPageServer() override;
 
@@ -70,8 +78,11 @@ private:
     void FreshIndex();
     bool HostAllowed(const QByteArray& host) const;
 
-    CAdoDatabase* m_store;
-    CQuickFindCatalogue* m_find;
+    StoreSource m_storeOf;
+    FindSource m_findOf;
+    // The request's own: set from the sources as each request comes.
+    CAdoDatabase* m_store = nullptr;
+    CQuickFindCatalogue* m_find = nullptr;
     QString m_token;
     Options m_options;
     std::unique_ptr<CSiteIconFile> m_icons;

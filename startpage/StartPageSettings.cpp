@@ -8,6 +8,8 @@
 #include <QSettings>
 
 #include "res/StartPageTexts.h"
+#include "store/AdoDatabase.h"
+#include "store/ProgramStore.h"
 #include "store/Settings.h"
 
 namespace startpage {
@@ -75,6 +77,13 @@ QString Token() {
 
 QString PageAddress(quint16 port, const QString& token) {
     return QStringLiteral("http://127.0.0.1:%1/%2/").arg(port).arg(token);
+}
+
+QString CatalogueName(const CAdoDatabase& store) {
+    if (!store.DatabasePath().isEmpty()) return QFileInfo(store.DatabasePath()).canonicalFilePath();
+    QString server, database;
+    ProgramServer(&server, &database);
+    return QStringLiteral("postgresql://%1/%2").arg(server, database);
 }
 
 QString AutostartPath() {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class CAdoDatabase;
+
 // The start page's settings in the program's settings file, and its autostart entry.
 namespace startpage {
 
@@ -21,6 +23,10 @@ void SetEnabled(bool enabled);
 QString Token();
 // http://127.0.0.1:P/<token>/
 QString PageAddress(quint16 port, const QString& token);
+
+// What tells one catalogue from another to the page servers of the program: the catalogue
+// file's full path, or the server and database that the data source names.
+QString CatalogueName(const CAdoDatabase& store);
 
 // The desktop's autostart entry that runs `linvex --serve` at login:
 // $XDG_CONFIG_HOME/autostart/example.velqora.Velqora-startpage.desktop (~/.config when unset).

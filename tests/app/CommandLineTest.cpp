@@ -60,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   ""},
         ParseCase{{"--init-server"}, R::Run, M::InitServer, "", ""},
+        ParseCase{{"--serve"}, R::Run, M::Serve, "", ""},
         ParseCase{{"--open", "www.example.com"}, R::Run, M::OpenAddress, "www.example.com", ""},
         ParseCase{{"--frobnicate"}, R::UsageError, M::Window, "", "--frobnicate"},
         ParseCase{{"--import-bookmarks"}, R::UsageError, M::Window, "", "--import-bookmarks"},
@@ -210,7 +211,7 @@ TEST(Program, HelpListsEveryOptionInChinese) {
     for (const char* option :
          {"--help", "--version", "--import-bookmarks <文件>", "--export-bookmarks <文件>",
           "--import-browser <浏览器>", "--profile <目录>", "--check-links", "--channel <频道>",
-          "--section <栏目>", "--init-server", "--open <地址>"})
+          "--section <栏目>", "--init-server", "--open <地址>", "--serve"})
         EXPECT_TRUE(run.out.contains(QString::fromUtf8(option))) << option;
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
 }

@@ -1,0 +1,43 @@
+#include "startpage/ServeCommand.h"
+
+#include <QCoreApplication>
+
+#include "find/QuickFindCatalogue.h"
+#include "icons/SiteIcons.h"
+#include "platform/TerminationSignals.h"
+#include "res/StartPageTexts.h"
+#include "startpage/StartPageServer.h"
+#include "startpage/StartPageSettings.h"
+#include "store/AdoDatabase.h"
+
+namespace startpage {
+
+int RunServe(CAdoDatabase& store, QTextStream& out, QTextStream& err) {
+    const quint16 port = Port();
+    const QString token = Token();
+    CQuickFindCatalogue find(&store);
+    // Takes note of where the catalogue stands: a later change by the window reads it again.
+    store.ChangedElsewhere();
+    find.Load();
+    CStartPageServer::Options options;
+    options.ownIndex = true;
+    options.iconFile = CSiteIcons::DefaultPath();
+    options.catalogueName = CatalogueName(store);
+    CStartPageServer server(&store, &find, token, options);
+    switch (server.Listen(port)) {
+        case CStartPageServer::Start::Ours:
+            out << QString::fromUtf8(starttext::kServeAlready).arg(port) << Qt::endl;
+            return 0;
+        case CStartPageServer::Start::Taken:
+            err << QString::fromUtf8(starttext::kServePortTaken).arg(port) << Qt::endl;
+            return 1;
+        case CStartPageServer::Start::Listening:
+            break;
+    }
+    out << QString::fromUtf8(starttext::kServeListening).arg(PageAddress(port, token)) << Qt::endl;
+    QuitOnTerminationSignals();
+    QCoreApplication::exec();
+    return 0;
+}
+
+}  // namespace startpage
