@@ -19,8 +19,7 @@
 #include <utility>
 
 #include "store/CatalogueFile.h"
-#include "store/ServerEngine.h"
-#include "store/Settings.h"
+#include "store/ProgramStore.h"
 
 namespace {
 
@@ -293,11 +292,7 @@ QString InstanceKey(const QString& databasePath) {
 }
 
 QString ProgramInstanceKey(const QString& appDir) {
-    ServerSource server;
-    if (ReadServerSource(StoreSettings::Load().dataSource, &server))
-        return QStringLiteral("postgresql://%1@%2:%3/%4")
-            .arg(server.user, server.server, server.port, server.database);
-    return InstanceKey(CataloguePath(appDir));
+    return ProgramCatalogueKey(InstanceKey(CataloguePath(appDir)));
 }
 
 void RaiseWindow(QWidget* window) {

@@ -23,3 +23,10 @@ bool ProgramServer(QString* server, QString* database) {
     if (database) *database = source.database;
     return true;
 }
+
+QString ProgramCatalogueKey(const QString& fileKey) {
+    ServerSource source;
+    if (!ReadServerSource(StoreSettings::Load().dataSource, &source)) return fileKey;
+    return QStringLiteral("postgresql://%1@%2:%3/%4")
+        .arg(source.user, source.server, source.port, source.database);
+}

@@ -15,3 +15,8 @@ std::unique_ptr<CAdoDatabase> OpenProgramStore(const QString& databasePath);
 // reached: its host (with the port when one is set) and its database. False when the data
 // source is a catalogue file.
 bool ProgramServer(QString* server, QString* database);
+
+// Names the catalogue the program's data source opens, alike for every program that opens
+// it: a server's database as postgresql://user@host:port/database, a file by fileKey (its
+// path as the caller names files).
+QString ProgramCatalogueKey(const QString& fileKey);
