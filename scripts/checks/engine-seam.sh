@@ -3,7 +3,8 @@
 # which engine the catalogue is on, and the store (store/AdoDatabase.cpp) chooses one when it
 # connects. Fails when code elsewhere asks which engine it is on or reaches past the
 # interface: a call of OnServer() or Server() on the store, a cast or type test on an engine,
-# an engine's own class or header, or the raw SQLite connection of the store. Tests may
+# an engine's own class or header, a data source's engine read from its settings, or the
+# raw SQLite connection of the store. Tests may
 # reach under the store through its Handle(); nothing else may. Called with the build folder
 # as $1, which it does not need.
 set -euo pipefail
@@ -27,7 +28,7 @@ check() {
 engines=(':!store/SqliteEngine.*' ':!store/ServerEngine.*' ':!store/Engine.*')
 
 check "no code asks the store which engine it is on" \
-  '(\.|->)(OnServer|Server)\(\)|\bOnServer\('
+  '\bOnServer\(|(store|Store|m_store|m_pStore)(\(\))?(\.|->)Server\(\)'
 check "no code tests an engine's type" \
   '(dynamic_cast|static_cast|typeid)[^;]*(Engine|SqliteEngine|ServerEngine)\b' \
   "${engines[@]}"
@@ -37,6 +38,9 @@ check "only the store chooses an engine" \
 check "the engine behind the store is the store's own" \
   '\bConnectedEngine\(|\bFileHandle\(' \
   "${engines[@]}" ':!store/*'
+check "only the store tells a server's data source from a file's (and the server's own set-up)" \
+  '\bReadServerSource\(' \
+  ':!store/*' ':!tests/*' ':!app/StoreModes.cpp'
 check "the store's SQLite connection is for tests only" \
   '(store|Store|m_store|m_pStore)(\(\))?(\.|->)Handle\(\)' \
   ':!tests/*' ':!store/*'
