@@ -6,6 +6,7 @@
 #include "browsers/ProfileReader.h"
 #include "res/Strings.h"
 #include "res/resource.h"
+#include "text/OutsideText.h"
 
 namespace browsers {
 
@@ -47,7 +48,8 @@ bool ChooseProfile(const QString& browserKey, const QString& folder, const Profi
     if (!browser) {
         QStringList keys;
         for (Browser known : AllBrowsers()) keys.append(BrowserKey(known));
-        error = LoadResString(IDS_BROWSER_UNKNOWN).arg(browserKey, keys.join(", "));
+        error = LoadResString(IDS_BROWSER_UNKNOWN)
+                    .arg(OutsideText::EscapeControls(browserKey), keys.join(", "));
         return false;
     }
     if (folder.isEmpty()) {
@@ -68,7 +70,8 @@ bool ChooseProfile(const QString& browserKey, const QString& folder, const Profi
     }
     if (!IsProfileFolder(*browser, folder)) {
         error = LoadResString(IDS_BROWSER_NOT_A_PROFILE)
-                    .arg(BrowserDisplayName(*browser), QDir::toNativeSeparators(folder));
+                    .arg(BrowserDisplayName(*browser),
+                         OutsideText::EscapeControls(QDir::toNativeSeparators(folder)));
         return false;
     }
     profile = BrowserProfile{};
@@ -81,21 +84,36 @@ bool ChooseProfile(const QString& browserKey, const QString& folder, const Profi
     return true;
 }
 
+namespace {
+
+// A message for the terminal: its own line breaks kept, every other control character (from
+// a profile's name or a path) escaped.
+QString PrintedLines(const QString& text) {
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) line = OutsideText::EscapeControls(line);
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
 int RunImportBrowser(CAdoDatabase& store, const QString& browserKey, const QString& folder,
                      QTextStream& out, QTextStream& err, const ProfileRoots& roots,
                      const ImportedTree& imported) {
     BrowserProfile profile;
     QString error;
     if (!ChooseProfile(browserKey, folder, roots, profile, error)) {
-        err << error << Qt::endl;
+        err << PrintedLines(error) << Qt::endl;
         return 1;
     }
     const bookmarks::ImportOutcome outcome = ImportProfiles(store, {profile}, {}, imported);
     if (outcome.status != bookmarks::ImportStatus::Imported) {
-        err << outcome.reason << Qt::endl;
+        err << PrintedLines(outcome.reason) << Qt::endl;
         return 1;
     }
-    out << bookmarks::ImportSummaryLine(ProfileLabel(profile), outcome.summary) << Qt::endl;
+    // The profile's name and folder are the browser's: printed with control characters escaped.
+    out << bookmarks::ImportSummaryLine(OutsideText::EscapeControls(ProfileLabel(profile)),
+                                        outcome.summary)
+        << Qt::endl;
     return 0;
 }
 
