@@ -65,7 +65,7 @@ border:1px solid var(--line);border-radius:10px;background:var(--card);color:var
 #find:focus{border-color:var(--accent);box-shadow:0 0 0 3px color-mix(in srgb,var(--accent) 25%,transparent)}
 main{padding:16px 20px 40px}
 h2{font-size:17px;margin:22px 0 10px;padding-left:8px;border-left:4px solid var(--accent)}
-.sections{display:grid;grid-template-columns:repeat(auto-fill,minmax(230px,1fr));gap:12px}
+.sections{display:grid;grid-template-columns:repeat(auto-fill,minmax(230px,1fr));gap:12px;align-items:start}
 .section{background:var(--card);border:1px solid var(--line);border-radius:10px;padding:10px 12px}
 .section h3{margin:0 0 6px;font-size:14px;color:var(--muted);font-weight:600}
 ul{list-style:none;margin:0;padding:0}

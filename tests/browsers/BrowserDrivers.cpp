@@ -224,6 +224,12 @@ QJsonValue FirefoxSession::Run(const QString& script, QString& error) {
     return result;
 }
 
+QJsonValue FirefoxSession::Command(const QString& command, const QJsonValue& parameters,
+                                   QString& error) {
+    QJsonValue result;
+    return Send(command, parameters, result, error) ? result : QJsonValue();
+}
+
 bool FirefoxSession::Quit() {
     if (m_process.state() == QProcess::NotRunning) return true;
     QJsonValue result;

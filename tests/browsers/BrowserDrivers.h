@@ -42,6 +42,9 @@ public:
     bool Start(QString& error);
     // Runs an asynchronous script; the value it resolves with, or an error text in error.
     QJsonValue Run(const QString& script, QString& error);
+    // Sends one Marionette command (Marionette:SetContext, WebDriver:Navigate, ...); the value
+    // of its answer, or an error text in error.
+    QJsonValue Command(const QString& command, const QJsonValue& parameters, QString& error);
     // Quits the browser the way a user does, so that it writes everything out.
     bool Quit();
 
