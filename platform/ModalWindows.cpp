@@ -28,29 +28,56 @@ void MakeTransientForProgram(QWidget* window) {
 
 namespace {
 
-void BringBackMinimizedModal() {
+// The modal window back in sight, raised and with the keyboard; with `always` false only
+// when it is minimized.
+void BringBackModal(bool always) {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isMinimized()) return;
-    modal->setWindowState(modal->windowState() & ~Qt::WindowMinimized);
+    if (!modal || (!always && !modal->isMinimized())) return;
+    if (modal->isMinimized()) modal->setWindowState(modal->windowState() & ~Qt::WindowMinimized);
     modal->show();
     modal->raise();
     modal->activateWindow();
 }
 
+// Whether a window of the program belongs to the modal window (the modal window itself, or
+// a popup of one of its widgets): a press there is the dialog's own.
+bool BelongsToModal(const QWidget* window, const QWidget* modal) {
+    for (const QWidget* w = window; w; w = w->parentWidget())
+        if (w->window() == modal) return true;
+    return false;
+}
+
 // Qt hands neither a click on a blocked window nor its activation on to the program: it
-// passes the focus to the modal window, which stays out of sight while minimized. The X11
-// events themselves still tell that the user turned to the program.
-bool IsTurnToWindow(const QByteArray& type, const void* message) {
-    if (type != "xcb_generic_event_t") return false;
+// passes the focus to the modal window, which stays out of sight while minimized, and a
+// window manager that gives the focus to the window clicked leaves the dialog without the
+// keyboard. The X11 events themselves still tell that the user turned to the program.
+enum class Turn { None, Press, Other };
+
+Turn TurnToWindow(const QByteArray& type, const void* message, const QWidget* modal) {
+    if (type != "xcb_generic_event_t") return Turn::None;
     const auto* bytes = static_cast<const std::uint8_t*>(message);
     const int response = bytes[0] & 0x7f;
-    constexpr int kButtonPress = 4, kFocusIn = 9, kClientMessage = 33, kGenericEvent = 35;
+    constexpr int kButtonPress = 4, kFocusIn = 9, kMapNotify = 19, kClientMessage = 33;
+    constexpr int kGenericEvent = 35;
     constexpr int kInputButtonPress = 4;  // the input extension's press, inside a generic event
-    if (response == kButtonPress || response == kFocusIn || response == kClientMessage) return true;
-    if (response != kGenericEvent) return false;
-    std::uint16_t eventType = 0;
-    std::memcpy(&eventType, bytes + 8, sizeof eventType);
-    return eventType == kInputButtonPress;
+    // The window a press is reported for: at byte 12 of the core event, 24 of the input one.
+    std::uint32_t window = 0;
+    if (response == kButtonPress) {
+        std::memcpy(&window, bytes + 12, sizeof window);
+    } else if (response == kGenericEvent) {
+        std::uint16_t eventType = 0;
+        std::memcpy(&eventType, bytes + 8, sizeof eventType);
+        if (eventType != kInputButtonPress) return Turn::None;
+        std::memcpy(&window, bytes + 24, sizeof window);
+    } else {
+        // The focus, a request of the window manager, or a window mapped again (restored
+        // from a task bar).
+        const bool turn =
+            response == kFocusIn || response == kMapNotify || response == kClientMessage;
+        return turn ? Turn::Other : Turn::None;
+    }
+    const QWidget* pressed = QWidget::find(WId(window));
+    return pressed && !BelongsToModal(pressed, modal) ? Turn::Press : Turn::None;
 }
 
 class ModalReturn : public QObject, public QAbstractNativeEventFilter {
@@ -59,8 +86,14 @@ public:
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->isMinimized() && IsTurnToWindow(type, message))
-            QTimer::singleShot(0, this, &BringBackMinimizedModal);
+        if (!modal) return false;
+        // A click on a window that the dialog blocks brings the dialog forward, minimized or
+        // not; anything else only a minimized one.
+        const Turn turn = TurnToWindow(type, message, modal);
+        if (turn == Turn::Press)
+            QTimer::singleShot(0, this, [] { BringBackModal(true); });
+        else if (turn == Turn::Other && modal->isMinimized())
+            QTimer::singleShot(0, this, [] { BringBackModal(false); });
         return false;
     }
 
@@ -71,7 +104,7 @@ protected:
             type == QEvent::NonClientAreaMouseButtonPress) {
             auto* widget = qobject_cast<QWidget*>(watched);
             if (widget && widget->isWindow() && widget != QApplication::activeModalWidget())
-                BringBackMinimizedModal();
+                BringBackModal(false);
         }
         return QObject::eventFilter(watched, event);
     }

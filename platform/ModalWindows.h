@@ -12,7 +12,7 @@ void MakeTransientForProgram(QWidget* window);
 
 // Some window managers offer to minimize any dialog, whatever its hints; a minimized modal
 // dialog would leave the program locked with nothing to return to. Once installed, the
-// modal window is brought back, raised and focused, whenever a window it blocks is
-// activated or clicked.
+// modal window is brought back, raised and focused whenever a window it blocks is clicked,
+// and when the program is turned to (activated, mapped again) while it is minimized.
 void InstallModalReturn();
 void UninstallModalReturn();
