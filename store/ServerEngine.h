@@ -84,13 +84,10 @@ public:
     void NoteWrite() override;
     bool ChangedElsewhere() override;
 
+private:
     // The whole catalogue from one consistent snapshot; replaced in one transaction.
     bool ReadSnapshot(CatalogueRows& rows);
     bool ReplaceCatalogue(const CatalogueRows& rows);
-
-    QString LastError() const { return m_lastError; }
-
-private:
     explicit ServerEngine(pg_conn* connection);
     struct Result;
     bool Exec(const char* sql);
