@@ -2,15 +2,17 @@
 
 #include "bookmarks/CatalogueExport.h"
 #include "bookmarks/CatalogueImport.h"
+#include "text/OutsideText.h"
 
 int RunImportBookmarks(CAdoDatabase& store, const QString& file, QTextStream& out,
                        QTextStream& err) {
     const bookmarks::ImportOutcome outcome = bookmarks::ImportBookmarkFile(store, file);
     if (outcome.status != bookmarks::ImportStatus::Imported) {
-        err << outcome.reason << Qt::endl;
+        err << OutsideText::EscapeControlsInLines(outcome.reason) << Qt::endl;
         return 1;
     }
-    out << bookmarks::ImportSummaryLine(file, outcome.summary) << Qt::endl;
+    out << bookmarks::ImportSummaryLine(OutsideText::EscapeControls(file), outcome.summary)
+        << Qt::endl;
     return 0;
 }
 
@@ -19,9 +21,10 @@ int RunExportBookmarks(CAdoDatabase& store, const QString& file, QTextStream& ou
     const bookmarks::ExportOutcome outcome =
         bookmarks::ExportBookmarkFile(store, file, programFolder);
     if (!outcome.exported) {
-        err << outcome.reason << Qt::endl;
+        err << OutsideText::EscapeControlsInLines(outcome.reason) << Qt::endl;
         return 1;
     }
-    out << bookmarks::ExportSummaryLine(file, outcome.summary) << Qt::endl;
+    out << bookmarks::ExportSummaryLine(OutsideText::EscapeControls(file), outcome.summary)
+        << Qt::endl;
     return 0;
 }

@@ -84,30 +84,18 @@ bool ChooseProfile(const QString& browserKey, const QString& folder, const Profi
     return true;
 }
 
-namespace {
-
-// A message for the terminal: its own line breaks kept, every other control character (from
-// a profile's name or a path) escaped.
-QString PrintedLines(const QString& text) {
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines) line = OutsideText::EscapeControls(line);
-    return lines.join(QLatin1Char('\n'));
-}
-
-}  // namespace
-
 int RunImportBrowser(CAdoDatabase& store, const QString& browserKey, const QString& folder,
                      QTextStream& out, QTextStream& err, const ProfileRoots& roots,
                      const ImportedTree& imported) {
     BrowserProfile profile;
     QString error;
     if (!ChooseProfile(browserKey, folder, roots, profile, error)) {
-        err << PrintedLines(error) << Qt::endl;
+        err << OutsideText::EscapeControlsInLines(error) << Qt::endl;
         return 1;
     }
     const bookmarks::ImportOutcome outcome = ImportProfiles(store, {profile}, {}, imported);
     if (outcome.status != bookmarks::ImportStatus::Imported) {
-        err << PrintedLines(outcome.reason) << Qt::endl;
+        err << OutsideText::EscapeControlsInLines(outcome.reason) << Qt::endl;
         return 1;
     }
     // The profile's name and folder are the browser's: printed with control characters escaped.

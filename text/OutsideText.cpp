@@ -1,5 +1,7 @@
 #include "text/OutsideText.h"
 
+#include <QStringList>
+
 namespace {
 
 bool IsControl(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
@@ -54,6 +56,12 @@ QString EscapeControls(const QString& text) {
         out += QLatin1Char(kHex[(c >> 4) & 0xF]);
         out += QLatin1Char(kHex[c & 0xF]);
     });
+}
+
+QString EscapeControlsInLines(const QString& text) {
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) line = EscapeControls(line);
+    return lines.join(QLatin1Char('\n'));
 }
 
 }  // namespace OutsideText

@@ -20,5 +20,8 @@ bool HasControls(const QString& text);
 
 // For printing: every control character shown as \xHH (its code point), the rest as it is.
 QString EscapeControls(const QString& text);
+// The same for a message of several lines: its line breaks kept, every other control
+// character (from a name or a path it quotes) escaped.
+QString EscapeControlsInLines(const QString& text);
 
 }  // namespace OutsideText

@@ -33,6 +33,9 @@ TEST(OutsideText, ControlsAreRemovedFromStoredTextsAndEscapedWhenPrinted) {
         EXPECT_EQ(OutsideText::EscapeControls(in), Text(c.printed));
         EXPECT_EQ(OutsideText::HasControls(in), c.in != c.name);
     }
+    // A message of several lines keeps its own line breaks.
+    EXPECT_EQ(OutsideText::EscapeControlsInLines(Text(u"无法读取：\n/a\x1b[2J\r\n"sv)),
+              Text(u"无法读取：\n/a\\x1B[2J\\x0D\n"sv));
 }
 
 }  // namespace
