@@ -22,7 +22,7 @@ inline constexpr const char kExportFileName[] = "bookmarks.html";
 inline constexpr const char kImportProgress[] = "正在导入书签...";
 inline constexpr const char kExportProgress[] = "正在导出书签...";
 inline constexpr const char kCancel[] = "取消";
-inline constexpr const char kReplaceFile[] = "%1 已存在。\n要替换它吗?";
+inline constexpr const char kReplaceFile[] = "%1 已存在。\n要替换它吗？";
 // %1 new channels, %2 new sections, %3 new sites, %4 duplicates, %5 non-web addresses.
 inline constexpr const char kImportSummary[] =
     "书签已导入。\n\n新建频道：%1 个\n新建栏目：%2 个\n新建网站：%3 个\n"

@@ -6,7 +6,7 @@
 namespace cmdtext {
 
 inline constexpr const char kVersion[] = "Velqora 5.0";
-inline constexpr const char kUsage[] = "用法: %1 [选项]";
+inline constexpr const char kUsage[] = "用法：%1 [选项]";
 inline constexpr const char kDescription[] =
     "Velqora 个人网站目录：按频道和栏目整理网站，点击多的排在前面。\n"
     "不带选项时打开程序窗口；下列操作选项在命令行上完成，不需要图形界面，每次只能用一个。";
@@ -46,7 +46,7 @@ inline constexpr const char kNeedsOption[] = "选项 %1 只能与 %2 一起使�
 inline constexpr const char kUsageHint[] = "%1: %2";
 
 // Running.
-inline constexpr const char kNoDisplay[] = "无法连接到图形界面 (DISPLAY/WAYLAND_DISPLAY 未设置)";
+inline constexpr const char kNoDisplay[] = "无法连接到图形界面（DISPLAY/WAYLAND_DISPLAY 未设置）";
 inline constexpr const char kModeUnavailable[] = "%1：此版本尚不支持这个操作";
 inline constexpr const char kCatalogueUnavailable[] = "无法打开数据库：%1";
 // The catalogue's server could not be reached (%1: the server, %2: the database).

@@ -139,9 +139,9 @@ QString LoadResString(int id) {
         case IDS_COPY_ADDRESS:
             return QStringLiteral("复制网址");
         case IDS_OPEN_MANY_SITES:
-            return QStringLiteral("要打开选中的 %1 个网站吗?");
+            return QStringLiteral("要打开选中的 %1 个网站吗？");
         case IDS_SITE_CLICKS:
-            return QStringLiteral("点击率: %1");
+            return QStringLiteral("点击率：%1");
         case IDS_SORT_BY_CLICKS:
             return QStringLiteral("按点击率");
         case IDS_SORT_BY_NAME:
@@ -187,7 +187,7 @@ QString LoadResString(int id) {
         case IDS_LINK_CHECK_CANCELLED:
             return QStringLiteral("检查已取消：已检查 %1 个网站，共 %2 个。");
         case IDS_LINK_DELETE_QUESTION:
-            return QStringLiteral("删除选中的 %1 个网站?");
+            return QStringLiteral("删除选中的 %1 个网站？");
         case IDS_LINK_DELETED:
             return QStringLiteral("已删除 %1 个网站。");
         case IDS_LINK_UPDATED:
@@ -199,9 +199,9 @@ QString LoadResString(int id) {
                 "检查了 %1 个网站：%2 个正常，%3 个受限，%4 个已失效，%5 个已转到新网址，"
                 "%6 个有其他问题，%7 个未检查。");
         case IDS_LINK_NO_CHANNEL:
-            return QStringLiteral("没有名为\"%1\"的频道。");
+            return QStringLiteral("没有名为“%1”的频道。");
         case IDS_LINK_NO_SECTION:
-            return QStringLiteral("频道\"%1\"中没有名为\"%2\"的栏目。");
+            return QStringLiteral("频道“%1”中没有名为“%2”的栏目。");
         case IDS_COLUMN_SITE_NAME:
             return QStringLiteral("网站名称");
         case IDS_COLUMN_ADDRESS:
@@ -220,12 +220,12 @@ QString LoadResString(int id) {
             return QStringLiteral("没有重复的网站。");
         case IDS_DUPLICATES_FOUND:
             return QStringLiteral(
-                "%1 组网站的网址相同。选中一组中要保留的网站，再按\"合并\"："
+                "%1 组网站的网址相同。选中一组中要保留的网站，再按“合并”："
                 "它得到全组的点击率，其余的删除。");
         case IDS_DUPLICATES_GROUP:
             return QStringLiteral("%1（%2 个）");
         case IDS_DUPLICATES_MERGED:
-            return QStringLiteral("已合并：保留\"%1\"，点击率 %2。");
+            return QStringLiteral("已合并：保留“%1”，点击率 %2。");
         case IDS_BROWSER_FIREFOX:
             return QStringLiteral("Firefox");
         case IDS_BROWSER_CHROMIUM:
@@ -277,8 +277,8 @@ QString LoadResString(int id) {
             return QStringLiteral("从浏览器导入");
         case IDS_BROWSER_NONE_FOUND:
             return QStringLiteral(
-                "没有找到浏览器的配置文件。\n\n可以导入的浏览器: Firefox, Chromium, Google Chrome, "
-                "Brave, Microsoft Edge, Vivaldi。");
+                "没有找到浏览器的配置文件。\n\n可以导入的浏览器：Firefox、Chromium、Google Chrome、"
+                "Brave、Microsoft Edge、Vivaldi。");
         case IDS_BROWSER_COLUMN_BROWSER:
             return QStringLiteral("浏览器");
         case IDS_BROWSER_COLUMN_PROFILE:
@@ -288,7 +288,7 @@ QString LoadResString(int id) {
         case IDS_BROWSER_COLUMN_FOLDER:
             return QStringLiteral("文件夹");
         case IDS_BROWSER_DEFAULT_PROFILE:
-            return QStringLiteral("%1 (默认)");
+            return QStringLiteral("%1（默认）");
         case IDS_BROWSER_UNREADABLE_COUNT:
             return QStringLiteral("无法读取");
         case IDS_BROWSER_IMPORT_PROGRESS:

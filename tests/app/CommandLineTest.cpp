@@ -207,7 +207,7 @@ ProgramResult RunProgram(const QStringList& arguments,
 TEST(Program, HelpListsEveryOptionInChinese) {
     const ProgramResult run = RunProgram({"--help"}, {{"QT_QPA_PLATFORM", ""}, {"DISPLAY", ""}});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.out.startsWith("用法: linvex [选项]")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.startsWith("用法：linvex [选项]")) << run.out.toStdString();
     for (const char* option :
          {"--help", "--version", "--import-bookmarks <文件>", "--export-bookmarks <文件>",
           "--import-browser <浏览器>", "--profile <目录>", "--check-links", "--channel <频道>",
@@ -230,7 +230,7 @@ TEST(Program, UsageErrorsPrintTheUsageOnStandardErrorAndExitTwo) {
         EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString();
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_TRUE(run.err.startsWith("linvex: ")) << run.err.toStdString();
-        EXPECT_TRUE(run.err.contains("用法: linvex [选项]")) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("用法：linvex [选项]")) << run.err.toStdString();
     }
 }
 
@@ -240,7 +240,7 @@ TEST(Program, WindowWithoutDisplayEndsWithOneClearLine) {
         const ProgramResult run = RunProgram(
             {}, {{"QT_QPA_PLATFORM", platform}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
         EXPECT_EQ(run.exitCode, 1) << platform.toStdString() << run.err.toStdString();
-        EXPECT_EQ(run.err, "无法连接到图形界面 (DISPLAY/WAYLAND_DISPLAY 未设置)\n")
+        EXPECT_EQ(run.err, "无法连接到图形界面（DISPLAY/WAYLAND_DISPLAY 未设置）\n")
             << platform.toStdString();
     }
 }

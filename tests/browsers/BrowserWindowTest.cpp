@@ -75,7 +75,7 @@ TEST(BrowserWindowTest, TheChosenProfileIsImportedAndTheListShowsItsVisitCountsI
     EXPECT_EQ(PendingModalDrivers(), 0);
 
     // The new profile's own default bookmarks are four; the test's three come on top.
-    EXPECT_EQ(rows, QStringList{"Firefox|work (默认)|7|" + QDir::toNativeSeparators(profile) +
+    EXPECT_EQ(rows, QStringList{"Firefox|work（默认）|7|" + QDir::toNativeSeparators(profile) +
                                 "|checked"});
     ASSERT_EQ(f.messages.Count(), 1);
     EXPECT_EQ(f.messages.Messages()[0].title, LoadResString(IDS_BROWSER_IMPORT_TITLE));

@@ -124,7 +124,7 @@ TEST_F(LinkCheckTidy, TheDialogShowsEachStatusThenUpdatesMovesAndDeletesTheTicke
               (QStringList{"Home 正常", "Moved 已转到 → " + m_server.Url("/new"), "Gone 已失效",
                            "Broken 服务器错误", "Login 受限", "GoneToo 已失效", "Script 未检查"}));
     EXPECT_EQ(m_messages.Texts(),
-              (QStringList{"检查链接|删除选中的 3 个网站?", "检查链接|删除选中的 3 个网站?"}));
+              (QStringList{"检查链接|删除选中的 3 个网站？", "检查链接|删除选中的 3 个网站？"}));
     EXPECT_EQ(Sites(),
               (QStringList{"Home|" + m_server.Url("/"), "Moved|" + m_server.Url("/new"),
                            "Login|" + m_server.Url("/login"), "Script|javascript:void(0)"}));
@@ -167,8 +167,8 @@ TEST_F(LinkCheckTidy, TheCommandLinePrintsWhatIsNotFineAndASummary) {
          {"已失效\tGoneToo\t" + m_other.Url("/gone-too"),
           summary.arg(2).arg(0).arg(0).arg(1).arg(0).arg(0).arg(1)},
          ""},
-        {"丙", "", 1, {}, "没有名为\"丙\"的频道。"},
-        {"甲", "丁", 1, {}, "频道\"甲\"中没有名为\"丁\"的栏目。"},
+        {"丙", "", 1, {}, "没有名为“丙”的频道。"},
+        {"甲", "丁", 1, {}, "频道“甲”中没有名为“丁”的栏目。"},
     };
     for (const Case& c : cases) {
         QString out;

@@ -128,7 +128,7 @@ TEST_F(UnreachableSites, OnlyGoneSitesComeTickedAndOnlyTickedOnesAreDeleted) {
     EXPECT_EQ(rows, (QStringList{"Live 正常", "Gone 已失效 ticked", "Refu 无法连接 unticked",
                                  "NoHo 找不到主机 unticked", "Sile 超时 unticked",
                                  "Evil 已失效 ticked"}));
-    EXPECT_EQ(m_messages.Texts(), QStringList{"检查链接|删除选中的 2 个网站?"});
+    EXPECT_EQ(m_messages.Texts(), QStringList{"检查链接|删除选中的 2 个网站？"});
     EXPECT_EQ(Names().size(), 7);
     EXPECT_FALSE(Names().contains("Gone"));
     EXPECT_TRUE(Names().contains("Refused"));
@@ -178,7 +178,7 @@ TEST_F(UnreachableSites, TheCommandLineTellsUnreachableFromGoneEscapesNamesAndSt
           summary.arg(6).arg(1).arg(0).arg(2).arg(0).arg(3).arg(0)},
          ""},
         {"离线", 1, {}, "网络似乎不可用，没有检查任何网站。"},
-        {"Evil" + QString(QChar(0x1B)) + "[2J", 1, {}, "没有名为\"Evil\\x1B[2J\"的频道。"},
+        {"Evil" + QString(QChar(0x1B)) + "[2J", 1, {}, "没有名为“Evil\\x1B[2J”的频道。"},
     };
     const QByteArray before = FileBytes(m_catalogue.Path());
     for (const Case& c : cases) {

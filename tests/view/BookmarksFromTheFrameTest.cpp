@@ -147,7 +147,7 @@ TEST_F(BookmarksFromTheFrame, ExportRefusesWhatIsNoBookmarkFileAndAsksBeforeItRe
 
     const QByteArray older = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<TITLE>older</TITLE>\n";
     WriteFile(m_dir, "bookmarks.html", older);
-    const QString question = "导出书签|" + file + " 已存在。\n要替换它吗?";
+    const QString question = "导出书签|" + file + " 已存在。\n要替换它吗？";
     f.messages.Clear();
     PushFileDialogDriver(choose(file));
     f.messages.Answer(IDNO);

@@ -60,7 +60,7 @@ TEST(BrowserImportFromTheFrame, AnUnreadableProfileIsListedButCannotBeChosen) {
     f.frame.CommandAction(ID_IMPORT_BROWSER)->trigger();
 
     EXPECT_EQ(rows,
-              QStringList{"Firefox|default (默认)|" + LoadResString(IDS_BROWSER_UNREADABLE_COUNT)});
+              QStringList{"Firefox|default（默认）|" + LoadResString(IDS_BROWSER_UNREADABLE_COUNT)});
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(f.messages.Count(), 0);
 }

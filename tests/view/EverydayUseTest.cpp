@@ -189,7 +189,7 @@ TEST_F(EverydayUse, SiteMenuOffersItsItemsAndOpensManyOnlyAfterAsking) {
     answer = ID_LIST_OPEN_SITE;
     m_messages.Answer(IDNO);
     QTest::mouseClick(m_view->m_list->viewport(), Qt::RightButton, {}, CellCentre(0));
-    EXPECT_EQ(m_messages.Texts(), QStringList{"打开网站|要打开选中的 11 个网站吗?"});
+    EXPECT_EQ(m_messages.Texts(), QStringList{"打开网站|要打开选中的 11 个网站吗？"});
     EXPECT_EQ(m_messages.Messages()[0].buttons, MB_YESNO);
     EXPECT_TRUE(m_launcher.Launches().isEmpty());
     m_messages.Answer(IDYES);
@@ -309,7 +309,7 @@ TEST_F(EverydayUse, LinksDroppedInOpenTheAddDialogFilled) {
 
 TEST_F(EverydayUse, TooltipCountAndHoveredAddressAreShown) {
     EXPECT_EQ(m_view->m_siteModel->data(m_view->m_siteModel->index(1), Qt::ToolTipRole).toString(),
-              "Beta\nhttps://beta.example/\n点击率: 7");
+              "Beta\nhttps://beta.example/\n点击率：7");
     EXPECT_EQ(m_frame->SiteCountText(), "4 个网站");
     SelectInTree(1, 0);
     EXPECT_EQ(m_frame->SiteCountText(), "6 个网站");
@@ -317,7 +317,7 @@ TEST_F(EverydayUse, TooltipCountAndHoveredAddressAreShown) {
     const int odd = int(ListNames().indexOf("Odd"));
     EXPECT_TRUE(m_view->m_siteModel->data(m_view->m_siteModel->index(odd), Qt::ToolTipRole)
                     .toString()
-                    .endsWith("点击率: 0"));
+                    .endsWith("点击率：0"));
 
     emit m_view->m_list->entered(m_view->m_siteModel->index(0));
     EXPECT_EQ(m_frame->statusBar()->currentMessage(), m_view->m_arrAddress.at(0));

@@ -176,8 +176,8 @@ TEST_F(FindFromTheKeyboard, FoundSitesTellWhereTheyLive) {
     EXPECT_EQ(Data(0, CSiteListModel::NoteRole), "搜索");
     EXPECT_EQ(Data(1, CSiteListModel::NoteRole), "综合");
     EXPECT_EQ(Data(2, CSiteListModel::NoteRole), "");
-    EXPECT_EQ(Data(0, Qt::ToolTipRole), "百度\nhttps://m.baidu.com/\n工具 / 搜索\n点击率: 50");
-    EXPECT_EQ(Data(1, Qt::ToolTipRole), "百度\nhttps://www.baidu.com/\n门户 / 综合\n点击率: 30");
+    EXPECT_EQ(Data(0, Qt::ToolTipRole), "百度\nhttps://m.baidu.com/\n工具 / 搜索\n点击率：50");
+    EXPECT_EQ(Data(1, Qt::ToolTipRole), "百度\nhttps://www.baidu.com/\n门户 / 综合\n点击率：30");
 
     // Under the pointer, or selected: the status bar names the place beside the address.
     emit List()->entered(m_view->m_siteModel->index(2));
@@ -193,7 +193,7 @@ TEST_F(FindFromTheKeyboard, FoundSitesTellWhereTheyLive) {
     // A section's own list tells nothing more.
     m_field->clear();
     EXPECT_EQ(Data(1, CSiteListModel::NoteRole), "");
-    EXPECT_EQ(Data(1, Qt::ToolTipRole), "百度\nhttps://www.baidu.com/\n点击率: 30");
+    EXPECT_EQ(Data(1, Qt::ToolTipRole), "百度\nhttps://www.baidu.com/\n点击率：30");
 }
 
 TEST_F(FindFromTheKeyboard, AnAddWhileFindingSaysWhereItWentAndFindsAgain) {

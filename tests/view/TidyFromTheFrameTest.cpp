@@ -91,7 +91,7 @@ INSERT INTO "网址大全" ("一级ID", "二级ID", "网站名称", "网址", "�
 
     // Only the selected section was asked.
     EXPECT_EQ(rows, (QStringList{"Live 正常", "Moved 已转到 → " + live.Url("/"), "Gone 已失效"}));
-    EXPECT_EQ(f.messages.Texts(), QStringList{"检查链接|删除选中的 1 个网站?"});
+    EXPECT_EQ(f.messages.Texts(), QStringList{"检查链接|删除选中的 1 个网站？"});
     EXPECT_EQ(f.ListNames(), (QStringList{"Live", "Moved"}));
     EXPECT_EQ(f.view->m_arrAddress, (QStringList{live.Url("/"), live.Url("/")}));
     // The live page's own icon, fetched during the check, shows for every site of its host.
