@@ -7,6 +7,7 @@
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QScreen>
+#include <QSplitter>
 #include <QTreeView>
 
 #include "res/Strings.h"
@@ -55,6 +56,9 @@ void DressFileDialog(QFileDialog& dialog) {
     if (const QScreen* screen = window->screen())
         room = room.boundedTo(screen->availableGeometry().size());
     window->resize(window->size().expandedTo(room));
+    // The places beside the files wide enough for a folder's name.
+    if (auto* split = dialog.findChild<QSplitter*>(QStringLiteral("splitter")))
+        split->setSizes({qMin(200, room.width() / 4), room.width()});
     if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
         QHeaderView* header = details->header();
         header->setStretchLastSection(false);

@@ -55,8 +55,11 @@ TEST(FileDialogLook, TypesSizesAndDatesAreChineseAndTheColumnsFit) {
               QLocale(QLocale::Chinese, QLocale::China).toString(modified, QLocale::ShortFormat));
     EXPECT_TRUE(rows.value("bookmarks.html").value(3).startsWith(modified.toString("yyyy/")));
 
-    // Every column as wide as its texts.
+    // Every column as wide as its texts, the places beside them too.
     EXPECT_GE(dialog.width(), 800);
+    auto* places = dialog.findChild<QWidget*>(QStringLiteral("sidebar"));
+    ASSERT_NE(places, nullptr);
+    EXPECT_GE(places->width(), 180);
     QApplication::processEvents();
     for (const QStringList& columns : std::as_const(rows))
         for (int column = 1; column < 4; ++column)
