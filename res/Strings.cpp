@@ -273,6 +273,18 @@ QString LoadResString(int id) {
             return QStringLiteral("按名称(&N)");
         case IDS_FILE_TYPE_FOLDER:
             return QStringLiteral("文件夹");
+        case IDS_DELETE_CHANNEL_WITH_CONTENTS_MENU:
+            return QStringLiteral("删除频道及其内容(&A)...");
+        case IDS_DELETE_SECTION_WITH_CONTENTS_MENU:
+            return QStringLiteral("删除栏目及其内容(&A)...");
+        case IDS_DELETE_CHANNEL_WITH_CONTENTS:
+            return QStringLiteral("删除频道及其内容");
+        case IDS_DELETE_SECTION_WITH_CONTENTS:
+            return QStringLiteral("删除栏目及其内容");
+        case IDS_DELETE_CHANNEL_CONTENTS_QUESTION:
+            return QStringLiteral("将删除频道“%1”及其 %2 个栏目、%3 个网站，确定吗？");
+        case IDS_DELETE_SECTION_CONTENTS_QUESTION:
+            return QStringLiteral("将删除栏目“%1”及其 %2 个网站，确定吗？");
         case IDS_BROWSER_IMPORT_TITLE:
             return QStringLiteral("从浏览器导入");
         case IDS_BROWSER_NONE_FOUND:

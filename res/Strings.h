@@ -140,3 +140,12 @@ inline constexpr int IDS_SORT_MENU_BY_CLICKS = 61805;
 inline constexpr int IDS_SORT_MENU_BY_NAME = 61806;
 // The type column of a folder in the file and folder choosers.
 inline constexpr int IDS_FILE_TYPE_FOLDER = 61807;
+// A channel or section deleted with everything under it: the tree menu's items, the titles of
+// the question and the questions (%1: the name, then the numbers of sections and sites).
+inline constexpr int IDS_DELETE_CHANNEL_WITH_CONTENTS_MENU = 61850;
+inline constexpr int IDS_DELETE_SECTION_WITH_CONTENTS_MENU = 61851;
+inline constexpr int IDS_DELETE_CHANNEL_WITH_CONTENTS = 61852;
+inline constexpr int IDS_DELETE_SECTION_WITH_CONTENTS = 61853;
+inline constexpr int IDS_DELETE_CHANNEL_CONTENTS_QUESTION =
+    61854;  // %1 name, %2 sections, %3 sites
+inline constexpr int IDS_DELETE_SECTION_CONTENTS_QUESTION = 61855;  // %1 name, %2 sites

@@ -97,6 +97,9 @@ inline constexpr int ID_TREE_ADD_CHANNEL = 32864;
 inline constexpr int ID_TREE_ADD_SITE = 32865;
 inline constexpr int ID_TREE_MODIFY_SECTION = 32866;
 inline constexpr int ID_TREE_DELETE_SECTION = 32867;
+// After the designed items: a channel or section deleted with everything under it.
+inline constexpr int ID_TREE_DELETE_CHANNEL_WITH_CONTENTS = 32868;
+inline constexpr int ID_TREE_DELETE_SECTION_WITH_CONTENTS = 32869;
 
 // The site list's context menu.
 inline constexpr int ID_LIST_OPEN_SITE = 32870;
