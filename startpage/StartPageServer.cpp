@@ -51,6 +51,8 @@ CStartPageServer::CStartPageServer(StoreSource store, FindSource find, QString t
       m_options(std::move(options)) {
     if (!m_options.iconFile.isEmpty())
         m_icons = std::make_unique<CSiteIconFile>(m_options.iconFile);
+    m_followTimer.setSingleShot(true);
+    connect(&m_followTimer, &QTimer::timeout, this, &CStartPageServer::FollowClicks);
 }
 
 CStartPageServer::~CStartPageServer() = default;
@@ -163,7 +165,33 @@ CStartPageServer::Answer CStartPageServer::Route(const QHttpServerRequest& reque
 void CStartPageServer::FreshIndex() {
     if (!m_find || !m_options.ownIndex || !m_store) return;
     // The first look at another program's changes only takes note: the index is read then.
-    if (m_store->ChangedElsewhere() || !m_find->IsLoaded()) m_find->Load();
+    if (m_store->ChangedElsewhere() || !m_find->IsLoaded()) {
+        m_clicked.clear();
+        m_find->Load();
+    }
+    FollowClicks();
+}
+
+void CStartPageServer::FollowClick(const QString& address) {
+    if (!m_options.ownIndex) {
+        // Queued before the click is counted, so that the window's index takes the store's
+        // news of it for this click and not for a change to read the catalogue again for.
+        const FindSource find = m_findOf;
+        QTimer::singleShot(0, this, [find, address] {
+            if (CQuickFindCatalogue* index = find ? find() : nullptr) index->SiteOpened(address);
+        });
+        return;
+    }
+    m_clicked.insert(address);
+    if (!m_followTimer.isActive()) m_followTimer.start(250);
+}
+
+void CStartPageServer::FollowClicks() {
+    m_followTimer.stop();
+    CQuickFindCatalogue* find = m_findOf ? m_findOf() : nullptr;
+    if (find)
+        for (const QString& address : std::as_const(m_clicked)) find->SiteOpened(address);
+    m_clicked.clear();
 }
 
 CStartPageServer::Answer CStartPageServer::Page() {
@@ -235,9 +263,10 @@ CStartPageServer::Answer CStartPageServer::Go(const QHttpServerRequest& request,
     // A prefetch is not a click; a failed answer is one that the browser never uses in place
     // of the real visit.
     if (IsPrefetch(request)) return {503, {}, {}, {{"Cache-Control", "no-store"}}};
-    if (request.method() == QHttpServerRequest::Method::Get &&
-        Catalogue(m_store).CountClick(address) && m_find)
-        m_find->SiteOpened(address);
+    if (request.method() == QHttpServerRequest::Method::Get) {
+        FollowClick(address);
+        Catalogue(m_store).CountClick(address);
+    }
     return {302,
             {},
             {},

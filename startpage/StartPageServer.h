@@ -4,7 +4,9 @@
 #include <QByteArray>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -76,6 +78,10 @@ private:
     Answer Go(const QHttpServerRequest& request, QStringView which);
     Answer Icon(QStringView which);
     void FreshIndex();
+    // The index follows the clicks counted here: with a window, as the window follows its own
+    // (right after the click); alone, for many clicks at once, before the page or a find is read.
+    void FollowClick(const QString& address);
+    void FollowClicks();
     bool HostAllowed(const QByteArray& host) const;
 
     StoreSource m_storeOf;
@@ -87,4 +93,6 @@ private:
     Options m_options;
     std::unique_ptr<CSiteIconFile> m_icons;
     quint16 m_port = 0;
+    QSet<QString> m_clicked;
+    QTimer m_followTimer;
 };
