@@ -138,6 +138,19 @@ TEST_F(FindFromTheKeyboard, DownEnterUpAndEscLeadBetweenTheFieldAndTheFoundSites
         EXPECT_EQ(m_field->text(), "com");
     }
 
+    // From a lower line of icons, Up moves in the list first.
+    m_frame->resize(640, 600);
+    QApplication::processEvents();
+    QTest::keyClick(m_field, Qt::Key_Down);
+    QTest::keyClick(List(), Qt::Key_Down);
+    ASSERT_GT(List()->currentIndex().row(), 0);
+    QTest::keyClick(List(), Qt::Key_Up);
+    EXPECT_TRUE(List()->hasFocus());
+    EXPECT_EQ(List()->currentIndex().row(), 0);
+    QTest::keyClick(List(), Qt::Key_Up);
+    EXPECT_TRUE(m_field->hasFocus());
+    m_frame->resize(1280, 720);
+
     // Enter in the list opens and counts the selected site, as a double click does.
     QTest::keyClick(m_field, Qt::Key_Down);
     QTest::keyClick(List(), Qt::Key_Return);
