@@ -1,9 +1,13 @@
+#include <QBuffer>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include "startpage/StartPageContent.h"
+#include "store/IconStore.h"
 #include "tests/startpage/StartPageFixture.h"
 
 namespace {
@@ -119,6 +123,43 @@ TEST(StartPageFind, AnswersWithAtMost200SitesAndTellsHowManyMatched) {
     ASSERT_EQ(sites.size(), 200);
     EXPECT_EQ(answer.value("total").toInt(), 500);
     EXPECT_EQ(sites.at(0).toObject().value("title").toString(), QStringLiteral("点击 499 次"));
+}
+
+}  // namespace
+
+namespace {
+
+QString IconFileWithBing(const QTemporaryDir& dir, QByteArray* png) {
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QBuffer buffer(png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const QString path = dir.filePath(QStringLiteral("SiteIcons.sqlite"));
+    EXPECT_TRUE(CIconStore(path).Write({{QStringLiteral("cn.bing.com"), *png}}));
+    return path;
+}
+
+class IconPageTest : public StartPageFixture {
+protected:
+    static CStartPageServer::Options WithIcons() {
+        CStartPageServer::Options options = DefaultOptions();
+        options.iconFile = IconFileWithBing(s_dir, &s_png);
+        return options;
+    }
+    IconPageTest() : StartPageFixture(WithIcons()) {}
+    static inline QTemporaryDir s_dir;
+    static inline QByteArray s_png;
+};
+
+TEST_F(IconPageTest, ASiteShowsItsHostsIconFromTheCacheAndTheGlobeWithoutOne) {
+    const HttpReply bing = Get("icon/" + QByteArray::number(Row(QStringLiteral("必应"))));
+    EXPECT_EQ(bing.Header("Content-Type"), "image/png");
+    EXPECT_EQ(bing.body, s_png);
+    const HttpReply baidu = Get("icon/" + QByteArray::number(Row(QStringLiteral("百度"))));
+    EXPECT_EQ(baidu.Header("Content-Type"), "image/svg+xml");
+    EXPECT_TRUE(baidu.body.startsWith("<svg"));
+    EXPECT_EQ(Get("icon/x").status, 404);
 }
 
 }  // namespace
