@@ -109,12 +109,19 @@ bool CStartPageServer::handleRequest(const QHttpServerRequest& request, QTcpSock
     responder.writeHeader("Content-Length", QByteArray::number(answer.body.size()));
     if (!answer.type.isEmpty()) responder.writeHeader("Content-Type", answer.type);
     for (const auto& [name, value] : answer.headers) responder.writeHeader(name, value);
-    if (!answer.body.isEmpty()) {
-        // Nothing of the page may be framed by, or leak its address to, another site.
+    if (answer.status != 404 || !answer.body.isEmpty()) {
+        // Nothing of the page may be framed by another site, and its secret address never
+        // reaches one as a referrer, not even through the redirect of a click.
         responder.writeHeader("X-Content-Type-Options", "nosniff");
         responder.writeHeader("X-Frame-Options", "DENY");
         responder.writeHeader("Referrer-Policy", "no-referrer");
     }
+    if (answer.type.startsWith("text/html"))
+        // The page's own script, styles, icons and find; nothing from anywhere else.
+        responder.writeHeader("Content-Security-Policy",
+                              "default-src 'none'; script-src 'unsafe-inline'; "
+                              "style-src 'unsafe-inline'; img-src 'self'; connect-src 'self'; "
+                              "base-uri 'none'; form-action 'none'; frame-ancestors 'none'");
     const bool head = request.method() == QHttpServerRequest::Method::Head;
     responder.writeBody(head ? QByteArray() : answer.body);
     CBoundedTcpServer::RequestAnswered(socket);

@@ -26,6 +26,8 @@ TEST_F(PageTest, ThePageShowsTheChannelsInOrderAndEachSectionsFirstSitesMostClic
     const HttpReply page = Get("");
     ASSERT_EQ(page.status, 200);
     EXPECT_EQ(page.Header("Content-Type"), "text/html; charset=utf-8");
+    EXPECT_TRUE(page.Header("Content-Security-Policy").startsWith("default-src 'none';"));
+    EXPECT_EQ(page.Header("Referrer-Policy"), "no-referrer");
     const QString html = QString::fromUtf8(page.body);
     EXPECT_LT(html.indexOf(QStringLiteral("<h2>常用</h2>")),
               html.indexOf(QStringLiteral("<h2>工具</h2>")));

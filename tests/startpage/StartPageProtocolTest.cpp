@@ -113,6 +113,7 @@ TEST_F(ProtocolTest, AGoLinkCountsOneClickAndRedirectsWhileHeadAndPrefetchCountN
     EXPECT_EQ(click.status, 302);
     EXPECT_EQ(click.Header("Location"), "https://www.baidu.com/");
     EXPECT_EQ(click.Header("Cache-Control"), "no-store");
+    EXPECT_EQ(click.Header("Referrer-Policy"), "no-referrer");
     EXPECT_EQ(Clicks(QStringLiteral("百度")), 6);
     // The index follows: the find shows the new count.
     EXPECT_TRUE(Get("find?q=bd").body.contains("点击 6 次"));

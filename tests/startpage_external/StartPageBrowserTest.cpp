@@ -43,6 +43,13 @@ QString CatalogueWith(const LoopbackSite& site) {
     return sql;
 }
 
+// The page's secret address never reaches a site, as a referrer or otherwise.
+bool TokenLeaked(const LoopbackSite& site) {
+    for (const QByteArray& request : site.Requests())
+        if (request.contains(kServedToken.toLatin1())) return true;
+    return false;
+}
+
 bool Arrived(const LoopbackSite& site) {
     for (const QByteArray& request : site.Requests())
         if (request.startsWith("GET /arrived ")) return true;
@@ -144,6 +151,7 @@ TEST_F(FirefoxStartPage, FindsBdInThePagesFieldAndFollowsALinkToTheSiteCountingO
     EXPECT_TRUE(Arrived(site));
     EXPECT_EQ(Command("WebDriver:GetCurrentURL").toString(), site.Url(QStringLiteral("/arrived")));
     EXPECT_EQ(served.Clicks(QStringLiteral("本机测试站")), before + 1);
+    EXPECT_FALSE(TokenLeaked(site));
     // The tooltip tells the new count at the page's next load.
     Command("WebDriver:Navigate", {{"url", served.PageUrl()}});
     EXPECT_EQ(Script("return [...document.querySelectorAll('a')].find(a => a.textContent === "
@@ -264,6 +272,7 @@ TEST(ChromiumStartPage, LoadsThePageAndFollowsAGoLink) {
         fromChromium =
             fromChromium || (request.startsWith("GET /arrived ") && request.contains("Chrome"));
     EXPECT_TRUE(fromChromium);
+    EXPECT_FALSE(TokenLeaked(site));
     EXPECT_EQ(served.Clicks(QStringLiteral("本机测试站")), before + 1);
 }
 
