@@ -130,30 +130,32 @@ void CLinvexView::RemoveSiteRow(int row) {
 
 bool CLinvexView::NameSharedAcrossSections(int row) const {
     if (!m_bQuickFinding || row < 0 || row >= int(m_foundRows.size())) return false;
+    // Many thousands of found sites are a find still to be narrowed: the pass over them
+    // would cost more than the find itself, and tooltip and status bar still tell each
+    // site's section.
+    constexpr std::size_t kMostNoted = 5000;
+    if (m_foundRows.size() > kMostNoted) return false;
     if (m_sharedNames.size() != m_foundRows.size()) {
-        // One pass over the found rows: a name seen in a second section is shared.
+        // One pass over the found rows by name; the sections of a name are compared only
+        // when it comes again, so that many found sites of names of their own cost little.
         const CQuickFindIndex& index = m_quickFind->Index();
-        struct Seen {
-            QString section;
-            bool shared = false;
+        auto sectionOf = [&index](quint32 slot) {
+            return std::pair(index.ChannelId(slot), index.SectionId(slot));
         };
-        QHash<QStringView, Seen> names;
-        names.reserve(qsizetype(m_foundRows.size()));
-        QStringList sections;
-        sections.reserve(qsizetype(m_foundRows.size()));
-        for (quint32 slot : m_foundRows) {
-            const QString section =
-                index.ChannelId(slot) + QLatin1Char('/') + index.SectionId(slot);
-            sections.append(section);
-            auto it = names.find(index.Name(slot));
-            if (it == names.end())
-                names.insert(index.Name(slot), Seen{section, false});
-            else if (it->section != section)
-                it->shared = true;
+        constexpr std::size_t kShared = std::size_t(-1);
+        QHash<QStringView, std::size_t> firstRow;  // kShared once seen in a second section
+        firstRow.reserve(qsizetype(m_foundRows.size()));
+        for (std::size_t i = 0; i < m_foundRows.size(); ++i) {
+            const QStringView name = index.Name(m_foundRows[i]);
+            const auto it = firstRow.constFind(name);
+            if (it == firstRow.cend())
+                firstRow.insert(name, i);
+            else if (*it != kShared && sectionOf(m_foundRows[*it]) != sectionOf(m_foundRows[i]))
+                firstRow.insert(name, kShared);
         }
         m_sharedNames.assign(m_foundRows.size(), false);
         for (std::size_t i = 0; i < m_foundRows.size(); ++i)
-            m_sharedNames[i] = names.value(index.Name(m_foundRows[i])).shared;
+            m_sharedNames[i] = firstRow.value(index.Name(m_foundRows[i])) == kShared;
     }
     return m_sharedNames[std::size_t(row)];
 }
