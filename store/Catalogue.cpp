@@ -37,6 +37,15 @@ Query SiteLookup(const Catalogue::SiteKey& key) {
                  {key.name, key.address});
 }
 
+Query SectionsOfChannel(int channelId) {
+    return Query(store::kSectionTable, "\"一级ID\" = ?", "", {QString::number(channelId)});
+}
+
+// Every site filed under the channel, whichever of its sections.
+Query SitesOfChannel(int channelId) {
+    return Query(store::kSiteTable, "\"一级ID\" = ?", "", {QString::number(channelId)});
+}
+
 // A flat ID, name, ID, name ... result as categories; a value left over is dropped.
 QList<Catalogue::Category> Categories(const QStringList& values) {
     QList<Catalogue::Category> categories;
@@ -213,6 +222,55 @@ bool Catalogue::MoveSites(const QList<SiteKey>& keys, int channelId, int section
         if (!m_store->SetFieldValues(SiteLookup(key), fields, values) && !transaction.IsActive())
             return false;
     }
+    return transaction.Commit();
+}
+
+bool Catalogue::DeleteSites(const QList<SiteKey>& keys, int& gone) {
+    gone = 0;
+    if (!m_store) return false;
+    StoreTransaction transaction(*m_store);
+    if (!transaction.IsActive()) return false;
+    for (const SiteKey& key : keys) {
+        if (!m_store->DeleteRecords(SiteLookup(key))) return false;
+        if (m_store->LastChangedRows() == 0) ++gone;
+    }
+    return transaction.Commit();
+}
+
+bool Catalogue::CountChannelContents(int channelId, int& sections, int& sites) const {
+    sections = sites = 0;
+    return m_store && m_store->GetRecordCount(SectionsOfChannel(channelId), sections) &&
+           m_store->GetRecordCount(SitesOfChannel(channelId), sites);
+}
+
+bool Catalogue::DeleteChannelWithContents(int channelId) {
+    return DeleteWithContents(
+        {ChannelById(channelId)},
+        {SitesOfChannel(channelId), SectionsOfChannel(channelId), ChannelById(channelId)});
+}
+
+bool Catalogue::DeleteSectionWithContents(int channelId, int sectionId) {
+    return DeleteWithContents(SectionUnder(channelId, sectionId),
+                              {SectionSites(channelId, sectionId), SectionById(sectionId)});
+}
+
+bool Catalogue::DeleteWithContents(const QList<Query>& parents, const QList<Query>& deletions) {
+    m_parentGone = false;
+    if (!m_store) return false;
+    StoreTransaction transaction(*m_store);
+    if (!transaction.IsActive()) return false;
+    // What is to go is looked for inside the transaction: another program that deleted it
+    // meanwhile leaves nothing to do, and none can file anything under it until the end.
+    for (const Query& parent : parents) {
+        int count = 0;
+        if (!m_store->CountKeptRecords(parent, count)) return false;
+        if (count == 0) {
+            m_parentGone = true;
+            return false;
+        }
+    }
+    for (const Query& deletion : deletions)
+        if (!m_store->DeleteRecords(deletion)) return false;
     return transaction.Commit();
 }
 

@@ -80,6 +80,19 @@ public:
     // failure (reported once), or a section that is gone, leaves every site where it was. A
     // key whose record is gone is passed over.
     bool MoveSites(const QList<SiteKey>& keys, int channelId, int sectionId);
+    // Deletes every record of each key, all in one transaction: a failure (reported once)
+    // leaves every site in place. A key whose records are gone is passed over and counted in
+    // gone.
+    bool DeleteSites(const QList<SiteKey>& keys, int& gone);
+
+    // What deleting a channel or section with its contents takes with it: the channel's
+    // sections, and the sites filed under the channel or under the section.
+    bool CountChannelContents(int channelId, int& sections, int& sites) const;
+    // A channel with its sections and every site filed under it, or a section of the channel
+    // with its sites, in one transaction: a failure (reported once) leaves all of it in place.
+    // False without a word when the channel or section is gone already (see ChangedNothing).
+    bool DeleteChannelWithContents(int channelId);
+    bool DeleteSectionWithContents(int channelId, int sectionId);
 
     // One click on the site at address: counted only when that address belongs to one
     // record, and never past the largest count. True when a click was counted.
@@ -98,6 +111,9 @@ public:
     CAdoDatabase* Store() const { return m_store; }
 
 private:
+    // Deletes in one transaction while every parent selects a record.
+    bool DeleteWithContents(const QList<Query>& parents, const QList<Query>& deletions);
+
     CAdoDatabase* m_store;
     bool m_parentGone = false;  // the last add or move found its section or channel gone
 };
