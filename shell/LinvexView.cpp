@@ -40,6 +40,7 @@ CLinvexView::CLinvexView(QWidget* parent) : CResizableFormView(IDD_LINVEX_FORM, 
     connect(m_searchPage, &CSiteSearchDlg::searchRequested, this, &CLinvexView::ShowSearch);
     connect(m_treePage, &CCategoryTreeDlg::droppedOnSection, this, &CLinvexView::OnDrop);
     connect(m_treePage, &CCategoryTreeDlg::catalogueStale, this, &CLinvexView::ReadStaleCatalogue);
+    connect(m_treePage, &CCategoryTreeDlg::contentsDeleted, this, &CLinvexView::ReloadCatalogue);
 }
 
 CLinvexView::~CLinvexView() = default;

@@ -7,6 +7,7 @@
 
 #include "platform/LinkMime.h"
 #include "platform/ResizableLayout.h"
+#include "store/Catalogue.h"
 #include "store/Query.h"
 
 class CAdoDatabase;
@@ -104,6 +105,7 @@ public:
     // Files the listed rows under another section in one transaction, then refills the list.
     void MoveSites(const QList<int>& rows, int channelId, int sectionId);
     void ModifySite();
+    // With several sites selected, all of them after one question.
     void DeleteSite();
 
     CAdoDatabase* m_pStore = nullptr;
@@ -181,6 +183,10 @@ private:
     // Found rows that share their name with a found site of another section.
     bool NameSharedAcrossSections(int row) const;
     void RemoveSiteRow(int row);
+    // Several selected site rows deleted in one transaction, after one question.
+    void DeleteSelectedSites(const QList<int>& rows);
+    // The rows of deleted records (and the deleted rows themselves) leave the list.
+    void RemoveRowsOf(const QList<Catalogue::SiteKey>& keys, const QList<int>& rows);
     void ShowSection(int channelId, int sectionId);
     void ShowSearch(const Query& query);
 };

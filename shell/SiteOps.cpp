@@ -1,6 +1,7 @@
 // Adding, modifying and deleting sites.
 #include <QListView>
 #include <QUrl>
+#include <algorithm>
 #include <optional>
 
 #include "find/QuickFindCatalogue.h"
@@ -54,6 +55,17 @@ std::optional<SiteChoice> ChooseSelectedSite(CLinvexView& view, const QString& t
     choice.newName = dlg.m_strName;
     choice.newAddress = dlg.m_strAddress;
     return choice;
+}
+
+// Whether the list's row stands for records of the key: the row's own name and address, in
+// the key's section when the key knows both IDs, anywhere otherwise.
+bool RowOfKey(const CLinvexView& view, int row, const Catalogue::SiteKey& key) {
+    if (!view.m_siteModel || view.m_siteModel->RowText(row) != key.name ||
+        !view.HasRowAddress(row) || view.RowAddress(row) != key.address)
+        return false;
+    const bool bySection = !key.channelId.isEmpty() && !key.sectionId.isEmpty();
+    return !bySection ||
+           (view.RowChannelId(row) == key.channelId && view.RowSectionId(row) == key.sectionId);
 }
 
 }  // namespace
@@ -152,6 +164,13 @@ void CLinvexView::ModifySite() {
 }
 
 void CLinvexView::DeleteSite() {
+    // Several selected sites go together after one question; one goes as it always did.
+    QList<int> selected = SelectedRows();
+    selected.removeIf([this](int row) { return !HasRowAddress(row); });
+    if (selected.size() > 1) {
+        DeleteSelectedSites(selected);
+        return;
+    }
     const std::optional<SiteChoice> choice = ChooseSelectedSite(
         *this, LoadResString(IDS_DELETE_SITE), 2, LoadResString(IDS_CHOOSE_SITE_TO_DELETE));
     if (!choice || !m_pStore) return;
@@ -169,21 +188,53 @@ void CLinvexView::DeleteSite() {
     }
     if (!deleted) return;
     if (m_quickFind) m_quickFind->SitesDeleted(channelId, sectionId, oldName, oldAddress);
+    RemoveRowsOf({{oldName, oldAddress, channelId, sectionId}}, {row});
+}
 
-    // Every row of the deleted records goes, not only the selected one: copies of the
-    // site in the same section (or, looked up without IDs, anywhere) are gone as well.
-    const bool bySection = !channelId.isEmpty() && !sectionId.isEmpty();
-    // Removing selected rows changes the selection; the link line keeps what it showed.
+void CLinvexView::DeleteSelectedSites(const QList<int>& rows) {
+    const QString title = LoadResString(IDS_DELETE_SITE);
+    if (AfxMessageBox(this, LoadResString(IDS_LINK_DELETE_QUESTION).arg(rows.size()), title,
+                      MB_YESNO) != IDYES)
+        return;
+    if (!m_pStore) return;
+    QList<Catalogue::SiteKey> keys;
+    for (int row : rows) {
+        const Catalogue::SiteKey key{m_siteModel->RowText(row), RowAddress(row), RowChannelId(row),
+                                     RowSectionId(row)};
+        // Copies of one site in one section are one key: it deletes all of them.
+        const bool known = std::any_of(keys.cbegin(), keys.cend(), [&](const auto& other) {
+            return other.name == key.name && other.address == key.address &&
+                   other.channelId == key.channelId && other.sectionId == key.sectionId;
+        });
+        if (!known) keys.append(key);
+    }
+
+    Catalogue catalogue(m_pStore);
+    int gone = 0;
+    // A failure has been reported; every site is still there, and so is every row.
+    if (!catalogue.DeleteSites(keys, gone)) return;
+    // Some were gone or changed meanwhile: the list shows the catalogue as it is.
+    if (gone > 0) {
+        ReadStaleCatalogue();
+        return;
+    }
+    if (m_quickFind)
+        for (const Catalogue::SiteKey& key : std::as_const(keys))
+            m_quickFind->SitesDeleted(key.channelId, key.sectionId, key.name, key.address);
+    RemoveRowsOf(keys, rows);
+}
+
+void CLinvexView::RemoveRowsOf(const QList<Catalogue::SiteKey>& keys, const QList<int>& rows) {
+    // Every row of the deleted records goes, not only the selected ones: copies of a site in
+    // the same section (or, looked up without IDs, anywhere) are gone as well. Removing
+    // selected rows changes the selection; the link line keeps what it showed.
     const QString linkText = m_linkLine ? m_linkLine->text() : QString();
-    const int rows = m_siteModel ? m_siteModel->Count() : 0;
-    for (int i = rows - 1; i >= 0; --i) {
-        const bool same =
-            i == row ||
-            (m_siteModel->RowText(i) == oldName && HasRowAddress(i) &&
-             RowAddress(i) == oldAddress &&
-             (!bySection || (RowChannelId(i) == channelId && RowSectionId(i) == sectionId)));
-        if (!same) continue;
-        RemoveSiteRow(i);
+    const int count = m_siteModel ? m_siteModel->Count() : 0;
+    for (int i = count - 1; i >= 0; --i) {
+        const bool deleted = rows.contains(i) ||
+                             std::any_of(keys.cbegin(), keys.cend(),
+                                         [&](const auto& key) { return RowOfKey(*this, i, key); });
+        if (deleted) RemoveSiteRow(i);
     }
     if (m_linkLine) SetLinkText(linkText);
     if (m_list) m_list->viewport()->update();

@@ -287,10 +287,16 @@ void CCategoryTreeCtrl::OnRButtonDown(const QPoint& point) {
             menu.AppendMenu(ID_TREE_DELETE_CHANNEL, LoadResString(IDS_DELETE_CHANNEL));
             menu.AppendSeparator();
             menu.AppendMenu(ID_TREE_ADD_CHANNEL, LoadResString(IDS_ADD_CHANNEL));
+            menu.AppendSeparator();
+            menu.AppendMenu(ID_TREE_DELETE_CHANNEL_WITH_CONTENTS,
+                            LoadResString(IDS_DELETE_CHANNEL_WITH_CONTENTS_MENU));
         } else {
             menu.AppendMenu(ID_TREE_ADD_SITE, LoadResString(IDS_ADD_SITE));
             menu.AppendMenu(ID_TREE_MODIFY_SECTION, LoadResString(IDS_MODIFY_SECTION));
             menu.AppendMenu(ID_TREE_DELETE_SECTION, LoadResString(IDS_DELETE_SECTION));
+            menu.AppendSeparator();
+            menu.AppendMenu(ID_TREE_DELETE_SECTION_WITH_CONTENTS,
+                            LoadResString(IDS_DELETE_SECTION_WITH_CONTENTS_MENU));
         }
         command = menu.TrackPopupMenu(viewport()->mapToGlobal(point));
     }

@@ -83,7 +83,7 @@ void CCategoryTreeDlg::OnSelchangedTree(QTreeWidgetItem* item) {
 
 bool CCategoryTreeDlg::OnCommand(int id) {
     bool handled = true;
-    if (id >= ID_TREE_ADD_SECTION && id <= ID_TREE_DELETE_SECTION)
+    if (id >= ID_TREE_ADD_SECTION && id <= ID_TREE_DELETE_SECTION_WITH_CONTENTS)
         if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
     switch (id) {
         case ID_TREE_ADD_SECTION:
@@ -106,6 +106,12 @@ bool CCategoryTreeDlg::OnCommand(int id) {
             break;
         case ID_TREE_DELETE_SECTION:
             DeleteSection();
+            break;
+        case ID_TREE_DELETE_CHANNEL_WITH_CONTENTS:
+            DeleteChannelWithContents();
+            break;
+        case ID_TREE_DELETE_SECTION_WITH_CONTENTS:
+            DeleteSectionWithContents();
             break;
         default:
             handled = false;

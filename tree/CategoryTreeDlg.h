@@ -24,6 +24,10 @@ public:
     void AddSection();
     void ModifySection();
     void DeleteSection();
+    // The selected channel (or the channel of the selected section) with its sections and
+    // sites, or the selected section with its sites, after asking; in one transaction.
+    void DeleteChannelWithContents();
+    void DeleteSectionWithContents();
     // The add-site command: refused without a selected section, otherwise handed to whoever
     // files sites (addSiteRequested).
     void AddSite();
@@ -34,7 +38,7 @@ public:
     void ModifySite();
     void DeleteSite();
 
-    // Command dispatch of the context menu (32861-32867); true when handled.
+    // Command dispatch of the context menu (32861-32869); true when handled.
     bool OnCommand(int id) override;
     void OnSelchangedTree(QTreeWidgetItem* item);
 
@@ -53,6 +57,9 @@ signals:
     // A rename, delete or add found its record, or the channel it was to go under, gone or
     // changed by another program: the tree and the list are to be read again.
     void catalogueStale();
+    // A channel or section went with everything under it: the tree, the list and the
+    // quick find's index are to be read again.
+    void contentsDeleted();
 
 protected:
     bool OnInitDialog() override;

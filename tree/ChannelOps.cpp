@@ -97,3 +97,30 @@ void CCategoryTreeDlg::DeleteChannel() {
     }
     if (deleted) m_tree->DeleteItem(item);
 }
+
+void CCategoryTreeDlg::DeleteChannelWithContents() {
+    QTreeWidgetItem* item = m_tree ? m_tree->GetSelectedItem() : nullptr;
+    if (!item || !m_pStore) return;
+    if (QTreeWidgetItem* parent = CCategoryTreeCtrl::GetParentItem(item)) item = parent;
+    const int channelId = CCategoryTreeCtrl::GetItemData(item);
+
+    Catalogue catalogue(m_pStore);
+    // A failed count has been reported by the store; the question would tell the user wrong.
+    int sections = 0;
+    int sites = 0;
+    if (!catalogue.CountChannelContents(channelId, sections, sites)) return;
+    const QString question = LoadResString(IDS_DELETE_CHANNEL_CONTENTS_QUESTION)
+                                 .arg(CCategoryTreeCtrl::GetItemText(item),
+                                      QString::number(sections), QString::number(sites));
+    if (AfxMessageBox(this, question, LoadResString(IDS_DELETE_CHANNEL_WITH_CONTENTS), MB_YESNO) !=
+        IDYES)
+        return;
+
+    if (!catalogue.DeleteChannelWithContents(channelId)) {
+        // The channel was gone meanwhile: the tree shows the catalogue as it is.
+        if (catalogue.ChangedNothing()) emit catalogueStale();
+        return;
+    }
+    m_tree->DeleteItem(item);
+    emit contentsDeleted();
+}

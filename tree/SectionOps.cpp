@@ -110,3 +110,27 @@ void CCategoryTreeDlg::DeleteSection() {
     }
     if (deleted) m_tree->DeleteItem(item);
 }
+
+void CCategoryTreeDlg::DeleteSectionWithContents() {
+    QTreeWidgetItem* item = m_tree ? m_tree->GetSelectedItem() : nullptr;
+    QTreeWidgetItem* channel = CCategoryTreeCtrl::GetParentItem(item);
+    if (!channel || !m_pStore) return;
+    const int sectionId = CCategoryTreeCtrl::GetItemData(item);
+    const int channelId = CCategoryTreeCtrl::GetItemData(channel);
+
+    Catalogue catalogue(m_pStore);
+    int sites = 0;
+    if (!catalogue.CountSectionSites(channelId, sectionId, sites)) return;
+    const QString question = LoadResString(IDS_DELETE_SECTION_CONTENTS_QUESTION)
+                                 .arg(CCategoryTreeCtrl::GetItemText(item), QString::number(sites));
+    if (AfxMessageBox(this, question, LoadResString(IDS_DELETE_SECTION_WITH_CONTENTS), MB_YESNO) !=
+        IDYES)
+        return;
+
+    if (!catalogue.DeleteSectionWithContents(channelId, sectionId)) {
+        if (catalogue.ChangedNothing()) emit catalogueStale();
+        return;
+    }
+    m_tree->DeleteItem(item);
+    emit contentsDeleted();
+}

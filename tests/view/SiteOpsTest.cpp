@@ -138,7 +138,7 @@ TEST_F(SiteOps, RowAddedSinceTheLastFillIsModifiedAndDeletedInItsOwnSectionOnly)
 }
 
 TEST_F(SiteOps, DeleteRemovesTheListedSiteWhateverWasTypedIntoTheConfirmation) {
-    SelectRows({1, 2});
+    SelectRows({1});
     const QString link = LinkText();
     SiteDlgSeen seen;
     PushSiteDriver(&seen, "别的", "http://other.example/");

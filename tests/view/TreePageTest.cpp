@@ -94,11 +94,19 @@ struct MenuCase {
 };
 void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.name; }
 
-const QList<int> kChannelIds{ID_TREE_ADD_SECTION, ID_TREE_MODIFY_CHANNEL, ID_TREE_DELETE_CHANNEL, 0,
-                             ID_TREE_ADD_CHANNEL};
-const QStringList kChannelTexts{"添加栏目", "修改频道", "删除频道", "", "添加频道"};
-const QList<int> kSectionIds{ID_TREE_ADD_SITE, ID_TREE_MODIFY_SECTION, ID_TREE_DELETE_SECTION};
-const QStringList kSectionTexts{"添加网站", "修改栏目", "删除栏目"};
+// The designed items, then behind a separator the deletion with everything under the item.
+const QList<int> kChannelIds{ID_TREE_ADD_SECTION,
+                             ID_TREE_MODIFY_CHANNEL,
+                             ID_TREE_DELETE_CHANNEL,
+                             0,
+                             ID_TREE_ADD_CHANNEL,
+                             0,
+                             ID_TREE_DELETE_CHANNEL_WITH_CONTENTS};
+const QStringList kChannelTexts{
+    "添加栏目", "修改频道", "删除频道", "", "添加频道", "", "删除频道及其内容(&A)..."};
+const QList<int> kSectionIds{ID_TREE_ADD_SITE, ID_TREE_MODIFY_SECTION, ID_TREE_DELETE_SECTION, 0,
+                             ID_TREE_DELETE_SECTION_WITH_CONTENTS};
+const QStringList kSectionTexts{"添加网站", "修改栏目", "删除栏目", "", "删除栏目及其内容(&A)..."};
 const QStringList kFirstList{"新浪", "网易", "搜狐"};
 
 class TreeContextMenu : public testing::TestWithParam<MenuCase> {
