@@ -25,6 +25,8 @@ packages+=(desktop-file-utils appstream dpkg-dev file)
 [ "$mode" = test ] && packages+=(clang-format git)
 # The real browsers that make the browser-profile fixtures of the tests.
 [ "$mode" = test ] && packages+=(firefox-esr chromium)
+# The X session check: a real X server and window manager of its own, and the tools that drive them.
+[ "$mode" = test ] && packages+=(xvfb openbox xdotool x11-utils)
 # Opening a site hands its address to the desktop's opener.
 [ "$mode" = run ] && packages+=(xdg-utils)
 # shellcheck source=scripts/install-missing.sh
