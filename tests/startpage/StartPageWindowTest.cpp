@@ -139,6 +139,22 @@ TEST_F(StartPageWindow, TheLoginCheckboxWritesAndRemovesTheAutostartEntry) {
     EXPECT_FALSE(QFile::exists(entry));
 }
 
+TEST(StartPageWindowStart, AWindowOpenedWithTheSettingOnServesItsPageUntilItCloses) {
+    const quint16 port = FreePort();
+    startpage::SetPort(port);
+    startpage::SetEnabled(true);
+    const QByteArray page = Request(port, '/' + startpage::Token().toLatin1() + '/');
+    {
+        FrameOn<> f;
+        ASSERT_TRUE(f.loaded);
+        const HttpReply reply = ExchangeServed(port, page);
+        EXPECT_EQ(reply.status, 200);
+        EXPECT_TRUE(reply.body.contains("新浪"));
+    }
+    EXPECT_FALSE(ExchangeServed(port, page).answered);
+    startpage::SetEnabled(false);
+}
+
 TEST(StartPageSettings, TheTokenIsMadeOnceFrom128RandomBitsInAPrivateSettingsFile) {
     QSettings s = settings::Open();
     s.remove(QString::fromUtf8(startpage::kTokenKey));
