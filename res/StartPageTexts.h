@@ -12,6 +12,7 @@ inline constexpr const char kClicks[] = "点击 %1 次";
 inline constexpr const char kNothingFound[] = "没有找到网站";
 inline constexpr const char kEmptyCatalogue[] = "目录中还没有网站";
 inline constexpr const char kBackToPage[] = "返回起始页";
+inline constexpr const char kReading[] = "正在读取目录，请稍候…";
 // A link that no longer leads anywhere, and an address that is not opened.
 inline constexpr const char kGoneTitle[] = "链接已失效";
 inline constexpr const char kGone[] = "这个网站已被删除或修改。请重新载入起始页。";

@@ -203,7 +203,13 @@ void CStartPageServer::FollowClicks() {
 
 CStartPageServer::Answer CStartPageServer::Page() {
     FreshIndex();
-    if (!m_find) return {503, {}, {}, {}};
+    // The window reads its index once it is up: until then the page asks again in a moment.
+    if (!m_find || !m_find->IsLoaded())
+        return {503,
+                kHtml,
+                startpage::MessageHtml(Text(starttext::kPageTitle), Text(starttext::kReading))
+                    .replace("<title>", "<meta http-equiv=\"refresh\" content=\"1\"><title>"),
+                {{"Cache-Control", "no-store"}, {"Retry-After", "1"}}};
     std::vector<startpage::PageChannel> channels;
     startpage::ReadPage(Catalogue(m_store), m_find->Index(), startpage::kSitesPerSection, channels);
     return {200,

@@ -116,6 +116,22 @@ TEST_F(PageTest, TheFindAnswersWithTheQuickFindsMatchesMostClickedFirst) {
     EXPECT_EQ(first.value("title").toString(), QStringLiteral("点击 5 次"));
 }
 
+TEST(StartPageReading, ThePageAsksAgainWhileTheWindowsIndexIsStillRead) {
+    TempCatalogue catalogue(StartPageSql());
+    std::unique_ptr<CAdoDatabase> store = catalogue.OpenStore();
+    CQuickFindCatalogue find(store.get());  // not read yet
+    CStartPageServer server(store.get(), &find, QStringLiteral("0123456789abcdef0123456789abcdef"),
+                            {});
+    ASSERT_EQ(server.Listen(0), CStartPageServer::Start::Listening);
+    const QByteArray page = Request(server.Port(), "/0123456789abcdef0123456789abcdef/");
+    const HttpReply waiting = ExchangeServed(server.Port(), page);
+    EXPECT_EQ(waiting.status, 503);
+    EXPECT_EQ(waiting.Header("Retry-After"), "1");
+    EXPECT_TRUE(waiting.body.contains("<meta http-equiv=\"refresh\" content=\"1\">"));
+    ASSERT_TRUE(find.Load());
+    EXPECT_EQ(ExchangeServed(server.Port(), page).status, 200);
+}
+
 TEST(StartPageFind, AnswersWithAtMost200SitesAndTellsHowManyMatched) {
     CQuickFindIndex index;
     for (int i = 0; i < 500; ++i)
