@@ -16,8 +16,13 @@ status=0
 check() {
   local what=$1 pattern=$2
   shift 2
-  local found
-  found=$(git grep -n -E "$pattern" -- "*.cpp" "*.h" "*.in" "$@" || true)
+  local found rc=0
+  found=$(git grep -n -E "$pattern" -- "*.cpp" "*.h" "*.in" "$@") || rc=$?
+  # git grep: 0 found, 1 nothing found, anything else it could not look.
+  if [ $rc -gt 1 ]; then
+    echo "engine seam: git grep failed in $here" >&2
+    exit 2
+  fi
   if [ -n "$found" ]; then
     echo "engine seam: $what" >&2
     echo "$found" >&2
