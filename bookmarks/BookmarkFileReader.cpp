@@ -174,6 +174,14 @@ public:
             }
             i = Markup(lt);
         }
+        if (m_collecting == Collecting::LinkTitle) {
+            // The file ends inside a link's element: the link is cut off, not imported.
+            m_contents.truncated = true;
+            m_collecting = Collecting::Nothing;
+            Top().folder->links.pop_back();
+            --m_contents.links;
+            if (m_lastLinkTagged) --m_contents.tree.tagged;
+        }
         EndText();
         m_contents.encoding = m_window.Encoding();
         m_contents.readFailed = m_window.Failed();
@@ -219,8 +227,13 @@ private:
         if (next == u'?') return SkipPast(at + 2, u'>');
         if (next == u'/' && at + 2 < n && IsAsciiLetter(m_text[at + 2])) {
             const qsizetype nameEnd = NameEnd(at + 2);
+            const qsizetype end = SkipPast(nameEnd, u'>');
+            if (m_text.indexOf(u'>', nameEnd) < 0 && m_window.AtEnd()) {
+                m_contents.truncated = true;
+                return end;
+            }
             EndTag(KindOf(m_text.mid(at + 2, nameEnd - at - 2)));
-            return SkipPast(nameEnd, u'>');
+            return end;
         }
         if (IsAsciiLetter(next)) return StartTag(at + 1);
         Text(at, at + 1);
@@ -253,7 +266,15 @@ private:
         m_attributes.clear();
         while (true) {
             while (i < n && (IsHtmlSpace(m_text[i]) || m_text[i] == u'/')) ++i;
-            if (i >= n) break;
+            if (i >= n) {
+                // A tag without its '>' at the end of the file: the file was cut short
+                // there, and the tag is not taken.
+                if (m_window.AtEnd()) {
+                    m_contents.truncated = true;
+                    return n;
+                }
+                break;
+            }
             if (m_text[i] == u'>') {
                 ++i;
                 break;
@@ -326,6 +347,10 @@ private:
                     folder.role = Folder::Role::Toolbar;
                 else if (AttributeIsTrue("UNFILED_BOOKMARKS_FOLDER"))
                     folder.role = Folder::Role::Unfiled;
+                if (AttributeIsTrue(kSectionAttribute)) {
+                    folder.section = true;
+                    m_contents.tree.ownExport = true;
+                }
                 Top().folder->folders.push_back(std::move(folder));
                 m_pendingFolder = qsizetype(Top().folder->folders.size()) - 1;
                 m_pendingConfirmed = false;
@@ -339,8 +364,14 @@ private:
                 if (!href) break;
                 Link link;
                 link.url = ReadAddress(href->value);
-                if (const Attribute* clicks = FindAttribute(kClicksAttribute))
+                link.order = m_contents.links;
+                if (const Attribute* clicks = FindAttribute(kClicksAttribute)) {
                     link.clicks = ReadClicks(clicks->value);
+                    m_contents.tree.ownExport = true;
+                }
+                // The catalogue has no place for a bookmark's tags or keyword.
+                m_lastLinkTagged = HasValue("TAGS") || HasValue("SHORTCUTURL");
+                if (m_lastLinkTagged) ++m_contents.tree.tagged;
                 if (const Attribute* icon = FindAttribute("ICON"))
                     link.icon = DecodeIcon(icon->value);
                 Top().folder->links.push_back(std::move(link));
@@ -348,9 +379,12 @@ private:
                 m_collecting = Collecting::LinkTitle;
                 break;
             }
+            case TagKind::Rule:
+                EndText();
+                ++m_contents.tree.separators;
+                break;
             case TagKind::Term:
             case TagKind::Description:
-            case TagKind::Rule:
             case TagKind::Title:
             case TagKind::Page:
                 EndText();
@@ -358,6 +392,11 @@ private:
             case TagKind::Other:
                 break;
         }
+    }
+
+    bool HasValue(const char* name) const {
+        const Attribute* attribute = FindAttribute(name);
+        return attribute && !attribute->value.trimmed().isEmpty();
     }
 
     void EndTag(TagKind kind) {
@@ -430,6 +469,7 @@ private:
     qsizetype m_pendingFolder = -1;
     bool m_pendingConfirmed = false;
     Collecting m_collecting = Collecting::Nothing;
+    bool m_lastLinkTagged = false;
     QString m_title;
 };
 

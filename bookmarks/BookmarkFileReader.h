@@ -10,6 +10,8 @@ namespace bookmarks {
 // The attribute in which the program's own export keeps a site's click count; browsers
 // ignore attributes they do not know.
 inline constexpr char kClicksAttribute[] = "LINVEX_CLICKS";
+// The attribute by which the export marks a folder that is a section of its own.
+inline constexpr char kSectionAttribute[] = "LINVEX_SECTION";
 
 struct BookmarkFileContents {
     BookmarkTree tree;
@@ -20,6 +22,9 @@ struct BookmarkFileContents {
     QByteArray encoding;
     // The bytes could not all be read (the source failed); what came before is read.
     bool readFailed = false;
+    // The file ends inside a tag, an attribute value or a link's element: it was cut
+    // short. The tree holds the links up to the last complete one.
+    bool truncated = false;
 };
 
 // Where the bytes of a bookmark file come from: fills up to capacity bytes into buffer and

@@ -106,11 +106,17 @@ void BookmarkFileLines::CloseList(int depth) {
     m_out += "</DL><p>\n";
 }
 
-void BookmarkFileLines::Folder(int depth, QByteArrayView titleUtf8, Folder::Role role) {
+void BookmarkFileLines::Folder(int depth, QByteArrayView titleUtf8, Folder::Role role,
+                               bool section) {
     m_out += Indent(depth);
     m_out += "<DT><H3 ADD_DATE=\"" + m_date + "\" LAST_MODIFIED=\"" + m_date + '"';
     if (role == Folder::Role::Toolbar) m_out += " PERSONAL_TOOLBAR_FOLDER=\"true\"";
     if (role == Folder::Role::Unfiled) m_out += " UNFILED_BOOKMARKS_FOLDER=\"true\"";
+    if (section) {
+        m_out += ' ';
+        m_out += kSectionAttribute;
+        m_out += "=\"true\"";
+    }
     m_out += '>';
     AppendEscapedUtf8(m_out, titleUtf8);
     m_out += "</H3>\n";

@@ -27,7 +27,9 @@ public:
     BookmarkFileLines(QByteArray& out, qint64 addDate);
     void OpenList(int depth);
     void CloseList(int depth);
-    void Folder(int depth, QByteArrayView titleUtf8, Folder::Role role = Folder::Role::Plain);
+    // section: the folder is marked as a section of its own (the program's export).
+    void Folder(int depth, QByteArrayView titleUtf8, Folder::Role role = Folder::Role::Plain,
+                bool section = false);
     void Link(int depth, QByteArrayView titleUtf8, QByteArrayView urlUtf8,
               std::optional<qint64> clicks);
 

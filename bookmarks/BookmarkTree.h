@@ -17,6 +17,9 @@ struct Link {
     std::optional<qint64> clicks;
     // The raw bytes of the site's icon, when the source carries one (PNG, ICO, SVG, ...).
     QByteArray icon;
+    // The link's place among all links of the source, where the source tells it (a file's
+    // order, a profile's toolbar before its menu); links of one place keep the tree's order.
+    int order = 0;
 };
 
 struct Folder {
@@ -25,6 +28,9 @@ struct Folder {
 
     QString title;
     Role role = Role::Plain;
+    // Marked by the program's own export: the folder is a section of its own, not only a
+    // step of a deeper section's path.
+    bool section = false;
     std::vector<Folder> folders;
     std::vector<Link> links;
 };
@@ -32,6 +38,11 @@ struct Folder {
 // The source's top level: its loose links and its top-level folders.
 struct BookmarkTree {
     Folder root;
+    // Written by the program's own export: every row comes back as it was exported.
+    bool ownExport = false;
+    // What the source holds that the catalogue has no place for.
+    int separators = 0;
+    int tagged = 0;  // bookmarks with tags or a keyword
 };
 
 }  // namespace bookmarks

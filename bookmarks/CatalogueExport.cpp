@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -244,22 +245,74 @@ static bool ExportBytes(CAdoDatabase& store, QByteArray& out, ExportSummary& sum
     out.reserve(linkLines.size() + 256 * (sections + qsizetype(channels.size())) + 1024);
     AppendBookmarkFileHeader(out, Text(bmtext::kDocumentTitle));
     BookmarkFileLines writer(out, date);
+    // Each section's lines, by its place in the tree's order.
+    std::vector<std::pair<size_t, size_t>> sectionLines(size_t(sections), {0, 0});
+    for (size_t next = 0; next < lines.size();) {
+        size_t end = next;
+        while (end < lines.size() && lines[end].section == lines[next].section) ++end;
+        sectionLines[size_t(lines[next].section)] = {next, end};
+        next = end;
+    }
+    auto writeLines = [&](int section) {
+        const auto [from, to] = sectionLines[size_t(section)];
+        for (size_t i = from; i < to; ++i)
+            out.append(linkLines.constData() + lines[i].offset, lines[i].length);
+    };
+    // The folders a browser shows: a section "a / b" is folder b inside folder a, "未分类"
+    // the links of its channel's folder, and "导入的书签"'s "未分类" the links at the top.
+    struct Node {
+        QString name;
+        std::vector<int> sections;  // two sections of one name make one folder
+        std::vector<Node> children;
+    };
+    const QString unsorted = Text(bmtext::kUnsortedSection);
+    const QString separator = Text(bmtext::kPathSeparator);
+    std::function<void(const Node&, int)> writeNode = [&](const Node& node, int depth) {
+        writer.Folder(depth, node.name.toUtf8(), Folder::Role::Plain, !node.sections.empty());
+        writer.OpenList(depth);
+        for (const Node& child : node.children) writeNode(child, depth + 1);
+        for (int index : node.sections) writeLines(index);
+        writer.CloseList(depth);
+    };
     writer.OpenList(0);
-    size_t next = 0;
     int section = 0;
+    int topLinks = -1;
     for (const CatalogueSnapshot::Channel& channel : channels) {
-        writer.Folder(1, channel.name.toUtf8());
-        writer.OpenList(1);
+        Node root;
+        int loose = -1;
         for (const CatalogueSnapshot::Section& folder : channel.sections) {
-            writer.Folder(2, folder.name.toUtf8());
-            writer.OpenList(2);
-            for (; next < lines.size() && lines[next].section == section; ++next)
-                out.append(linkLines.constData() + lines[next].offset, lines[next].length);
-            writer.CloseList(2);
-            ++section;
+            const int index = section++;
+            if (folder.name == unsorted && loose < 0) {
+                loose = index;
+                continue;
+            }
+            Node* node = &root;
+            for (const QString& part : folder.name.split(separator)) {
+                auto found = std::find_if(node->children.begin(), node->children.end(),
+                                          [&](const Node& child) { return child.name == part; });
+                if (found == node->children.end()) {
+                    node->children.push_back({part, {}, {}});
+                    found = node->children.end() - 1;
+                }
+                node = &*found;
+            }
+            node->sections.push_back(index);
         }
+        if (channel.name == Text(bmtext::kLooseLinksChannel) && loose >= 0 && topLinks < 0) {
+            topLinks = loose;
+            loose = -1;
+            if (root.children.empty()) continue;
+        }
+        Folder::Role role = Folder::Role::Plain;
+        if (channel.name == Text(bmtext::kToolbarChannel)) role = Folder::Role::Toolbar;
+        if (channel.name == Text(bmtext::kUnfiledChannel)) role = Folder::Role::Unfiled;
+        writer.Folder(1, channel.name.toUtf8(), role);
+        writer.OpenList(1);
+        for (const Node& child : root.children) writeNode(child, 2);
+        if (loose >= 0) writeLines(loose);
         writer.CloseList(1);
     }
+    if (topLinks >= 0) writeLines(topLinks);
     writer.CloseList(0);
     summary.channels = int(channels.size());
     summary.sections = sections;

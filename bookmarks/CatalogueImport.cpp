@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QUrl>
 #include <algorithm>
 #include <cerrno>
@@ -16,7 +17,9 @@
 #include "res/BookmarkTexts.h"
 #include "store/AdoDatabase.h"
 #include "store/CatalogueBatch.h"
+#include "store/EverySite.h"
 #include "text/OutsideText.h"
+#include "tidy/Duplicates.h"
 
 namespace bookmarks {
 
@@ -65,11 +68,45 @@ int ClickCount(const std::optional<qint64>& clicks) {
     return clicks ? int(std::clamp<qint64>(*clicks, 0, std::numeric_limits<int>::max())) : 0;
 }
 
+// A site of the catalogue that an address already names: the first in tree order.
+struct ExistingSite {
+    qint64 id = 0;
+    int clicks = 0;
+    qint64 rank = 0;  // its place in tree order
+};
+
+// What the import will write.
+struct Plan {
+    struct Site {
+        QString name;
+        QString address;
+        int clicks = 0;
+    };
+    struct Section {
+        qint64 id = 0;  // an existing section's; 0 for a new one
+        QString name;
+        std::vector<Site> sites;
+    };
+    struct Channel {
+        qint64 id = 0;  // an existing channel's; 0 for a new one
+        QString name;
+        std::vector<Section> sections;
+    };
+    struct Raise {
+        qint64 siteId = 0;
+        int clicks = 0;
+    };
+    std::vector<Channel> channels;
+    std::vector<Raise> raises;
+    ImportSummary summary;
+    qint64 steps = 0;  // records to add and counts to raise
+};
+
 class Planner {
 public:
     Planner(const std::vector<CatalogueSnapshot::Channel>& existing,
-            const SectionSitesReader& readSites, const ImportOptions& options, ImportPlan& plan)
-        : m_readSites(readSites), m_options(options), m_plan(plan) {
+            const QHash<QString, ExistingSite>& sites, const ImportOptions& options, Plan& plan)
+        : m_sites(sites), m_options(options), m_plan(plan) {
         // Of two channels (or sections) with one name, the older one is reused.
         for (const CatalogueSnapshot::Channel& channel : existing) {
             if (!m_existingChannels.contains(channel.name))
@@ -77,65 +114,79 @@ public:
         }
     }
 
-    bool Run(const BookmarkTree& tree) {
+    // Every link of the tree in the order it is filed.
+    template <typename Visit>
+    static void EachLink(const BookmarkTree& tree, Visit visit) {
+        std::function<void(const Folder&)> walk = [&](const Folder& folder) {
+            for (const Folder& child : folder.folders) walk(child);
+            for (const Link& link : folder.links) visit(link);
+        };
+        for (const Folder& folder : tree.root.folders) walk(folder);
+        for (const Link& link : tree.root.links) visit(link);
+    }
+
+    void Run(const BookmarkTree& tree) {
+        m_own = tree.ownExport;
+        m_plan.summary.separators = tree.separators;
+        m_plan.summary.tagged = tree.tagged;
+        if (!m_own) FirstCopies(tree);
+        // The first import of a source makes a channel of every top-level folder; sections
+        // are made for the sites filed in them.
+        const bool eager = m_own || m_options.firstImport;
         for (const Folder& folder : tree.root.folders) {
-            const size_t channel = Channel(ChannelName(folder));
-            for (const Folder& child : folder.folders) {
-                if (!FileSection(channel, child, FolderName(child))) return false;
-            }
-            if (!AddLooseLinks(folder.links, [&] { return channel; })) return false;
+            const QString channel = ChannelName(folder);
+            if (eager) Channel(channel);
+            for (const Folder& child : folder.folders)
+                FileSection(channel, child, FolderName(child));
+            AddLinks(channel, Text(bmtext::kUnsortedSection), folder.links, false);
         }
-        return AddLooseLinks(tree.root.links,
-                             [&] { return Channel(Text(bmtext::kLooseLinksChannel)); });
+        AddLinks(Text(bmtext::kLooseLinksChannel), Text(bmtext::kUnsortedSection), tree.root.links,
+                 false);
     }
 
 private:
-    struct Known {
-        qint64 siteId = 0;  // 0: a site this import adds
+    // The source's copies of one address.
+    struct Copies {
+        const Link* first = nullptr;
+        qint64 place = 0;
         int clicks = 0;
-        size_t index = 0;      // of the planned site, for a site this import adds
-        qsizetype raise = -1;  // of its planned raise
-    };
-    struct SectionState {
-        bool sitesRead = false;
-        QHash<QString, Known> addresses;
-    };
-    struct ChannelState {
-        const CatalogueSnapshot::Channel* existing = nullptr;
-        QHash<QString, size_t> sections;
-        std::vector<SectionState> sectionStates;
+        bool filed = false;
     };
 
-    // Links outside a section's folder go to the channel's "未分类", made only for links
-    // that are imported.
-    template <typename ChannelOf>
-    bool AddLooseLinks(const std::vector<Link>& links, ChannelOf channelOf) {
-        const bool anyWeb = std::any_of(links.begin(), links.end(), [](const Link& link) {
-            return IsWebAddress(CleanAddress(link));
+    // The first copy of every address in the source and the highest count of its copies.
+    void FirstCopies(const BookmarkTree& tree) {
+        qint64 index = 0;
+        EachLink(tree, [&](const Link& link) {
+            // The source's own order first; the tree's order among links of one place.
+            const qint64 place = (qint64(link.order) << 32) | index++;
+            const QString address = CleanAddress(link);
+            if (!IsWebAddress(address)) return;
+            Copies& copies = m_copies[AddressKey(address)];
+            const int clicks = ClickCount(link.clicks);
+            if (!copies.first || place < copies.place) {
+                copies.first = &link;
+                copies.place = place;
+            }
+            copies.clicks = std::max(copies.clicks, clicks);
         });
-        if (!anyWeb) {
-            m_plan.summary.nonWeb += int(links.size());
-            return true;
-        }
-        const size_t channel = channelOf();
-        return AddLinks(channel, Section(channel, Text(bmtext::kUnsortedSection)), links);
     }
 
-    bool FileSection(size_t channel, const Folder& folder, const QString& path) {
-        const size_t section = Section(channel, path);
-        if (!AddLinks(channel, section, folder.links)) return false;
-        for (const Folder& child : folder.folders) {
-            if (!FileSection(channel, child,
-                             path + Text(bmtext::kPathSeparator) + FolderName(child)))
-                return false;
-        }
-        return true;
+    void FileSection(const QString& channel, const Folder& folder, const QString& path) {
+        const bool section =
+            m_own ? folder.section : !folder.links.empty() || folder.folders.empty();
+        // A section is made for the sites filed in it; an empty folder makes an empty one
+        // the first time only.
+        const bool empty = folder.links.empty() && folder.folders.empty();
+        if (section)
+            AddLinks(channel, path, folder.links, m_own || (empty && m_options.firstImport));
+        for (const Folder& child : folder.folders)
+            FileSection(channel, child, path + Text(bmtext::kPathSeparator) + FolderName(child));
     }
 
     size_t Channel(const QString& name) {
         if (const auto found = m_channels.constFind(name); found != m_channels.cend())
             return *found;
-        ImportPlan::Channel channel;
+        Plan::Channel channel;
         channel.name = name;
         ChannelState state;
         if (const auto existing = m_existingChannels.constFind(name);
@@ -152,11 +203,12 @@ private:
         return m_plan.channels.size() - 1;
     }
 
-    size_t Section(size_t channel, const QString& name) {
+    Plan::Section& Section(size_t channel, const QString& name) {
         ChannelState& state = m_channelStates[channel];
+        std::vector<Plan::Section>& sections = m_plan.channels[channel].sections;
         if (const auto found = state.sections.constFind(name); found != state.sections.cend())
-            return *found;
-        ImportPlan::Section section;
+            return sections[*found];
+        Plan::Section section;
         section.name = name;
         if (state.existing) {
             for (const CatalogueSnapshot::Section& existing : state.existing->sections) {
@@ -170,98 +222,161 @@ private:
             ++m_plan.summary.newSections;
             ++m_plan.steps;
         }
-        std::vector<ImportPlan::Section>& sections = m_plan.channels[channel].sections;
         sections.push_back(std::move(section));
-        state.sectionStates.emplace_back();
         state.sections.insert(name, sections.size() - 1);
-        return sections.size() - 1;
+        return sections.back();
     }
 
-    bool AddLinks(size_t channel, size_t sectionIndex, const std::vector<Link>& links) {
-        ImportPlan::Section& section = m_plan.channels[channel].sections[sectionIndex];
-        SectionState& state = m_channelStates[channel].sectionStates[sectionIndex];
-        if (section.id != 0 && !state.sitesRead) {
-            std::vector<CatalogueSnapshot::Site> sites;
-            if (!m_readSites(m_plan.channels[channel].id, section.id, sites)) return false;
-            // Most clicked first: the first site of an address is the one to raise.
-            for (const CatalogueSnapshot::Site& site : sites) {
-                if (!state.addresses.contains(site.address))
-                    state.addresses.insert(site.address, {site.id, site.clicks});
-            }
-            state.sitesRead = true;
-        }
+    // eager: the section is made even when no site is filed in it.
+    void AddLinks(const QString& channel, const QString& section, const std::vector<Link>& links,
+                  bool eager) {
+        Plan::Section* target = eager ? &Section(Channel(channel), section) : nullptr;
+        auto add = [&](const Link& link, const QString& address, int clicks) {
+            if (!target) target = &Section(Channel(channel), section);
+            QString name = CleanName(link.title);
+            if (name.isEmpty()) name = address;
+            target->sites.push_back({std::move(name), address, clicks});
+            ++m_plan.summary.newSites;
+            ++m_plan.steps;
+        };
         for (const Link& link : links) {
             const QString address = CleanAddress(link);
             if (!IsWebAddress(address)) {
                 ++m_plan.summary.nonWeb;
                 continue;
             }
-            const int clicks = ClickCount(link.clicks);
-            if (const auto found = state.addresses.find(address); found != state.addresses.end()) {
-                ++m_plan.summary.duplicates;
-                if (m_options.raiseClicks && clicks > found->clicks) Raise(section, *found, clicks);
+            if (m_own) {
+                AddOwn(channel, section, link, address, add);
                 continue;
             }
-            QString name = CleanName(link.title);
-            if (name.isEmpty()) name = address;
-            section.sites.push_back({std::move(name), address, clicks});
-            state.addresses.insert(address, {0, clicks, section.sites.size() - 1});
-            ++m_plan.summary.newSites;
-            ++m_plan.steps;
-        }
-        return true;
-    }
-
-    void Raise(ImportPlan::Section& section, Known& known, int clicks) {
-        known.clicks = clicks;
-        if (known.siteId == 0) {
-            section.sites[known.index].clicks = clicks;
-        } else if (known.raise < 0) {
-            section.raises.push_back({known.siteId, clicks});
-            known.raise = qsizetype(section.raises.size()) - 1;
-            ++m_plan.summary.raisedClicks;
-            ++m_plan.steps;
-        } else {
-            section.raises[known.raise].clicks = clicks;
+            const QString key = AddressKey(address);
+            Copies& copies = m_copies[key];
+            const bool remembered = m_options.remembered && m_options.remembered->contains(key);
+            if (m_options.brought && copies.first == &link) m_options.brought->append(key);
+            const auto existing = m_sites.constFind(key);
+            if (existing != m_sites.cend()) {
+                if (copies.first == &link) Raise(*existing, copies.clicks);
+            } else if (!remembered && copies.first == &link) {
+                add(link, address, copies.clicks);
+                continue;
+            }
+            ++(remembered ? m_plan.summary.remembered : m_plan.summary.duplicates);
         }
     }
 
-    const SectionSitesReader& m_readSites;
+    // A link of the program's own export: left out only when its section had it already.
+    template <typename Add>
+    void AddOwn(const QString& channel, const QString& section, const Link& link,
+                const QString& address, Add add) {
+        const auto channelFound = m_existingChannels.constFind(channel);
+        qint64 sectionId = 0;
+        if (channelFound != m_existingChannels.cend()) {
+            for (const CatalogueSnapshot::Section& existing : (*channelFound)->sections)
+                if (existing.name == section) {
+                    sectionId = existing.id;
+                    break;
+                }
+        }
+        if (sectionId != 0) {
+            const QString key = QString::number(sectionId) + u' ' + address;
+            if (m_sectionSites.contains(key)) {
+                ++m_plan.summary.duplicates;
+                return;
+            }
+        }
+        add(link, address, ClickCount(link.clicks));
+    }
+
+    void Raise(const ExistingSite& site, int clicks) {
+        if (clicks <= site.clicks) return;
+        m_plan.raises.push_back({site.id, clicks});
+        ++m_plan.summary.raisedClicks;
+        ++m_plan.steps;
+    }
+
+    struct ChannelState {
+        const CatalogueSnapshot::Channel* existing = nullptr;
+        QHash<QString, size_t> sections;
+    };
+
+public:
+    // For the own export's check: "section-id address" of every site of a section.
+    QSet<QString> m_sectionSites;
+
+private:
+    const QHash<QString, ExistingSite>& m_sites;
     const ImportOptions& m_options;
-    ImportPlan& m_plan;
+    Plan& m_plan;
+    bool m_own = false;
+    QHash<QString, Copies> m_copies;
     QHash<QString, const CatalogueSnapshot::Channel*> m_existingChannels;
     QHash<QString, size_t> m_channels;
     std::vector<ChannelState> m_channelStates;
 };
 
 // Writes the plan through the batch; every 256 steps the progress may cancel.
-ImportStatus Apply(CatalogueBatch& batch, const ImportPlan& plan, const ImportProgress& progress) {
+ImportStatus Apply(CatalogueBatch& batch, const Plan& plan, const ImportOptions& options,
+                   const ImportProgress& progress) {
     qint64 done = 0;
     auto step = [&] { return !progress || ++done % 256 != 0 || progress(done, plan.steps); };
     if (progress && !progress(0, plan.steps)) return ImportStatus::Cancelled;
-    for (const ImportPlan::Channel& channel : plan.channels) {
+    if (!options.clearFirst.isEmpty() && !batch.DeleteSites(options.clearFirst))
+        return ImportStatus::Failed;
+    for (const Plan::Channel& channel : plan.channels) {
         const qint64 channelId = channel.id ? channel.id : batch.AddChannel(channel.name);
         if (channelId == 0) return ImportStatus::Failed;
         if (channel.id == 0 && !step()) return ImportStatus::Cancelled;
-        for (const ImportPlan::Section& section : channel.sections) {
+        for (const Plan::Section& section : channel.sections) {
             const qint64 sectionId =
                 section.id ? section.id : batch.AddSection(channelId, section.name);
             if (sectionId == 0) return ImportStatus::Failed;
             if (section.id == 0 && !step()) return ImportStatus::Cancelled;
-            for (const ImportPlan::Site& site : section.sites) {
+            for (const Plan::Site& site : section.sites) {
                 if (batch.AddSite(channelId, sectionId, site.name, site.address, site.clicks) == 0)
-                    return ImportStatus::Failed;
-                if (!step()) return ImportStatus::Cancelled;
-            }
-            for (const ImportPlan::Raise& raise : section.raises) {
-                if (!batch.SetClicks(raise.siteId, raise.clicks) && !batch.IsOpen())
                     return ImportStatus::Failed;
                 if (!step()) return ImportStatus::Cancelled;
             }
         }
     }
+    for (const Plan::Raise& raise : plan.raises) {
+        if (!batch.SetClicks(raise.siteId, raise.clicks) && !batch.IsOpen())
+            return ImportStatus::Failed;
+        if (!step()) return ImportStatus::Cancelled;
+    }
     if (progress && !progress(plan.steps, plan.steps)) return ImportStatus::Cancelled;
     return batch.Commit() ? ImportStatus::Imported : ImportStatus::Failed;
+}
+
+// The catalogue's sites by address, the first in tree order for each (sites the tree does
+// not show come last), and for the own export every section's addresses. clearFirst's
+// sites are as good as gone.
+bool ReadSites(CAdoDatabase& store, const std::vector<CatalogueSnapshot::Channel>& channels,
+               const QList<qint64>& clearFirst, QHash<QString, ExistingSite>& sites,
+               QSet<QString>& sectionSites) {
+    QHash<QByteArray, qint64> sectionRank;
+    qint64 rank = 0;
+    for (const CatalogueSnapshot::Channel& channel : channels)
+        for (const CatalogueSnapshot::Section& section : channel.sections)
+            sectionRank.insert(
+                QByteArray::number(channel.id) + ' ' + QByteArray::number(section.id), rank++);
+    const QSet<qint64> cleared(clearFirst.begin(), clearFirst.end());
+    return ReadEverySite(store, [&](const SiteRowView& row) {
+        if (cleared.contains(row.rowId)) return;
+        const QString address = QString::fromUtf8(row.address).trimmed();
+        const QByteArray section = QByteArray(row.channelId.data(), row.channelId.size()) + ' ' +
+                                   QByteArray(row.sectionId.data(), row.sectionId.size());
+        const qint64 place = sectionRank.value(section, rank);
+        sectionSites.insert(QString::fromUtf8(row.sectionId) + u' ' + address);
+        const ExistingSite site{row.rowId, row.clicks, place};
+        const QString key = AddressKey(address);
+        auto found = sites.find(key);
+        if (found == sites.end()) {
+            sites.insert(key, site);
+        } else if (place < found->rank || (place == found->rank && row.clicks > found->clicks)) {
+            // In a section the most clicked site comes first, then the older one.
+            *found = site;
+        }
+    });
 }
 
 ImportOutcome Outcome(ImportStatus status, const char* reason = nullptr) {
@@ -285,11 +400,18 @@ bool IsWebAddress(const QString& address) {
     return url.isValid() && !url.host().isEmpty();
 }
 
-bool PlanImport(const BookmarkTree& tree, const std::vector<CatalogueSnapshot::Channel>& existing,
-                const SectionSitesReader& readSites, const ImportOptions& options,
-                ImportPlan& plan) {
-    plan = ImportPlan();
-    return Planner(existing, readSites, options, plan).Run(tree);
+QString AddressKey(const QString& address) {
+    // Most addresses are their own key: a scheme and host in lower-case ASCII, no "/" at the
+    // end. Those are kept, not copied (an import of a million links would hold them twice).
+    const qsizetype colon = address.indexOf(u':');
+    bool plain =
+        colon > 0 && QStringView(address).mid(colon + 1, 2) == u"//" && !address.endsWith(u'/');
+    for (qsizetype i = 0; plain && i < address.size(); ++i) {
+        const char16_t c = address[i].unicode();
+        if (i > colon + 2 && (c == u'/' || c == u'?' || c == u'#')) break;
+        if (c >= 0x80 || (c >= u'A' && c <= u'Z')) plain = false;
+    }
+    return plain ? address : tidy::DuplicateKey(address);
 }
 
 ImportOutcome ImportBookmarkTree(CAdoDatabase& store, const BookmarkTree& tree,
@@ -301,14 +423,14 @@ ImportOutcome ImportBookmarkTree(CAdoDatabase& store, const BookmarkTree& tree,
     std::vector<CatalogueSnapshot::Channel> existing;
     if (!CatalogueSnapshot::ReadCategories(store, existing))
         return Outcome(ImportStatus::Failed, bmtext::kImportFailed);
-    const SectionSitesReader readSites = [&store](qint64 channelId, qint64 sectionId,
-                                                  std::vector<CatalogueSnapshot::Site>& sites) {
-        return CatalogueSnapshot::ReadSectionSites(store, channelId, sectionId, sites);
-    };
-    ImportPlan plan;
-    if (!PlanImport(tree, existing, readSites, options, plan))
+    QHash<QString, ExistingSite> sites;
+    Plan plan;
+    Planner planner(existing, sites, options, plan);
+    if (!ReadSites(store, existing, options.clearFirst, sites, planner.m_sectionSites))
         return Outcome(ImportStatus::Failed, bmtext::kImportFailed);
-    ImportOutcome outcome = Outcome(Apply(batch, plan, progress));
+    if (options.brought) options.brought->clear();
+    planner.Run(tree);
+    ImportOutcome outcome = Outcome(Apply(batch, plan, options, progress));
     if (outcome.status == ImportStatus::Cancelled) {
         batch.Rollback();
         outcome.reason = Text(bmtext::kImportCancelled);
@@ -324,7 +446,7 @@ ImportOutcome ImportBookmarkTree(CAdoDatabase& store, const BookmarkTree& tree,
 }
 
 ImportOutcome ImportBookmarkFile(CAdoDatabase& store, const QString& path,
-                                 const ImportProgress& progress) {
+                                 const ImportProgress& progress, const ImportOptions& options) {
     auto refusal = [&path](const char* text, const QString& why = QString()) {
         ImportOutcome outcome = Outcome(ImportStatus::Refused);
         outcome.reason = why.isNull() ? Text(text).arg(path) : Text(text).arg(path, why);
@@ -366,7 +488,9 @@ ImportOutcome ImportBookmarkFile(CAdoDatabase& store, const QString& path,
                          : refusal(bmtext::kFileTooLarge);
     }
     if (contents.links == 0 && contents.folders == 0) return refusal(bmtext::kNotABookmarkFile);
-    return ImportBookmarkTree(store, contents.tree, {}, progress);
+    ImportOutcome outcome = ImportBookmarkTree(store, contents.tree, options, progress);
+    outcome.summary.truncated = contents.truncated;
+    return outcome;
 }
 
 QString ImportSummaryLine(const QString& file, const ImportSummary& summary) {
@@ -375,7 +499,14 @@ QString ImportSummaryLine(const QString& file, const ImportSummary& summary) {
                        .arg(file, QString::number(summary.newChannels),
                             QString::number(summary.newSections), QString::number(summary.newSites),
                             QString::number(summary.duplicates), QString::number(summary.nonWeb));
-    if (summary.raisedClicks > 0) line += Text(bmtext::kRaisedClicksLine).arg(summary.raisedClicks);
+    auto add = [&line](int count, const char* text) {
+        if (count > 0) line += Text(text).arg(count);
+    };
+    add(summary.remembered, bmtext::kRememberedLine);
+    add(summary.separators, bmtext::kSeparatorsLine);
+    add(summary.tagged, bmtext::kTaggedLine);
+    add(summary.raisedClicks, bmtext::kRaisedClicksLine);
+    if (summary.truncated) line += Text(bmtext::kTruncatedLine);
     return line;
 }
 
@@ -385,8 +516,14 @@ QString ImportSummaryMessage(const ImportSummary& summary) {
             .arg(QString::number(summary.newChannels), QString::number(summary.newSections),
                  QString::number(summary.newSites), QString::number(summary.duplicates),
                  QString::number(summary.nonWeb));
-    if (summary.raisedClicks > 0)
-        message += u'\n' + Text(bmtext::kRaisedClicks).arg(summary.raisedClicks);
+    auto add = [&message](int count, const char* text) {
+        if (count > 0) message += u'\n' + Text(text).arg(count);
+    };
+    add(summary.remembered, bmtext::kRemembered);
+    add(summary.separators, bmtext::kSeparators);
+    add(summary.tagged, bmtext::kTagged);
+    add(summary.raisedClicks, bmtext::kRaisedClicks);
+    if (summary.truncated) message += Text("\n\n") + Text(bmtext::kTruncated);
     return message;
 }
 

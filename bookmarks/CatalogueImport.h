@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -11,13 +14,20 @@ class CAdoDatabase;
 
 // A tree of bookmarks (from a bookmark file or a browser profile) filed into the catalogue:
 //  - a top-level folder is a channel of its name, the browsers' special folders the channels
-//    "书签工具栏", "其他书签" and "移动设备书签" whatever their title; a folder inside it a
-//    section, a deeper one the section named by its path below the channel ("开发 / 前端");
-//    empty folders are kept; a folder without a name is "未命名";
+//    "书签工具栏", "其他书签" and "移动设备书签" whatever their title; a folder inside it that
+//    holds links or is empty a section, a deeper one the section named by its path below the
+//    channel ("开发 / 前端"); a folder that holds only folders makes no section of its own;
+//    a folder without a name is "未命名";
 //  - links directly in a channel's folder go to its section "未分类", links outside any
 //    folder to channel "导入的书签", section "未分类";
-//  - a channel or section of that name is reused; a link whose address already is a site of
-//    its section is a duplicate and not added again (a second import changes nothing);
+//  - a channel or section of that name is reused;
+//  - one site per address: a link whose address (compared as the duplicate finder compares)
+//    already is a site anywhere in the catalogue adds none, and raises that site's click
+//    count to the link's where the link's is higher (the first site in tree order, when
+//    several share it); the same address in several folders of the source gives one site, in
+//    its first folder, with the highest count of its copies;
+//  - a file of the program's own export comes back row for row, as it was exported: only a
+//    link whose address already is a site of its section is left out;
 //  - only addresses the program would open (http, https, ftp with a host) are imported;
 //  - names and addresses lose their control characters (C0, DEL, C1; a tab or line break in a
 //    name becomes a space), names are trimmed with inner runs of white space made one
@@ -28,18 +38,29 @@ class CAdoDatabase;
 namespace bookmarks {
 
 struct ImportOptions {
-    // A link whose address already is a site of its section also raises that site's click
-    // count to the link's, where the link's is higher (never lowers it).
-    bool raiseClicks = false;
+    // The addresses (as compared) that this source brought in before: not brought in again,
+    // whether or not they still are sites; those that are have their counts raised.
+    const QSet<QString>* remembered = nullptr;
+    // Filled with the address of every link that is a site of the catalogue afterwards or
+    // was left out as remembered: what the source has brought in now.
+    QStringList* brought = nullptr;
+    // The source was never imported into this catalogue: its empty folders make sections.
+    bool firstImport = true;
+    // Sites deleted in the import's own transaction before anything is filed.
+    QList<qint64> clearFirst;
 };
 
 struct ImportSummary {
     int newChannels = 0;
     int newSections = 0;
     int newSites = 0;
-    int duplicates = 0;  // links whose address already was a site of their section
+    int duplicates = 0;  // links whose address already was a site of the catalogue
     int nonWeb = 0;      // links with an address the program would not open
     int raisedClicks = 0;
+    int remembered = 0;  // links this source brought in before
+    int separators = 0;
+    int tagged = 0;          // bookmarks whose tags or keyword had no place
+    bool truncated = false;  // the file was cut short; what followed its last link is left out
 
     bool operator==(const ImportSummary&) const = default;
 };
@@ -77,48 +98,14 @@ inline constexpr qint64 kMaxBookmarkFileBytes = qint64(1) << 30;
 // larger than kMaxBookmarkFileBytes, one that cannot be read, and one in which nothing is a
 // link or a folder.
 ImportOutcome ImportBookmarkFile(CAdoDatabase& store, const QString& path,
-                                 const ImportProgress& progress = {});
+                                 const ImportProgress& progress = {},
+                                 const ImportOptions& options = {});
 
 // The one-line summary of the command line, and the figures of the window's message.
 QString ImportSummaryLine(const QString& file, const ImportSummary& summary);
 QString ImportSummaryMessage(const ImportSummary& summary);
 
-// The import as a plan before anything is written: what to add under which channel and
-// section, and the figures it will give.
-struct ImportPlan {
-    struct Site {
-        QString name;
-        QString address;
-        int clicks = 0;
-    };
-    struct Raise {
-        qint64 siteId = 0;
-        int clicks = 0;
-    };
-    struct Section {
-        qint64 id = 0;  // an existing section's; 0 for a new one
-        QString name;
-        std::vector<Site> sites;
-        std::vector<Raise> raises;
-    };
-    struct Channel {
-        qint64 id = 0;  // an existing channel's; 0 for a new one
-        QString name;
-        std::vector<Section> sections;
-    };
-    std::vector<Channel> channels;
-    ImportSummary summary;
-    qint64 steps = 0;  // records to add and counts to raise
-};
-
-// The sites of an existing section, for the duplicate check; false when they could not be read.
-using SectionSitesReader = std::function<bool(qint64 channelId, qint64 sectionId,
-                                              std::vector<CatalogueSnapshot::Site>& sites)>;
-
-// Plans the import of tree into a catalogue of the given channels and sections; false when
-// the sites of a section could not be read.
-bool PlanImport(const BookmarkTree& tree, const std::vector<CatalogueSnapshot::Channel>& existing,
-                const SectionSitesReader& readSites, const ImportOptions& options,
-                ImportPlan& plan);
+// The address as the import compares it: the duplicate finder's key.
+QString AddressKey(const QString& address);
 
 }  // namespace bookmarks

@@ -26,12 +26,14 @@ bookmarks::ImportOutcome ImportProfiles(CAdoDatabase& store,
             refused.reason = error;
             return refused;
         }
+        all.separators += tree.separators;
+        all.tagged += tree.tagged;
         for (bookmarks::Link& link : tree.root.links) all.root.links.push_back(std::move(link));
         for (bookmarks::Folder& folder : tree.root.folders)
             all.root.folders.push_back(std::move(folder));
     }
-    const bookmarks::ImportOutcome outcome = bookmarks::ImportBookmarkTree(
-        store, all, bookmarks::ImportOptions{.raiseClicks = true}, progress);
+    const bookmarks::ImportOutcome outcome =
+        bookmarks::ImportBookmarkTree(store, all, {}, progress);
     if (outcome.status == bookmarks::ImportStatus::Imported && imported) imported(all);
     return outcome;
 }

@@ -23,7 +23,8 @@ using bookmarks::Link;
 
 constexpr int kDeepestFolder = 100;
 
-void Fill(Folder& folder, const QJsonArray& children, int depth) {
+// order: the links so far, in the order the browser shows its roots.
+void Fill(Folder& folder, const QJsonArray& children, int depth, int& order) {
     for (const QJsonValue& value : children) {
         const QJsonObject node = value.toObject();
         const QString type = node.value(QLatin1String("type")).toString();
@@ -32,11 +33,11 @@ void Fill(Folder& folder, const QJsonArray& children, int depth) {
         if (type == QLatin1String("url")) {
             const QString url =
                 OutsideText::CleanAddress(node.value(QLatin1String("url")).toString()).trimmed();
-            if (!url.isEmpty()) folder.links.push_back(Link{name, url, 0, {}});
+            if (!url.isEmpty()) folder.links.push_back(Link{name, url, 0, {}, ++order});
         } else if (type == QLatin1String("folder") && depth < kDeepestFolder) {
             Folder child;
             child.title = name;
-            Fill(child, node.value(QLatin1String("children")).toArray(), depth + 1);
+            Fill(child, node.value(QLatin1String("children")).toArray(), depth + 1, order);
             folder.folders.push_back(std::move(child));
         }
     }
@@ -139,13 +140,14 @@ bool ReadChromiumProfile(const QString& folder, bookmarks::BookmarkTree& tree, Q
             {"other", Folder::Role::Unfiled},
             {"synced", Folder::Role::Mobile},
         };
+        int order = 0;
         for (const auto& [key, role] : known) {
             const QJsonObject node = roots.value(QLatin1String(key)).toObject();
             Folder root;
             root.role = role;
             root.title =
                 OutsideText::CleanName(node.value(QLatin1String("name")).toString()).simplified();
-            Fill(root, node.value(QLatin1String("children")).toArray(), 1);
+            Fill(root, node.value(QLatin1String("children")).toArray(), 1, order);
             if (!root.links.empty() || !root.folders.empty())
                 tree.root.folders.push_back(std::move(root));
         }

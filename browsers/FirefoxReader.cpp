@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QHash>
 #include <QSet>
+#include <optional>
 
 #include "browsers/IconPicker.h"
 #include "browsers/PrivateCopy.h"
@@ -35,6 +36,7 @@ struct Item {
     QString url;
     qint64 visits = 0;
     qint64 id = 0;
+    qint64 place = 0;  // the address's record (moz_places), which tags and keywords name
 };
 
 // The bookmarks table as parent -> children in position order.
@@ -42,9 +44,15 @@ struct Places {
     std::vector<Item> items;
     QHash<qint64, std::vector<int>> children;  // parent id -> indexes into items
 
-    enum Type { Bookmark = 1, FolderType = 2 };
+    // The addresses that carry a tag or a keyword.
+    QSet<qint64> tagged;
+    // The links in the order they are read: the toolbar, the menu, the others, mobile.
+    int order = 0;
 
-    void Fill(Folder& folder, qint64 id, int depth, QSet<qint64>& seen) const {
+    enum Type { Bookmark = 1, FolderType = 2, Separator = 3 };
+
+    void Fill(Folder& folder, qint64 id, int depth, QSet<qint64>& seen,
+              bookmarks::BookmarkTree& tree) {
         for (int index : children.value(id)) {
             const Item& item = items[index];
             if (seen.contains(item.id)) continue;
@@ -52,12 +60,15 @@ struct Places {
             if (item.type == Bookmark) {
                 // Queries (place:) are views of the bookmarks, not bookmarks of their own.
                 if (item.url.isEmpty() || item.url.startsWith(QLatin1String("place:"))) continue;
-                folder.links.push_back(Link{item.title, item.url, item.visits, {}});
+                folder.links.push_back(Link{item.title, item.url, item.visits, {}, ++order});
+                if (tagged.contains(item.place)) ++tree.tagged;
             } else if (item.type == FolderType && depth < kDeepestFolder) {
                 Folder child;
                 child.title = item.title;
-                Fill(child, item.id, depth + 1, seen);
+                Fill(child, item.id, depth + 1, seen, tree);
                 folder.folders.push_back(std::move(child));
+            } else if (item.type == Separator) {
+                ++tree.separators;
             }
         }
     }
@@ -66,7 +77,7 @@ struct Places {
 bool ReadPlaces(sqlite3* db, Places& places) {
     sqlite3_stmt* statement = nullptr;
     const char* sql =
-        "SELECT b.id, b.type, b.parent, b.title, b.guid, p.url, p.visit_count "
+        "SELECT b.id, b.type, b.parent, b.title, b.guid, p.url, p.visit_count, b.fk "
         "FROM moz_bookmarks b LEFT JOIN moz_places p ON p.id = b.fk "
         "ORDER BY b.parent, b.position, b.id";
     if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) return false;
@@ -82,12 +93,34 @@ bool ReadPlaces(sqlite3* db, Places& places) {
         item.guid = ColumnText(statement, 4);
         item.url = OutsideText::CleanAddress(ColumnText(statement, 5)).trimmed();
         item.visits = std::max<qint64>(0, sqlite3_column_int64(statement, 6));
+        item.place = sqlite3_column_int64(statement, 7);
         places.children[sqlite3_column_int64(statement, 2)].push_back(
             static_cast<int>(places.items.size()));
         places.items.push_back(std::move(item));
     }
     sqlite3_finalize(statement);
     return rc == SQLITE_DONE;
+}
+
+// The addresses with a keyword (moz_keywords, where the profile has it) or a tag (a
+// bookmark inside a folder of the tags root).
+void ReadTagged(sqlite3* db, Places& places) {
+    std::optional<qint64> tagsRoot;
+    for (const Item& item : places.items)
+        if (item.type == Places::FolderType && item.guid == QLatin1String("tags________"))
+            tagsRoot = item.id;
+    if (tagsRoot)
+        for (int tag : places.children.value(*tagsRoot))
+            for (int index : places.children.value(places.items[tag].id))
+                if (places.items[index].type == Places::Bookmark)
+                    places.tagged.insert(places.items[index].place);
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT place_id FROM moz_keywords", -1, &statement, nullptr) !=
+        SQLITE_OK)
+        return;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        places.tagged.insert(sqlite3_column_int64(statement, 0));
+    sqlite3_finalize(statement);
 }
 
 void ReadIcons(const QString& folder, bookmarks::BookmarkTree& tree) {
@@ -141,6 +174,7 @@ bool ReadFirefoxProfile(const QString& folder, bookmarks::BookmarkTree& tree, QS
         error = LoadResString(IDS_BROWSER_FILE_DAMAGED).arg(shown);
         return false;
     }
+    ReadTagged(copy.Handle(), places);
 
     auto rootId = [&](const char* guid) -> std::optional<qint64> {
         for (const Item& item : places.items)
@@ -157,14 +191,14 @@ bool ReadFirefoxProfile(const QString& folder, bookmarks::BookmarkTree& tree, QS
         root.role = role;
         for (const Item& item : places.items)
             if (item.id == *id) root.title = item.title;
-        places.Fill(root, *id, 1, seen);
+        places.Fill(root, *id, 1, seen, tree);
         if (!root.links.empty() || !root.folders.empty()) tree.root.folders.push_back(root);
     };
     // The order of Firefox's own bookmark file: the toolbar, the menu, the other bookmarks.
     addRoot("toolbar_____", Folder::Role::Toolbar);
     if (const std::optional<qint64> menu = rootId("menu________")) {
         seen.insert(*menu);
-        places.Fill(tree.root, *menu, 0, seen);
+        places.Fill(tree.root, *menu, 0, seen, tree);
     }
     addRoot("unfiled_____", Folder::Role::Unfiled);
     addRoot("mobile______", Folder::Role::Mobile);

@@ -23,10 +23,18 @@ inline constexpr const char kImportProgress[] = "正在导入书签...";
 inline constexpr const char kExportProgress[] = "正在导出书签...";
 inline constexpr const char kCancel[] = "取消";
 inline constexpr const char kReplaceFile[] = "%1 已存在。\n要替换它吗？";
-// %1 new channels, %2 new sections, %3 new sites, %4 duplicates, %5 non-web addresses.
+// %1 new channels, %2 new sections, %3 new sites, %4 addresses already in the catalogue,
+// %5 non-web addresses.
 inline constexpr const char kImportSummary[] =
     "书签已导入。\n\n新建频道：%1 个\n新建栏目：%2 个\n新建网站：%3 个\n"
-    "跳过重复的网站：%4 个\n跳过非网页地址：%5 个";
+    "已在目录中：%4 个\n跳过非网页地址：%5 个";
+// Each shown only when not zero: %1 links this source brought in before, separators,
+// bookmarks whose tags or keyword have no place in the catalogue.
+inline constexpr const char kRemembered[] = "以前导入过：%1 个";
+inline constexpr const char kSeparators[] = "分隔线：%1 个";
+inline constexpr const char kTagged[] = "标签和关键字未导入：%1 个";
+// A file cut short.
+inline constexpr const char kTruncated[] = "文件不完整：最后一个完整的书签之后的内容未导入";
 // %1 sites whose click count was raised.
 inline constexpr const char kRaisedClicks[] = "提高点击率的网站：%1 个";
 inline constexpr const char kImportCancelled[] = "导入已取消，目录没有改变。";
@@ -50,8 +58,12 @@ inline constexpr const char kExportRefused[] = "导出失败：“%1”不是书
 
 // The command line's one-line summaries.
 inline constexpr const char kImportLine[] =
-    "已导入 %1：新建频道 %2 个，栏目 %3 个，网站 %4 个；跳过重复 %5 个，非网页地址 %6 个";
+    "已导入 %1：新建频道 %2 个，栏目 %3 个，网站 %4 个；已在目录中 %5 个，非网页地址 %6 个";
+inline constexpr const char kRememberedLine[] = "；以前导入过 %1 个";
+inline constexpr const char kSeparatorsLine[] = "；分隔线 %1 个";
+inline constexpr const char kTaggedLine[] = "；标签和关键字未导入 %1 个";
 inline constexpr const char kRaisedClicksLine[] = "；提高点击率 %1 个";
+inline constexpr const char kTruncatedLine[] = "；文件不完整：最后一个完整的书签之后的内容未导入";
 inline constexpr const char kExportLine[] = "已导出到 %1：频道 %2 个，栏目 %3 个，网站 %4 个";
 
 // The document title inside an exported file.

@@ -30,7 +30,7 @@ TEST_F(BookmarkCommandLine, ImportsAndExportsWithoutADisplayWithOneLineEach) {
     const ProgramRun imported = RunLinvex(m_catalogue.AppDir(), {"--import-bookmarks", fixture});
     EXPECT_EQ(imported.exitCode, 0) << qPrintable(imported.err);
     EXPECT_EQ(imported.out, QStringLiteral("已导入 %1：新建频道 3 个，栏目 6 个，网站 5 个；"
-                                           "跳过重复 0 个，非网页地址 1 个\n")
+                                           "已在目录中 0 个，非网页地址 1 个\n")
                                 .arg(fixture));
     EXPECT_TRUE(imported.err.isEmpty()) << qPrintable(imported.err);
     EXPECT_EQ(Shown().size(), 6);
@@ -38,7 +38,7 @@ TEST_F(BookmarkCommandLine, ImportsAndExportsWithoutADisplayWithOneLineEach) {
     const QByteArray once = FileBytes();
     const ProgramRun again = RunLinvex(m_catalogue.AppDir(), {"--import-bookmarks", fixture});
     EXPECT_EQ(again.exitCode, 0);
-    EXPECT_TRUE(again.out.contains("网站 0 个；跳过重复 5 个")) << qPrintable(again.out);
+    EXPECT_TRUE(again.out.contains("网站 0 个；已在目录中 5 个")) << qPrintable(again.out);
     EXPECT_EQ(FileBytes(), once);
 
     QTemporaryDir dir;

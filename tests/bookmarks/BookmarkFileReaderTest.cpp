@@ -76,7 +76,8 @@ TEST(BookmarkFileReader, DecodesTheEncodingThatTheFileDeclares) {
     };
     auto utf16 = [](const QString& title) {
         QByteArray bytes("\xFF\xFE", 2);
-        for (QChar c : QStringLiteral("<A HREF=\"http://a.example/\">") + title) {
+        for (QChar c :
+             QStringLiteral("<A HREF=\"http://a.example/\">") + title + QStringLiteral("</A>")) {
             bytes += char(c.unicode() & 0xFF);
             bytes += char(c.unicode() >> 8);
         }
@@ -219,8 +220,8 @@ TEST(BookmarkFileReader, StaysLinearAndBoundedOnHostileInput) {
     for (const QByteArray& bytes : unclosed) ReadBookmarkFile(bytes);
 
     // A title that runs on for megabytes is cut at the limit, not held whole.
-    const BookmarkFileContents endless =
-        ReadBookmarkFile("<DT><A HREF=\"http://a/\">" + QByteArray("title ").repeated(2'000'000));
+    const BookmarkFileContents endless = ReadBookmarkFile(
+        "<DT><A HREF=\"http://a/\">" + QByteArray("title ").repeated(2'000'000) + "</A>");
     ASSERT_EQ(endless.links, 1);
     const QString title = endless.tree.root.links[0].title;
     EXPECT_LE(title.size(), bookmarks::kMaxTitleChars);

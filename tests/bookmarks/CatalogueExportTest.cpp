@@ -8,8 +8,10 @@
 #include <QTemporaryDir>
 #include <csignal>
 
+#include "bookmarks/BookmarkFileReader.h"
 #include "bookmarks/CatalogueExport.h"
 #include "bookmarks/CatalogueImport.h"
+#include "tests/bookmarks/BookmarkOutline.h"
 #include "tests/bookmarks/CatalogueFixture.h"
 
 using namespace bookmarks;
@@ -72,6 +74,60 @@ TEST_F(CatalogueExport, ExportThenImportIntoAnEmptyCatalogueReproducesTheCatalog
     expected.replaceInStrings("Tab\tinside", "Tab inside");
     EXPECT_EQ(empty.Shown(), expected);
     EXPECT_EQ(imported.summary.newSites, 6);
+}
+
+TEST(CatalogueExportFolders, AreTheFoldersABrowserShowsAndComeBackRowForRow) {
+    ShownCatalogue catalogue(QStringLiteral(R"(
+        INSERT INTO "一级类" ("ID", "类名") VALUES (1, '书签工具栏'), (2, '其他书签'),
+                                                 (3, '导入的书签'), (4, 'Web');
+        INSERT INTO "二级类" ("ID", "类名", "一级ID") VALUES
+            (10, '未分类', '1'), (11, '工具 / 编辑', '1'), (20, '未分类', '2'),
+            (30, '未分类', '3'), (40, '前端', '4'), (41, '前端 / 框架', '4'), (42, '空', '4');
+        INSERT INTO "网址大全" VALUES
+            ('1', '10', '百度', 'https://www.baidu.com/', 5),
+            ('1', '11', '编辑器', 'https://edit.example/', 0),
+            ('2', '20', '其他', 'https://other.example/', 0),
+            ('3', '30', '菜单里的', 'https://menu.example/', 0),
+            ('4', '40', 'FE', 'https://fe.example/', 2),
+            ('4', '41', 'Vue', 'https://vue.example/', 1),
+            ('4', '41', '百度', 'https://www.baidu.com/', 3);
+    )"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.html");
+    ASSERT_TRUE(ExportBookmarkFile(catalogue.Store(), path).exported);
+    const BookmarkFileContents contents = ReadBookmarkFile(ReadAll(path));
+    EXPECT_EQ(Outline(contents.tree), QStringList({
+                                          "+ 书签工具栏 [toolbar]",
+                                          "  + 工具",
+                                          "    + 编辑",
+                                          "      - 编辑器 | https://edit.example/ {0}",
+                                          "  - 百度 | https://www.baidu.com/ {5}",
+                                          "+ 其他书签 [unfiled]",
+                                          "  - 其他 | https://other.example/ {0}",
+                                          "+ Web",
+                                          "  + 前端",
+                                          "    + 框架",
+                                          "      - 百度 | https://www.baidu.com/ {3}",
+                                          "      - Vue | https://vue.example/ {1}",
+                                          "    - FE | https://fe.example/ {2}",
+                                          "  + 空",
+                                          "- 菜单里的 | https://menu.example/ {0}",
+                                      }));
+    // The program's own export comes back as it was, two sites of one address included, and
+    // a second time adds nothing.
+    ShownCatalogue copy;
+    const ImportOutcome imported = ImportBookmarkFile(copy.Store(), path);
+    ASSERT_EQ(imported.status, ImportStatus::Imported);
+    EXPECT_EQ(imported.summary.newSites, 7);
+    // Every row as it was; "未分类" and the top level's links come after the folders.
+    QStringList rows = copy.Shown();
+    QStringList original = catalogue.Shown();
+    rows.sort();
+    original.sort();
+    EXPECT_EQ(rows, original);
+    const QByteArray before = copy.FileBytes();
+    EXPECT_EQ(ImportBookmarkFile(copy.Store(), path).summary.duplicates, 7);
+    EXPECT_EQ(copy.FileBytes(), before);
 }
 
 TEST_F(CatalogueExport, ReplacesABookmarkFileButAFailedWriteLeavesItUntouched) {

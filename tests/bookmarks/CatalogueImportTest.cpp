@@ -15,8 +15,9 @@ using namespace bookmarks;
 namespace bookmarks {
 void PrintTo(const ImportSummary& s, std::ostream* os) {
     *os << "{channels " << s.newChannels << ", sections " << s.newSections << ", sites "
-        << s.newSites << ", duplicates " << s.duplicates << ", non-web " << s.nonWeb << ", raised "
-        << s.raisedClicks << "}";
+        << s.newSites << ", in the catalogue " << s.duplicates << ", non-web " << s.nonWeb
+        << ", raised " << s.raisedClicks << ", remembered " << s.remembered << ", separators "
+        << s.separators << ", tagged " << s.tagged << ", truncated " << s.truncated << "}";
 }
 }  // namespace bookmarks
 
@@ -85,16 +86,17 @@ TEST_F(CatalogueImport, MergesIntoChannelsAndSectionsOfTheSameNameAndAddsNothing
           <DT><H3>开发</H3><DL><p><DT><A HREF="https://c.example/">C</A></DL><p>
           <DT><H3>新栏目</H3><DL><p></DL><p>
         </DL><p>
-        <DT><H3>技术</H3><DL><p><DT><A HREF="https://a.example/">A at the top</A></DL><p>)");
+        <DT><H3>技术</H3><DL><p><DT><A HREF="https://A.example">A at the top</A></DL><p>)");
     const ImportOutcome first = ImportBookmarkTree(Store(), tree);
     ASSERT_EQ(first.status, ImportStatus::Imported);
-    EXPECT_EQ(first.summary, (ImportSummary{0, 2, 3, 2, 0, 0}));
+    EXPECT_EQ(first.summary, (ImportSummary{0, 1, 2, 3, 0, 0}));
+    // One site per address across the catalogue: the host's case and a final "/" do not
+    // make another.
     const QStringList shown = {
         "技术|开发|旧名字|https://a.example/|4",
         "技术|开发|B|https://b.example/|0",
         "技术|开发|C|https://c.example/|0",
         "技术|新栏目",
-        "技术|未分类|A at the top|https://a.example/|0",
         "技术|开发",
     };
     EXPECT_EQ(Shown(), shown);
@@ -106,7 +108,118 @@ TEST_F(CatalogueImport, MergesIntoChannelsAndSectionsOfTheSameNameAndAddsNothing
     EXPECT_EQ(FileBytes(), before) << "a second import changes nothing";
 }
 
-TEST_F(CatalogueImport, RaisesClickCountsOnlyWhenAskedAndNeverLowersThem) {
+TEST_F(CatalogueImport, OneSitePerAddressInItsFirstFolderWithTheHighestCountNeverASum) {
+    m_catalogue.Exec(QStringLiteral(R"(
+        INSERT INTO "一级类" ("ID", "类名") VALUES (1, '搜索引擎'), (2, '旧');
+        INSERT INTO "二级类" ("ID", "类名", "一级ID") VALUES (10, '综合', '1'), (20, '综合', '2');
+        INSERT INTO "网址大全" VALUES ('2', '20', '百度旧', 'https://www.baidu.com/', 90),
+                                      ('1', '10', '百度', 'https://www.baidu.com/', 25),
+                                      ('1', '10', '百度二', 'https://www.baidu.com', 30),
+                                      ('1', '10', 'B', 'https://b.example/', 8);
+    )"));
+    BookmarkTree tree;
+    Folder& menu = tree.root.folders.emplace_back();
+    menu.title = QStringLiteral("菜单");
+    Folder& sub = menu.folders.emplace_back();
+    sub.title = QStringLiteral("子");
+    // The source's order puts the toolbar's copy first, though the tree lists it later.
+    sub.links = {{"C later", "https://c.example/", 7, {}, 2},
+                 {"百度", "https://WWW.baidu.com/", 124, {}, 3},
+                 {"B", "https://b.example", 3, {}, 4}};
+    Folder& toolbar = tree.root.folders.emplace_back();
+    toolbar.role = Folder::Role::Toolbar;
+    toolbar.links = {{"C", "https://c.example", 2, {}, 1}, {"D", "https://d.example/", 0, {}, 5}};
+    tree.root.links = {{"C again", "https://c.example/", 5, {}, 6}};
+
+    const ImportOutcome outcome = ImportBookmarkTree(Store(), tree);
+    ASSERT_EQ(outcome.status, ImportStatus::Imported);
+    EXPECT_EQ(outcome.summary, (ImportSummary{2, 1, 2, 4, 0, 1}));
+    // 百度 is raised once, on the first of its sites in tree order (the most clicked of its
+    // section), never lowered; C lands where the source has it first, with 7 of its copies'
+    // 2, 7 and 5; nothing merges, moves or is deleted.
+    EXPECT_EQ(Shown(), QStringList({
+                           "搜索引擎|综合|百度二|https://www.baidu.com|124",
+                           "搜索引擎|综合|百度|https://www.baidu.com/|25",
+                           "搜索引擎|综合|B|https://b.example/|8",
+                           "旧|综合|百度旧|https://www.baidu.com/|90",
+                           "菜单",
+                           "书签工具栏|未分类|C|https://c.example|7",
+                           "书签工具栏|未分类|D|https://d.example/|0",
+                       }));
+}
+
+TEST_F(CatalogueImport, AFolderOfFoldersMakesNoSectionOfItsOwn) {
+    const BookmarkTree tree = TreeOf(R"(
+        <DT><H3>Web</H3><DL><p>
+          <DT><H3>Web</H3><DL><p>
+            <DT><H3>前端</H3><DL><p>
+              <DT><A HREF="https://fe.example/">FE</A>
+              <DT><H3>框架</H3><DL><p><DT><A HREF="https://vue.example/">Vue</A></DL><p>
+            </DL><p>
+            <DT><H3>只有文件夹</H3><DL><p><DT><H3>空的</H3><DL><p></DL><p></DL><p>
+          </DL><p>
+        </DL><p>)");
+    ASSERT_EQ(ImportBookmarkTree(Store(), tree).status, ImportStatus::Imported);
+    EXPECT_EQ(Shown(), QStringList({
+                           "Web|Web / 前端|FE|https://fe.example/|0",
+                           "Web|Web / 前端 / 框架|Vue|https://vue.example/|0",
+                           "Web|Web / 只有文件夹 / 空的",
+                       }));
+}
+
+TEST_F(CatalogueImport, TheSummaryTellsWhatWasNotBroughtIn) {
+    const ImportOutcome outcome = ImportBookmarkFile(Store(), FixturePath("left_out.html"));
+    ASSERT_EQ(outcome.status, ImportStatus::Imported) << qPrintable(outcome.reason);
+    ImportSummary expected{1, 1, 3, 1, 1, 0};
+    expected.separators = 2;
+    expected.tagged = 2;
+    EXPECT_EQ(outcome.summary, expected);
+    EXPECT_EQ(ImportSummaryMessage(outcome.summary),
+              "书签已导入。\n\n新建频道：1 个\n新建栏目：1 个\n新建网站：3 个\n"
+              "已在目录中：1 个\n跳过非网页地址：1 个\n分隔线：2 个\n标签和关键字未导入：2 个");
+    EXPECT_EQ(ImportSummaryLine("f.html", outcome.summary),
+              "已导入 f.html：新建频道 1 个，栏目 1 个，网站 3 个；已在目录中 1 个，非网页地址 1 "
+              "个；分隔线 2 个；标签和关键字未导入 2 个");
+}
+
+TEST_F(CatalogueImport, AFileCutShortComesInUpToItsLastCompleteLinkAndSaysSo) {
+    const QByteArray whole =
+        "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n<DT><H3>T</H3>\n<DL><p>\n"
+        "<DT><A HREF=\"http://one.example/\">One</A>\n"
+        "<DT><A HREF=\"http://tt.example/\" ADD_DATE=\"1\">Two</A>\n</DL><p>\n";
+    // Cut inside an attribute value, inside a tag, inside the link's element; a file whose
+    // lists are merely left open is whole.
+    const struct {
+        const char* cutAfter;
+        bool truncated;
+        int sites;
+    } cases[] = {{"http://tt.exa", true, 1}, {"ADD_DATE=\"1\"", true, 1}, {">Tw", true, 1},
+                 {"<DT><A", true, 1},        {"</A>\n", false, 2},        {"</A", true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cutAfter);
+        const qsizetype at = whole.lastIndexOf(c.cutAfter) + qsizetype(strlen(c.cutAfter));
+        const BookmarkFileContents contents = ReadBookmarkFile(whole.left(at));
+        EXPECT_EQ(contents.truncated, c.truncated);
+        EXPECT_EQ(contents.links, c.sites);
+        EXPECT_EQ(contents.tree.root.folders.at(0).links.size(), size_t(c.sites));
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cut.html");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(whole.left(whole.indexOf("tt.exa") + 6));
+    file.close();
+    const ImportOutcome outcome = ImportBookmarkFile(Store(), path);
+    ASSERT_EQ(outcome.status, ImportStatus::Imported);
+    EXPECT_TRUE(outcome.summary.truncated);
+    EXPECT_EQ(Shown(), QStringList({"T|未分类|One|http://one.example/|0"}));
+    EXPECT_TRUE(ImportSummaryMessage(outcome.summary)
+                    .endsWith("\n\n文件不完整：最后一个完整的书签之后的内容未导入"));
+    EXPECT_TRUE(ImportSummaryLine("f", outcome.summary)
+                    .endsWith("；文件不完整：最后一个完整的书签之后的内容未导入"));
+}
+
+TEST_F(CatalogueImport, RaisesClickCountsAndNeverLowersThem) {
     m_catalogue.Exec(QStringLiteral(R"(
         INSERT INTO "一级类" ("ID", "类名") VALUES (1, '书签工具栏');
         INSERT INTO "二级类" ("ID", "类名", "一级ID") VALUES (10, '未分类', '1');
@@ -123,25 +236,17 @@ TEST_F(CatalogueImport, RaisesClickCountsOnlyWhenAskedAndNeverLowersThem) {
                      {"C", "https://c.example/", 2, {}},
                      {"C", "https://c.example/", 6, {}}};
 
-    const QByteArray before = FileBytes();
-    EXPECT_EQ(ImportBookmarkTree(Store(), tree).summary, (ImportSummary{0, 0, 1, 4, 0, 0}));
-    EXPECT_EQ(Shown(), QStringList({"书签工具栏|未分类|B|https://b.example/|8",
-                                    "书签工具栏|未分类|A|https://a.example/|5",
-                                    "书签工具栏|未分类|C|https://c.example/|2"}));
-
-    ImportOptions raise;
-    raise.raiseClicks = true;
-    m_catalogue.Exec(
-        QStringLiteral(R"(DELETE FROM "网址大全" WHERE "网址" = 'https://c.example/')"));
-    ASSERT_NE(FileBytes(), before);
-    const ImportOutcome outcome = ImportBookmarkTree(Store(), tree, raise);
+    const ImportOutcome outcome = ImportBookmarkTree(Store(), tree);
     EXPECT_EQ(outcome.summary, (ImportSummary{0, 0, 1, 4, 0, 1}));
     EXPECT_EQ(Shown(), QStringList({"书签工具栏|未分类|A|https://a.example/|12",
                                     "书签工具栏|未分类|B|https://b.example/|8",
                                     "书签工具栏|未分类|C|https://c.example/|6"}));
     EXPECT_EQ(ImportSummaryLine("f.html", outcome.summary),
-              "已导入 f.html：新建频道 0 个，栏目 0 个，网站 1 个；跳过重复 4 个，非网页地址 0 个；"
-              "提高点击率 1 个");
+              "已导入 f.html：新建频道 0 个，栏目 0 个，网站 1 个；已在目录中 4 个，非网页地址 0 "
+              "个；提高点击率 1 个");
+    const QByteArray before = FileBytes();
+    EXPECT_EQ(ImportBookmarkTree(Store(), tree).summary, (ImportSummary{0, 0, 0, 5, 0, 0}));
+    EXPECT_EQ(FileBytes(), before);
 }
 
 TEST_F(CatalogueImport, ACancelOrAFailureHalfwayLeavesTheCatalogueByteIdentical) {

@@ -100,9 +100,10 @@ TEST_F(FirefoxBookmarkFile, FirefoxReadsEveryChannelSectionNameAndAddressOfOurEx
     OutlinePlaces(QJsonDocument::fromJson(tree.toUtf8()).object(), 0, lines);
     EXPECT_EQ(lines, QStringList({
                          "+ 技术 & <开发>",
-                         "  + 开发 / 前端",
-                         "    - A & B <c> \"d\" | https://a.example/?x=1&y=2",
-                         "    - MDN Web 文档 | https://developer.mozilla.org/zh-CN/",
+                         "  + 开发",
+                         "    + 前端",
+                         "      - A & B <c> \"d\" | https://a.example/?x=1&y=2",
+                         "      - MDN Web 文档 | https://developer.mozilla.org/zh-CN/",
                          "  + 空栏目",
                          "+ 空频道",
                          "+ 新闻",
@@ -143,6 +144,7 @@ TEST_F(FirefoxBookmarkFile, AFileFirefoxWritesIsFiledByTheFolderRules) {
         await bookmark(roots.toolbar, "Bar", "https://bar.example/");
         const tools = await folder(roots.toolbar, "工具");
         await bookmark(tools, "Tool", "https://tool.example/");
+        await bookmark(tools, "Tech again", "https://tech.example/");
         await bookmark(roots.unfiled, "", "https://untitled.example/");
         resolve("ok");
     )JS"));
@@ -153,8 +155,9 @@ TEST_F(FirefoxBookmarkFile, AFileFirefoxWritesIsFiledByTheFolderRules) {
     m_catalogue.Exec(R"(DELETE FROM "网址大全"; DELETE FROM "二级类"; DELETE FROM "一级类";)");
     const ImportOutcome outcome = ImportBookmarkFile(Store(), file);
     ASSERT_EQ(outcome.status, ImportStatus::Imported) << qPrintable(outcome.reason);
+    // "开发" holds only a folder: no section of its own. The address in two folders is one
+    // site, in the first of them in the file (Firefox writes its menu first).
     EXPECT_EQ(Shown(), QStringList({
-                           "技术|开发",
                            "技术|开发 / 前端|MDN|https://developer.mozilla.org/|0",
                            "技术|未分类|Loose in 技术|https://tech.example/|0",
                            "空",
@@ -164,4 +167,41 @@ TEST_F(FirefoxBookmarkFile, AFileFirefoxWritesIsFiledByTheFolderRules) {
                            "导入的书签|未分类|Top & <level>|https://top.example/?a=1&b=2|0",
                        }));
     EXPECT_EQ(outcome.summary.nonWeb, 2);
+    EXPECT_EQ(outcome.summary.separators, 1);
+    EXPECT_EQ(outcome.summary.duplicates, 1);
+
+    // Firefox restoring our export puts every address back in its first folder, the
+    // toolbar's on its toolbar and the other bookmarks in its other bookmarks.
+    const QString ours = m_dir.filePath("ours.html");
+    ASSERT_TRUE(ExportBookmarkFile(Store(), ours).exported);
+    const QString trees = Run(WithHtmlUtils(QStringLiteral(R"JS(
+        await BookmarkHTMLUtils.importFromFile(%1, {replace: true});
+        const result = {};
+        for (const name of ["menu", "toolbar", "unfiled"])
+            result[name] = await PlacesUtils.promiseBookmarksTree(PlacesUtils.bookmarks[name + "Guid"]);
+        resolve(JSON.stringify(result));
+    )JS")
+                                                .arg(JsString(ours))));
+    const QJsonObject restored = QJsonDocument::fromJson(trees.toUtf8()).object();
+    QStringList lines;
+    for (const char* root : {"toolbar", "menu", "unfiled"}) {
+        lines << QString::fromLatin1(root);
+        OutlinePlaces(restored.value(QLatin1String(root)).toObject(), 1, lines);
+    }
+    EXPECT_EQ(lines, QStringList({
+                         "toolbar",
+                         "  + 工具",
+                         "    - Tool | https://tool.example/",
+                         "  - Bar | https://bar.example/",
+                         "menu",
+                         "  + 技术",
+                         "    + 开发",
+                         "      + 前端",
+                         "        - MDN | https://developer.mozilla.org/",
+                         "    - Loose in 技术 | https://tech.example/",
+                         "  + 空",
+                         "  - Top & <level> | https://top.example/?a=1&b=2",
+                         "unfiled",
+                         "  - https://untitled.example/ | https://untitled.example/",
+                     }));
 }

@@ -70,7 +70,7 @@ TEST_F(BookmarksFromTheFrame, ImportShowsItsFiguresAndKeepsTheSelectedSection) {
     EXPECT_EQ(
         f.messages.Texts(),
         QStringList({"导入书签|书签已导入。\n\n新建频道：1 个\n新建栏目：0 个\n新建网站：1 个\n"
-                     "跳过重复的网站：1 个\n跳过非网页地址：1 个"}));
+                     "已在目录中：1 个\n跳过非网页地址：1 个"}));
     EXPECT_EQ(f.Channel(3)->text(0), "新频道");
     EXPECT_EQ(f.Tree()->GetSelectedItem(), f.Channel(0)->child(1));
     EXPECT_EQ(f.ListNames(), (QStringList{"百度", "必应", "DuckDuckGo"}));
