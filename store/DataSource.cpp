@@ -22,6 +22,15 @@ bool RegisterDataSource(const QString& databasePath, const StoreSettings& store)
     if (ReadServerSource(store.dataSource, nullptr)) return true;
     QSettings s = settings::Open();
     s.beginGroup(DataSourceGroup(store.dataSource));
+    // A registration that holds all this already is left as it is: rewriting it would
+    // replace the settings file with the same settings.
+    const auto holds = [&s](const char* key, const QString& value) {
+        return s.contains(key) && s.value(key).toString() == value;
+    };
+    if (holds("DSN", store.dataSource) && holds("Tessaly", QStringLiteral("Velqora")) &&
+        holds("DBQ", databasePath) && holds("FIL", QStringLiteral("MS Access")) &&
+        holds("UID", store.userId) && !s.contains("PWD"))
+        return s.status() == QSettings::NoError;
     s.setValue("DSN", store.dataSource);
     s.setValue("Tessaly", "Velqora");
     s.setValue("DBQ", databasePath);

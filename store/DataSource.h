@@ -6,7 +6,8 @@
 
 // Registers the data source: under the data-source name the settings file keeps the database
 // path, the driver attributes and the user id. The password is never written there.
-// Returns true when the settings were written.
+// The settings file is written only when the registration it holds differs. Returns true
+// when the settings hold the registration.
 bool RegisterDataSource(const QString& databasePath, const StoreSettings& settings);
 
 // The database path registered for a data-source name; empty when none is registered.
