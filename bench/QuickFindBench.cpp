@@ -1,6 +1,8 @@
 // The quick find over the large catalogue: building its index beside a raw read of every
-// name and address, and one keystroke's update of the list in the real window beside the
-// search page's raw LIKE search (BM_RawSearch).
+// name and address, one keystroke's update of the list in the real window beside the
+// search page's raw LIKE search (BM_RawSearch), and the index's matcher alone beside one
+// memmem pass over every name and address (BM_ScanLimit), the most a search by text could
+// hope for.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -9,6 +11,8 @@
 #include <QListView>
 #include <QString>
 #include <QThread>
+#include <cstring>
+#include <string>
 
 #include "bench/BenchFixture.h"
 #include "bench/CatalogueGenerator.h"
@@ -68,6 +72,71 @@ void BM_QuickFindIndex(benchmark::State& state) {
     if (sites != kLarge) state.SkipWithError("the index does not hold every site");
 }
 
+// Every name and then every address of the catalogue in UTF-8, as the file holds them, each
+// followed by a NUL.
+bool SiteTexts(Catalogue* cat, std::string& texts, int& sites) {
+    CStrings rows;
+    if (!RawRead(cat->raw, kRawSiteTextsSql, {}, rows)) return false;
+    sites = int(rows.Size() / 2);
+    texts.clear();
+    for (std::size_t column : {0, 1})
+        for (std::size_t i = column; i < rows.Size(); i += 2) {
+            texts += rows.At(i);
+            texts += '\0';
+        }
+    return true;
+}
+
+// The physical reference of a search by text: memmem over every name and address, going on
+// after each hit.
+void BM_ScanLimit(benchmark::State& state, const char* typed) {
+    Catalogue* cat = Fixture::Get().At(int(state.range(0)));
+    std::string texts;
+    int sites = 0;
+    if (!cat || !SiteTexts(cat, texts, sites)) {
+        state.SkipWithError("no catalogue of that size");
+        return;
+    }
+    const std::size_t length = std::strlen(typed);
+    std::size_t hits = 0;
+    for (auto _ : state) {
+        hits = 0;
+        const char* const end = texts.data() + texts.size();
+        for (const char* p = texts.data();; p += length) {
+            p = static_cast<const char*>(memmem(p, std::size_t(end - p), typed, length));
+            if (!p) break;
+            ++hits;
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hits"] = double(hits);
+    state.counters["MB"] = double(texts.size()) / (1024.0 * 1024.0);
+}
+
+// The quick find's matcher alone, no window: the index made once, then one query.
+void BM_QuickFindMatch(benchmark::State& state, const char* typed) {
+    const int size = int(state.range(0));
+    Catalogue* cat = Fixture::Get().At(size);
+    if (!cat) {
+        state.SkipWithError("no catalogue of that size");
+        return;
+    }
+    CQuickFindCatalogue catalogue(cat->store.get());
+    if (!catalogue.Load() || catalogue.Index().Count() != size) {
+        state.SkipWithError("the index does not hold every site");
+        return;
+    }
+    const QString text = QString::fromUtf8(typed);
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        rows = catalogue.Index().Find(text).size();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = double(rows);
+    if (text == QString::fromUtf8(kSearchText) && rows != std::size_t(cat->searchRows))
+        state.SkipWithError("the matcher did not find every site with the text");
+}
+
 // One keystroke in the real window: the index query, the list model's reset, the list's
 // item layout and the paint of its visible part, then whatever that posted.
 void BM_QuickFind(benchmark::State& state, const char* typed) {
@@ -112,5 +181,33 @@ BENCHMARK_CAPTURE(BM_QuickFind, wang, "网")->Unit(benchmark::kMillisecond)->Use
 BENCHMARK_CAPTURE(BM_QuickFind, wangzhan, "网站")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_QuickFind, wz, "wz")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_QuickFind, example, "example")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ScanLimit, wang, "网")
+    ->Arg(kLarge)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_ScanLimit, wangzhan, "网站")
+    ->Arg(kLarge)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_ScanLimit, example, "example")
+    ->Arg(kLarge)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_QuickFindMatch, wang, "网")
+    ->Arg(kLarge)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_QuickFindMatch, wangzhan, "网站")
+    ->Arg(kLarge)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_QuickFindMatch, wz, "wz")
+    ->Arg(kLarge)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_QuickFindMatch, example, "example")
+    ->Arg(kLarge)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace bench

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "find/ByteSearch.h"
 #include "find/FoldedText.h"
 #include "find/PinyinTable.h"
 
@@ -139,9 +140,14 @@ void CQuickFindIndex::Clear() {
     m_nameStarts.clear();
     m_nameStarts.push_back(0);
     m_addresses.clear();
-    m_foldedAddresses.clear();
     m_addressStarts.clear();
     m_addressStarts.push_back(0);
+    m_nameBytes.clear();
+    m_nameByteStarts.clear();
+    m_nameByteStarts.push_back(0);
+    m_addressBytes.clear();
+    m_addressByteStarts.clear();
+    m_addressByteStarts.push_back(0);
     m_initials.clear();
     m_live.clear();
     m_order.clear();
@@ -233,23 +239,72 @@ void AppendUtf8(CFlatArray<char16_t>& units, QByteArrayView text) {
     units.Truncate(at + std::size_t(decoded));
 }
 
+// One code point in UTF-8; a lone surrogate as the three bytes of its code point.
+inline void PutUtf8(uchar*& o, char32_t code) {
+    if (code < 0x80) {
+        *o++ = uchar(code);
+    } else if (code < 0x800) {
+        *o++ = uchar(0xC0 | (code >> 6));
+        *o++ = uchar(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        *o++ = uchar(0xE0 | (code >> 12));
+        *o++ = uchar(0x80 | ((code >> 6) & 0x3F));
+        *o++ = uchar(0x80 | (code & 0x3F));
+    } else {
+        *o++ = uchar(0xF0 | (code >> 18));
+        *o++ = uchar(0x80 | ((code >> 12) & 0x3F));
+        *o++ = uchar(0x80 | ((code >> 6) & 0x3F));
+        *o++ = uchar(0x80 | (code & 0x3F));
+    }
+}
+
+// Appends UTF-16 units, each taken through `unit` first, as UTF-8.
+template <typename Unit>
+void AppendAsUtf8(const char16_t* units, std::size_t n, Unit unit, CFlatArray<char>& bytes) {
+    // A unit makes at most three bytes; a pair of them four.
+    char* const begin = bytes.Extend(3 * n);
+    auto* o = reinterpret_cast<uchar*>(begin);
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t c = unit(units[i]);
+        char32_t code = c;
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(unit(units[i + 1])))
+            code = QChar::surrogateToUcs4(c, unit(units[++i]));
+        PutUtf8(o, code);
+    }
+    bytes.Truncate(bytes.size() - 3 * n + std::size_t(reinterpret_cast<char*>(o) - begin));
+}
+
+char16_t Same(char16_t c) { return c; }
+
+bool HasLoneSurrogate(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (!QChar::isSurrogate(c)) continue;
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else
+            return true;
+    }
+    return false;
+}
+
 bool IsAscii(QByteArrayView text) {
     uchar any = 0;
     for (char c : text) any |= uchar(c);
     return any < 0x80;
 }
 
-// ASCII text as units and as folded units, where folding only lowers the case of letters;
+// ASCII text as units and as folded bytes, where folding only lowers the case of letters;
 // each followed by its NUL.
-void AppendAscii(QByteArrayView text, CFlatArray<char16_t>& units, CFlatArray<char16_t>& folded) {
+void AppendAscii(QByteArrayView text, CFlatArray<char16_t>& units, CFlatArray<char>& folded) {
     const std::size_t size = std::size_t(text.size());
     const auto* from = reinterpret_cast<const uchar*>(text.data());
     char16_t* to = units.Extend(size + 1);
-    char16_t* lowered = folded.Extend(size + 1);
+    char* lowered = folded.Extend(size + 1);
     for (std::size_t i = 0; i < size; ++i) {
-        const char16_t c = from[i];
+        const uchar c = from[i];
         to[i] = c;
-        lowered[i] = char16_t(c + (char16_t(c - u'A') < 26 ? 0x20 : 0));
+        lowered[i] = char(c + (uchar(c - 'A') < 26 ? 0x20 : 0));
     }
     to[size] = 0;
     lowered[size] = 0;
@@ -299,8 +354,11 @@ void CQuickFindIndex::EndLoad() {
     m_readings.shrink_to_fit();
     m_nameStarts.shrink_to_fit();
     m_addresses.shrink_to_fit();
-    m_foldedAddresses.shrink_to_fit();
     m_addressStarts.shrink_to_fit();
+    m_nameBytes.shrink_to_fit();
+    m_nameByteStarts.shrink_to_fit();
+    m_addressBytes.shrink_to_fit();
+    m_addressByteStarts.shrink_to_fit();
     m_initials.shrink_to_fit();
     m_live.shrink_to_fit();
     m_order.shrink_to_fit();
@@ -358,8 +416,9 @@ void CQuickFindIndex::AddSiteUtf8(qint64 id, QByteArrayView channelId, QByteArra
     const quint32 sectionRef = IdRef(sectionId);
     if (IsAscii(address)) {
         // Most addresses.
-        AppendAscii(address, m_addresses, m_foldedAddresses);
+        AppendAscii(address, m_addresses, m_addressBytes);
         m_addressStarts.push_back(quint32(m_addresses.size()));
+        m_addressByteStarts.push_back(quint32(m_addressBytes.size()));
     } else {
         const std::size_t at = m_addresses.size();
         AppendUtf8(m_addresses, address);
@@ -369,8 +428,8 @@ void CQuickFindIndex::AddSiteUtf8(qint64 id, QByteArrayView channelId, QByteArra
 }
 
 void CQuickFindIndex::FinishName(std::size_t at) {
-    // The name from `at` to the end: its NUL, its folded text, and the readings of every
-    // character of the folded text.
+    // The name from `at` to the end: its NUL, its folded text, the readings of every
+    // character of the folded text, and the folded text in UTF-8, all in one pass.
     const std::size_t end = m_names.size();
     m_names.push_back(0);
     // The folded names and the readings line up with the names: they gain the same room.
@@ -378,12 +437,17 @@ void CQuickFindIndex::FinishName(std::size_t at) {
     const char16_t* name = m_names.data() + at;
     char16_t* folded = m_foldedNames.Extend(length + 1);
     quint16* readings = m_readings.Extend(length + 1);
+    // A unit makes at most three bytes, a pair of them four.
+    char* const bytes = m_nameBytes.Extend(3 * length + 1);
+    uchar* o = reinterpret_cast<uchar*>(bytes);
     quint32 initials = 0;
+    bool pairEnd = false;
     for (std::size_t i = 0; i < length; ++i) {
         const char16_t c = find::FoldUnit(name[i]);
         folded[i] = c;
         quint16 set = pinyin::kNoReadings;
         if (c < 0x80) {
+            *o++ = uchar(c);
             const quint32 bit = LetterBit(c);
             initials |= bit;
             if (!bit) set = kPassOver;
@@ -391,6 +455,7 @@ void CQuickFindIndex::FinishName(std::size_t at) {
             char32_t code = c;
             if (QChar::isHighSurrogate(c) && i + 1 < length && QChar::isLowSurrogate(name[i + 1]))
                 code = QChar::surrogateToUcs4(c, name[i + 1]);
+            if (!std::exchange(pairEnd, code >= 0x10000)) PutUtf8(o, code);
             set = pinyin::ReadingsOf(code);
             if (set != pinyin::kNoReadings)
                 initials |= pinyin::Initials(set);
@@ -399,21 +464,26 @@ void CQuickFindIndex::FinishName(std::size_t at) {
         }
         readings[i] = set;
     }
+    *o++ = 0;
+    m_nameBytes.Truncate(m_nameBytes.size() - (3 * length + 1) +
+                         std::size_t(reinterpret_cast<char*>(o) - bytes));
     folded[length] = 0;
     readings[length] = kPassOver;
     m_initials.push_back(initials);
     m_nameStarts.push_back(quint32(m_names.size()));
+    m_nameByteStarts.push_back(quint32(m_nameBytes.size()));
 }
 
 void CQuickFindIndex::FinishAddress(std::size_t at) {
     const std::size_t end = m_addresses.size();
     m_addresses.push_back(0);
     const std::size_t length = end - at;
-    const char16_t* address = m_addresses.data() + at;
-    char16_t* folded = m_foldedAddresses.Extend(length + 1);
-    for (std::size_t i = 0; i < length; ++i) folded[i] = find::FoldUnit(address[i]);
-    folded[length] = 0;
+    AppendAsUtf8(
+        m_addresses.data() + at, length, [](char16_t c) { return find::FoldUnit(c); },
+        m_addressBytes);
+    m_addressBytes.push_back(0);
     m_addressStarts.push_back(quint32(m_addresses.size()));
+    m_addressByteStarts.push_back(quint32(m_addressBytes.size()));
 }
 
 CQuickFindIndex::Slot CQuickFindIndex::Add(const SiteView& site) {
@@ -470,18 +540,26 @@ void CQuickFindIndex::SetText(Slot slot, QStringView name, QStringView address) 
     const CFlatArray<quint32> nameStarts = std::exchange(m_nameStarts, {});
     const CFlatArray<quint32> initials = std::exchange(m_initials, {});
     const CFlatArray<char16_t> addresses = std::exchange(m_addresses, {});
-    const CFlatArray<char16_t> foldedAddresses = std::exchange(m_foldedAddresses, {});
     const CFlatArray<quint32> addressStarts = std::exchange(m_addressStarts, {});
+    const CFlatArray<char> nameBytes = std::exchange(m_nameBytes, {});
+    const CFlatArray<quint32> nameByteStarts = std::exchange(m_nameByteStarts, {});
+    const CFlatArray<char> addressBytes = std::exchange(m_addressBytes, {});
+    const CFlatArray<quint32> addressByteStarts = std::exchange(m_addressByteStarts, {});
     m_nameStarts.push_back(0);
     m_addressStarts.push_back(0);
+    m_nameByteStarts.push_back(0);
+    m_addressByteStarts.push_back(0);
     m_names.reserve(names.size() + std::size_t(name.size()));
     m_foldedNames.reserve(m_names.capacity());
     m_readings.reserve(m_names.capacity());
     m_nameStarts.reserve(nameStarts.size());
     m_initials.reserve(initials.size());
     m_addresses.reserve(addresses.size() + std::size_t(address.size()));
-    m_foldedAddresses.reserve(m_addresses.capacity());
     m_addressStarts.reserve(addressStarts.size());
+    m_nameBytes.reserve(nameBytes.size() + 3 * std::size_t(name.size()));
+    m_nameByteStarts.reserve(nameByteStarts.size());
+    m_addressBytes.reserve(addressBytes.size() + 3 * std::size_t(address.size()));
+    m_addressByteStarts.reserve(addressByteStarts.size());
     const auto copy = [](const auto& from, auto& to, std::size_t begin, std::size_t end) {
         to.Append(from.data() + begin, end - begin);
     };
@@ -497,8 +575,11 @@ void CQuickFindIndex::SetText(Slot slot, QStringView name, QStringView address) 
         m_nameStarts.push_back(quint32(m_names.size()));
         m_initials.push_back(initials[s]);
         copy(addresses, m_addresses, addressStarts[s], addressStarts[s + 1]);
-        copy(foldedAddresses, m_foldedAddresses, addressStarts[s], addressStarts[s + 1]);
         m_addressStarts.push_back(quint32(m_addresses.size()));
+        copy(nameBytes, m_nameBytes, nameByteStarts[s], nameByteStarts[s + 1]);
+        m_nameByteStarts.push_back(quint32(m_nameBytes.size()));
+        copy(addressBytes, m_addressBytes, addressByteStarts[s], addressByteStarts[s + 1]);
+        m_addressByteStarts.push_back(quint32(m_addressBytes.size()));
     }
 }
 
@@ -533,21 +614,73 @@ std::vector<CQuickFindIndex::Slot> CQuickFindIndex::WithAddress(QStringView addr
     return found;
 }
 
-void CQuickFindIndex::MatchSubstring(const CFlatArray<char16_t>& haystack,
-                                     const CFlatArray<quint32>& starts, QStringView word,
-                                     const Bits& candidates, Bits& hits) const {
-    const QStringView text(haystack.data(), qsizetype(haystack.size()));
-    Slot slot = 0;
-    qsizetype from = 0;
-    while ((from = text.indexOf(word, from)) >= 0) {
-        // The slot whose text holds the hit; the search goes on after that text.
-        while (starts[slot + 1] <= from) ++slot;
-        if (Test(candidates, slot)) Set(hits, slot);
-        from = starts[slot + 1];
+namespace {
+
+// Marks the candidates whose text holds the word: texts one after another, each followed by
+// a NUL, text k from starts[k] on. The word holds no NUL, so a hit lies inside one text; the
+// search goes on after that text.
+void MatchBytes(const CFlatArray<char>& texts, const CFlatArray<quint32>& starts,
+                const CByteSearch& word, const std::vector<quint64>& candidates,
+                std::vector<quint64>& hits) {
+    const char* const begin = texts.data();
+    const char* const end = begin + texts.size();
+    const quint32* const start = starts.data();
+    const std::size_t count = starts.size() - 1;
+    std::size_t slot = 0;
+    for (const char* p = begin; (p = word.Find(p, end)) != end;) {
+        const auto at = quint32(p - begin);
+        if (start[slot + 1] <= at) {
+            // The next hit is often near, sometimes far: steps that double, then halving.
+            std::size_t low = slot + 1;
+            std::size_t step = 1;
+            std::size_t high = low + 1;
+            while (high < count && start[high] <= at) {
+                low = high;
+                step *= 2;
+                high = low + step;
+            }
+            high = std::min(high, count);
+            slot = std::size_t(std::upper_bound(start + low, start + high, at) - start) - 1;
+        }
+        if (Test(candidates, quint32(slot))) Set(hits, quint32(slot));
+        p = begin + start[slot + 1];
+    }
+}
+
+}  // namespace
+
+void CQuickFindIndex::MatchText(QStringView word, const Bits& candidates, Bits& hits) const {
+    if (!HasLoneSurrogate(word)) {
+        CFlatArray<char> utf8;
+        AppendAsUtf8(reinterpret_cast<const char16_t*>(word.data()), std::size_t(word.size()), Same,
+                     utf8);
+        const CByteSearch search(std::string_view(utf8.data(), utf8.size()));
+        MatchBytes(m_nameBytes, m_nameByteStarts, search, candidates, hits);
+        MatchBytes(m_addressBytes, m_addressByteStarts, search, candidates, hits);
+        return;
+    }
+    // Half a surrogate pair has no UTF-8 of its own: the folded texts unit by unit.
+    for (std::size_t w = 0; w < candidates.size(); ++w) {
+        for (quint64 rest = candidates[w]; rest; rest &= rest - 1) {
+            const Slot slot = Slot(w * 64 + std::countr_zero(rest));
+            const quint32 at = m_nameStarts[slot];
+            const QStringView name(m_foldedNames.data() + at, m_nameStarts[slot + 1] - 1 - at);
+            if (name.contains(word) || find::Folded(Address(slot)).contains(word))
+                hits[w] |= quint64(1) << (slot & 63);
+        }
     }
 }
 
 std::vector<CQuickFindIndex::Slot> CQuickFindIndex::Find(QStringView text) const {
+    return FindWords(text, true);
+}
+
+std::vector<CQuickFindIndex::Slot> CQuickFindIndex::FindText(QStringView text) const {
+    return FindWords(text, false);
+}
+
+std::vector<CQuickFindIndex::Slot> CQuickFindIndex::FindWords(QStringView text,
+                                                              bool byReadings) const {
     const QString folded = find::Folded(text);
     QList<QStringView> words;
     for (QStringView word : QStringView(folded).split(u' ', Qt::SkipEmptyParts))
@@ -558,10 +691,9 @@ std::vector<CQuickFindIndex::Slot> CQuickFindIndex::Find(QStringView text) const
     const char16_t* names = m_foldedNames.data();
     for (QStringView typed : words) {
         Bits hits(candidates.size(), 0);
-        MatchSubstring(m_foldedNames, m_nameStarts, typed, candidates, hits);
-        MatchSubstring(m_foldedAddresses, m_addressStarts, typed, candidates, hits);
+        MatchText(typed, candidates, hits);
         const Word word(typed);
-        if (word.Spellable()) {
+        if (byReadings && word.Spellable()) {
             for (std::size_t w = 0; w < candidates.size(); ++w) {
                 for (quint64 rest = candidates[w] & ~hits[w]; rest; rest &= rest - 1) {
                     const Slot slot = Slot(w * 64 + std::countr_zero(rest));
@@ -585,7 +717,8 @@ std::vector<CQuickFindIndex::Slot> CQuickFindIndex::Find(QStringView text) const
 qsizetype CQuickFindIndex::MemoryBytes() const {
     const auto bytes = [](const auto& v) { return qsizetype(v.capacity() * sizeof(v[0])); };
     return bytes(m_ids) + bytes(m_channelRefs) + bytes(m_sectionRefs) + bytes(m_clicks) +
-           bytes(m_names) + bytes(m_foldedNames) + bytes(m_addresses) + bytes(m_foldedAddresses) +
-           bytes(m_readings) + bytes(m_nameStarts) + bytes(m_addressStarts) + bytes(m_initials) +
-           bytes(m_live) + bytes(m_order);
+           bytes(m_names) + bytes(m_foldedNames) + bytes(m_addresses) + bytes(m_readings) +
+           bytes(m_nameStarts) + bytes(m_addressStarts) + bytes(m_nameBytes) +
+           bytes(m_nameByteStarts) + bytes(m_addressBytes) + bytes(m_addressByteStarts) +
+           bytes(m_initials) + bytes(m_live) + bytes(m_order);
 }

@@ -83,6 +83,8 @@ public:
 
     // The live sites that match the text, in list order; none for a text without words.
     std::vector<Slot> Find(QStringView text) const;
+    // The same by text alone: the live sites whose name or address contains every word.
+    std::vector<Slot> FindText(QStringView text) const;
 
     // Bytes held by the index's own arrays.
     qsizetype MemoryBytes() const;
@@ -101,8 +103,8 @@ private:
     void FinishName(std::size_t at);
     void FinishAddress(std::size_t at);
     void PlaceInOrder(Slot slot);
-    void MatchSubstring(const CFlatArray<char16_t>& haystack, const CFlatArray<quint32>& starts,
-                        QStringView word, const Bits& candidates, Bits& hits) const;
+    std::vector<Slot> FindWords(QStringView text, bool byReadings) const;
+    void MatchText(QStringView word, const Bits& candidates, Bits& hits) const;
 
     CFlatArray<qint64> m_ids;
     CFlatArray<quint32> m_channelRefs;
@@ -110,14 +112,20 @@ private:
     CFlatArray<int> m_clicks;
     // Names one after another, each followed by a NUL; m_nameStarts[slot] is where the name
     // of the slot begins and m_nameStarts[slot + 1] - 1 where it ends. The folded names and
-    // the reading lists line up with the names unit for unit. Addresses alike.
+    // the reading lists line up with the names unit for unit. Addresses alike, unfolded.
     CFlatArray<char16_t> m_names;
     CFlatArray<char16_t> m_foldedNames;
     CFlatArray<quint16> m_readings;
     CFlatArray<quint32> m_nameStarts;
     CFlatArray<char16_t> m_addresses;
-    CFlatArray<char16_t> m_foldedAddresses;
     CFlatArray<quint32> m_addressStarts;
+    // The folded names and addresses once more in UTF-8, each followed by a NUL, for the
+    // search by text: one byte scan, over half the bytes for addresses, which are mostly
+    // ASCII. A lone surrogate is written as the three bytes of its code point.
+    CFlatArray<char> m_nameBytes;
+    CFlatArray<quint32> m_nameByteStarts;
+    CFlatArray<char> m_addressBytes;
+    CFlatArray<quint32> m_addressByteStarts;
     // Bit n for a name with a character read with the initial 'a' + n or the Latin letter
     // itself; bit 26 for a digit.
     CFlatArray<quint32> m_initials;
