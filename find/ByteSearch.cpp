@@ -84,7 +84,11 @@ const char* FindSse2(const char* from, const char* end, std::string_view needle,
     return FindTail(p, end, needle);
 }
 
-const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+const bool kHasAvx2 = [] {
+    // Static objects may be made before the compiler's own record of the processor.
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
 
 #endif
 
