@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "bookmarks/BookmarkFileReader.h"
+#include "bookmarks/ImportMemory.h"
 #include "icons/SiteIcons.h"
 #include "res/BookmarkTexts.h"
 #include "store/AdoDatabase.h"
@@ -252,7 +253,6 @@ private:
             const QString key = AddressKey(address);
             Copies& copies = m_copies[key];
             const bool remembered = m_options.remembered && m_options.remembered->contains(key);
-            if (m_options.brought && copies.first == &link) m_options.brought->append(key);
             const auto existing = m_sites.constFind(key);
             if (existing != m_sites.cend()) {
                 if (copies.first == &link) Raise(*existing, copies.clicks);
@@ -428,7 +428,6 @@ ImportOutcome ImportBookmarkTree(CAdoDatabase& store, const BookmarkTree& tree,
     Planner planner(existing, sites, options, plan);
     if (!ReadSites(store, existing, options.clearFirst, sites, planner.m_sectionSites))
         return Outcome(ImportStatus::Failed, bmtext::kImportFailed);
-    if (options.brought) options.brought->clear();
     planner.Run(tree);
     ImportOutcome outcome = Outcome(Apply(batch, plan, options, progress));
     if (outcome.status == ImportStatus::Cancelled) {
@@ -442,6 +441,40 @@ ImportOutcome ImportBookmarkTree(CAdoDatabase& store, const BookmarkTree& tree,
         // catalogue; a cache that cannot take them only means globes.
         icons::StoreBookmarkIcons(tree);
     }
+    return outcome;
+}
+
+QStringList SourceAddresses(const BookmarkTree& tree) {
+    QStringList addresses;
+    QSet<QString> seen;
+    Planner::EachLink(tree, [&](const Link& link) {
+        const QString address = CleanAddress(link);
+        if (!IsWebAddress(address)) return;
+        const QString key = AddressKey(address);
+        if (seen.contains(key)) return;
+        seen.insert(key);
+        addresses.append(key);
+    });
+    return addresses;
+}
+
+ImportOutcome ImportRemembering(CAdoDatabase& store, const BookmarkTree& tree,
+                                const std::vector<RememberedSource>& sources, ImportOptions options,
+                                const ImportProgress& progress) {
+    if (tree.ownExport) return ImportBookmarkTree(store, tree, options, progress);
+    const QString catalogue = CatalogueMemoryKey(store);
+    QSet<QString> remembered;
+    options.firstImport = true;
+    for (const RememberedSource& source : sources) {
+        Recalled recalled = RecallImport(catalogue, source.key);
+        if (recalled.known) options.firstImport = false;
+        remembered.unite(recalled.addresses);
+    }
+    options.remembered = &remembered;
+    const ImportOutcome outcome = ImportBookmarkTree(store, tree, options, progress);
+    if (outcome.status == ImportStatus::Imported)
+        for (const RememberedSource& source : sources)
+            RememberImport(catalogue, source.key, source.addresses);
     return outcome;
 }
 
@@ -488,7 +521,9 @@ ImportOutcome ImportBookmarkFile(CAdoDatabase& store, const QString& path,
                          : refusal(bmtext::kFileTooLarge);
     }
     if (contents.links == 0 && contents.folders == 0) return refusal(bmtext::kNotABookmarkFile);
-    ImportOutcome outcome = ImportBookmarkTree(store, contents.tree, options, progress);
+    ImportOutcome outcome = ImportRemembering(
+        store, contents.tree, {{SourceMemoryKey(path), SourceAddresses(contents.tree)}}, options,
+        progress);
     outcome.summary.truncated = contents.truncated;
     return outcome;
 }

@@ -41,9 +41,6 @@ struct ImportOptions {
     // The addresses (as compared) that this source brought in before: not brought in again,
     // whether or not they still are sites; those that are have their counts raised.
     const QSet<QString>* remembered = nullptr;
-    // Filled with the address of every link that is a site of the catalogue afterwards or
-    // was left out as remembered: what the source has brought in now.
-    QStringList* brought = nullptr;
     // The source was never imported into this catalogue: its empty folders make sections.
     bool firstImport = true;
     // Sites deleted in the import's own transaction before anything is filed.
@@ -90,13 +87,31 @@ ImportOutcome ImportBookmarkTree(CAdoDatabase& store, const BookmarkTree& tree,
                                  const ImportOptions& options = {},
                                  const ImportProgress& progress = {});
 
+// The addresses (as compared) of a tree's links that the program would open, each once.
+QStringList SourceAddresses(const BookmarkTree& tree);
+
+// A source of the tree, for the import memory: its memory key (SourceMemoryKey) and the
+// addresses it holds.
+struct RememberedSource {
+    QString key;
+    QStringList addresses;
+};
+
+// ImportBookmarkTree with the import memory of the sources the tree comes from: what they
+// brought into this catalogue before is not brought in again, and what they bring now is
+// remembered once the import is written. The program's own export is not remembered: it
+// comes back row for row.
+ImportOutcome ImportRemembering(CAdoDatabase& store, const BookmarkTree& tree,
+                                const std::vector<RememberedSource>& sources,
+                                ImportOptions options = {}, const ImportProgress& progress = {});
+
 // The largest bookmark file read; a real one of a million links is far smaller.
 inline constexpr qint64 kMaxBookmarkFileBytes = qint64(1) << 30;
 
-// Reads, decodes and files a bookmark file, streamed. A file that is no regular file (a
-// device, a pipe, a folder, also behind a link) is refused without being read; so are one
-// larger than kMaxBookmarkFileBytes, one that cannot be read, and one in which nothing is a
-// link or a folder.
+// Reads, decodes and files a bookmark file, streamed, remembering it as its source. A file that is
+// no regular file (a device, a pipe, a folder, also behind a link) is refused without being read;
+// so are one larger than kMaxBookmarkFileBytes, one that cannot be read, and one in which nothing
+// is a link or a folder.
 ImportOutcome ImportBookmarkFile(CAdoDatabase& store, const QString& path,
                                  const ImportProgress& progress = {},
                                  const ImportOptions& options = {});

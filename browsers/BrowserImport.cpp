@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "bookmarks/ImportMemory.h"
 #include "browsers/ProfileReader.h"
 #include "res/Strings.h"
 #include "res/resource.h"
@@ -17,6 +18,7 @@ bookmarks::ImportOutcome ImportProfiles(CAdoDatabase& store,
     // One tree of every profile, so that they merge as one import after the other would and
     // a cancel or a failure leaves out all of them.
     bookmarks::BookmarkTree all;
+    std::vector<bookmarks::RememberedSource> sources;
     for (const BrowserProfile& profile : profiles) {
         bookmarks::BookmarkTree tree;
         QString error = profile.error;
@@ -26,6 +28,8 @@ bookmarks::ImportOutcome ImportProfiles(CAdoDatabase& store,
             refused.reason = error;
             return refused;
         }
+        sources.push_back(
+            {bookmarks::SourceMemoryKey(profile.path), bookmarks::SourceAddresses(tree)});
         all.separators += tree.separators;
         all.tagged += tree.tagged;
         for (bookmarks::Link& link : tree.root.links) all.root.links.push_back(std::move(link));
@@ -33,7 +37,7 @@ bookmarks::ImportOutcome ImportProfiles(CAdoDatabase& store,
             all.root.folders.push_back(std::move(folder));
     }
     const bookmarks::ImportOutcome outcome =
-        bookmarks::ImportBookmarkTree(store, all, {}, progress);
+        bookmarks::ImportRemembering(store, all, sources, {}, progress);
     if (outcome.status == bookmarks::ImportStatus::Imported && imported) imported(all);
     return outcome;
 }
@@ -70,20 +74,45 @@ bool ChooseProfile(const QString& browserKey, const QString& folder, const Profi
         error = LoadResString(IDS_BROWSER_NO_PROFILE).arg(BrowserDisplayName(*browser));
         return false;
     }
-    if (!IsProfileFolder(*browser, folder)) {
-        error = LoadResString(IDS_BROWSER_NOT_A_PROFILE)
-                    .arg(BrowserDisplayName(*browser),
-                         OutsideText::EscapeControls(QDir::toNativeSeparators(folder)));
-        return false;
-    }
-    profile = BrowserProfile{};
-    profile.browser = *browser;
-    profile.path = QFileInfo(folder).canonicalFilePath();
-    profile.name = QDir(profile.path).dirName();
+    if (!ProfileInFolder(*browser, folder, profile, error)) return false;
     // The name the browser shows, when the folder is one it lists.
     for (const BrowserProfile& known : FindProfiles(*browser, roots))
         if (known.path == profile.path && known.error.isEmpty()) profile = known;
     return true;
+}
+
+bool ProfileInFolder(Browser browser, const QString& folder, BrowserProfile& profile,
+                     QString& error) {
+    if (IsProfileFolder(browser, folder)) {
+        profile = BrowserProfile{};
+        profile.browser = browser;
+        profile.path = QFileInfo(folder).canonicalFilePath();
+        profile.name = QDir(profile.path).dirName();
+        return true;
+    }
+    if (IsUserDataFolder(browser, folder)) {
+        const std::vector<BrowserProfile> listed = UserDataProfiles(browser, folder);
+        for (const BrowserProfile& refused : listed)
+            if (!refused.error.isEmpty()) {
+                error = refused.error;
+                return false;
+            }
+        for (const BrowserProfile& known : listed)
+            if (known.isDefault && IsProfileFolder(browser, known.path)) {
+                profile = known;
+                return true;
+            }
+    }
+    const bool chromium = IsChromiumFamily(browser);
+    error =
+        LoadResString(IDS_BROWSER_NOT_A_PROFILE)
+            .arg(BrowserDisplayName(browser),
+                 OutsideText::EscapeControls(QDir::toNativeSeparators(folder))) +
+        u'\n' +
+        LoadResString(IDS_BROWSER_PROFILE_EXPECTED)
+            .arg(chromium ? QStringLiteral("Bookmarks / History") : QStringLiteral("places.sqlite"),
+                 chromium ? QStringLiteral("Local State") : QStringLiteral("profiles.ini"));
+    return false;
 }
 
 int RunImportBrowser(CAdoDatabase& store, const QString& browserKey, const QString& folder,
@@ -105,6 +134,26 @@ int RunImportBrowser(CAdoDatabase& store, const QString& browserKey, const QStri
                                         outcome.summary)
         << Qt::endl;
     return 0;
+}
+
+}  // namespace browsers
+
+namespace browsers {
+
+bool ProfileInAnyFolder(const QString& folder, BrowserProfile& profile, QString& error) {
+    for (Browser browser : {Browser::Firefox, Browser::Chromium}) {
+        if (!IsProfileFolder(browser, folder) && !IsUserDataFolder(browser, folder)) continue;
+        return ProfileInFolder(browser, folder, profile, error);
+    }
+    error = LoadResString(IDS_BROWSER_NOT_A_PROFILE)
+                .arg(BrowserDisplayName(Browser::Firefox) + QStringLiteral(" / ") +
+                         BrowserDisplayName(Browser::Chromium),
+                     OutsideText::EscapeControls(QDir::toNativeSeparators(folder))) +
+            u'\n' +
+            LoadResString(IDS_BROWSER_PROFILE_EXPECTED)
+                .arg(QStringLiteral("places.sqlite / Bookmarks / History"),
+                     QStringLiteral("profiles.ini / Local State"));
+    return false;
 }
 
 }  // namespace browsers

@@ -29,7 +29,16 @@ bookmarks::ImportOutcome ImportProfiles(CAdoDatabase& store,
 // The profile as the user is told of it: browser, profile name and folder.
 QString ProfileLabel(const BrowserProfile& profile);
 
-// The profile a command line names: the folder given (which must be a profile of that
+// The profile in a folder the user names: the folder itself when it is a profile of that
+// browser, else the default profile of the browser's user-data folder it is. False with the
+// reason, which names what was expected.
+bool ProfileInFolder(Browser browser, const QString& folder, BrowserProfile& profile,
+                     QString& error);
+
+// The same for a folder of any browser the program reads: Firefox's, else Chromium's.
+bool ProfileInAnyFolder(const QString& folder, BrowserProfile& profile, QString& error);
+
+// The profile a command line names: the folder given (a profile or a user-data folder of that
 // browser), else the browser's default profile. False with the reason.
 bool ChooseProfile(const QString& browserKey, const QString& folder, const ProfileRoots& roots,
                    BrowserProfile& profile, QString& error);

@@ -11,7 +11,8 @@ class QTreeWidget;
 // Lists the browser profiles found, each with its browser, name, number of bookmarks and
 // folder, the default ones first and checked; the user checks one or several. The caller
 // fills m_entries before DoModal and reads m_chosen after IDOK. OK with nothing checked
-// stays open.
+// stays open. "选择文件夹" adds a profile from any folder: a profile folder or a browser's
+// user-data folder, whose default profile is taken.
 class CBrowserImportDlg : public CDialog {
     Q_OBJECT
 
@@ -32,9 +33,15 @@ public:
 protected:
     bool OnInitDialog() override;
     void OnOK() override;
+    bool OnCommand(int id) override;
     void DoDataExchange() override;
     QWidget* CreateControl(const DialogItem& item, QWidget* host) override;
 
 private:
+    // Adds the profile of a folder the user chose, checked; a folder that is no profile is
+    // refused with a message.
+    void ChooseFolder();
+    void AddItem(const Entry& entry, bool checked);
+
     QTreeWidget* m_listProfiles = nullptr;
 };

@@ -314,6 +314,18 @@ std::optional<BrowserProfile> DefaultProfile(Browser browser, const ProfileRoots
     return std::nullopt;
 }
 
+bool IsUserDataFolder(Browser browser, const QString& folder) {
+    const QDir dir(folder);
+    return dir.exists() && QFileInfo::exists(dir.filePath(IsChromiumFamily(browser)
+                                                              ? QStringLiteral("Local State")
+                                                              : QStringLiteral("profiles.ini")));
+}
+
+std::vector<BrowserProfile> UserDataProfiles(Browser browser, const QString& folder) {
+    if (!IsUserDataFolder(browser, folder)) return {};
+    return IsChromiumFamily(browser) ? ChromiumProfiles(browser, folder) : FirefoxProfiles(folder);
+}
+
 bool IsProfileFolder(Browser browser, const QString& folder) {
     const QDir dir(folder);
     if (!dir.exists()) return false;

@@ -48,6 +48,13 @@ std::vector<BrowserProfile> FindAllProfiles(const ProfileRoots& roots);
 // profile marked default; Chromium's last used profile, else "Default". Never a refused list.
 std::optional<BrowserProfile> DefaultProfile(Browser browser, const ProfileRoots& roots);
 
+// Whether a folder is a browser's user-data folder: the folder that lists its profiles
+// (Firefox's ~/.mozilla/firefox with its profiles.ini, Chromium's ~/.config/chromium with its
+// Local State).
+bool IsUserDataFolder(Browser browser, const QString& folder);
+// The profiles such a folder lists, the default first, and any list that was refused.
+std::vector<BrowserProfile> UserDataProfiles(Browser browser, const QString& folder);
+
 // Whether a folder holds a profile of that kind of browser (places.sqlite for Firefox;
 // Bookmarks or History for the Chromium family, whose members share one layout).
 bool IsProfileFolder(Browser browser, const QString& folder);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileInfo>
 
+#include "bookmarks/ImportMemory.h"
 #include "maintenance/DailyBackup.h"
 #include "maintenance/FolderChooser.h"
 #include "maintenance/RestoreDlg.h"
@@ -128,6 +129,10 @@ bool RestoreDatabase(QWidget* frame, const QString& appDir, CAdoDatabase* store)
     if (source == databasePath && (!store || store->RestoreReplacesFile(databasePath)))
         return false;
 
+    // What the imports remember of the catalogue is of the one the restore replaces.
+    const QString memoryKey = store && store->IsConnected()
+                                  ? bookmarks::CatalogueMemoryKey(*store)
+                                  : QFileInfo(databasePath).canonicalFilePath();
     CatalogueStatus status;
     {
         // The full check of a big catalogue takes a moment.
@@ -135,6 +140,7 @@ bool RestoreDatabase(QWidget* frame, const QString& appDir, CAdoDatabase* store)
         status = RestoreCatalogue(store, databasePath, source);
         QApplication::restoreOverrideCursor();
     }
+    if (status == CatalogueStatus::Ok) bookmarks::ForgetImports(memoryKey);
     if (status != CatalogueStatus::Ok)
         AfxMessageBox(frame, RestoreFailure(status, source), LoadResString(IDS_RESTORE_CAPTION),
                       MB_OK);

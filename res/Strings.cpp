@@ -255,6 +255,11 @@ QString LoadResString(int id) {
             return QStringLiteral("找不到 %1 的配置文件。");
         case IDS_BROWSER_UNKNOWN:
             return QStringLiteral("未知的浏览器：%1（可选：%2）");
+        case IDS_BROWSER_PROFILE_EXPECTED:
+            return QStringLiteral(
+                "应选择配置文件夹（其中有 %1），或浏览器的用户数据文件夹（其中有 %2）。");
+        case IDS_BROWSER_CHOOSE_FOLDER:
+            return QStringLiteral("选择配置文件夹或浏览器的用户数据文件夹");
         case IDS_BROWSER_PROFILE_LABEL:
             return QStringLiteral("%1 配置文件 %2 (%3)");
         case IDS_QUICK_FIND:

@@ -156,6 +156,8 @@ std::map<int, DialogTemplate> MakeTemplates() {
         {
             {IDC_STATIC, C::Label, "请选择要导入的浏览器配置文件（可以选择多个）：", 7, 7, 306, 9},
             {IDC_BROWSER_PROFILES, C::Custom, "", 7, 19, 306, 124, kBorder | kTabStop},
+            {IDC_BROWSER_CHOOSE_FOLDER, C::PushButton, "选择文件夹(&F)...", 7, 150, 80, 14,
+             kTabStop},
             {IDOK, C::DefPushButton, "导入", 204, 150, 50, 14, kTabStop},
             {IDCANCEL, C::PushButton, "取消", 263, 150, 50, 14, kTabStop},
         }};

@@ -163,4 +163,7 @@ inline constexpr int IDS_BROWSER_IMPORT_PROGRESS = 61727;
 inline constexpr int IDS_BROWSER_FILE_NOT_REGULAR = 61728;
 inline constexpr int IDS_BROWSER_FILE_TOO_LARGE = 61729;
 inline constexpr int IDS_BROWSER_COPY_FOLDER_UNSAFE = 61730;
+inline constexpr int IDS_BROWSER_PROFILE_EXPECTED = 61731;
+inline constexpr int IDS_BROWSER_CHOOSE_FOLDER = 61732;
 inline constexpr int IDC_BROWSER_PROFILES = 1720;
+inline constexpr int IDC_BROWSER_CHOOSE_FOLDER = 1721;

@@ -38,7 +38,8 @@ TEST_F(BookmarkCommandLine, ImportsAndExportsWithoutADisplayWithOneLineEach) {
     const QByteArray once = FileBytes();
     const ProgramRun again = RunLinvex(m_catalogue.AppDir(), {"--import-bookmarks", fixture});
     EXPECT_EQ(again.exitCode, 0);
-    EXPECT_TRUE(again.out.contains("网站 0 个；已在目录中 5 个")) << qPrintable(again.out);
+    EXPECT_TRUE(again.out.contains("网站 0 个；已在目录中 0 个，非网页地址 1 个；以前导入过 5 个"))
+        << qPrintable(again.out);
     EXPECT_EQ(FileBytes(), once);
 
     QTemporaryDir dir;

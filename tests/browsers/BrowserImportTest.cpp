@@ -6,9 +6,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "store/AdoDatabase.h"
 #include "tests/browsers/BrowserDrivers.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ProgramRun.h"
+#include "tidy/Duplicates.h"
 
 namespace {
 
@@ -67,9 +69,19 @@ TEST(BrowserImportTest, AFirefoxProfileGivesItsVisitCountsAndAReimportRaisesThem
       await bookmark(roots.menu, "Loose", "https://loose.example/");
       await bookmark(roots.toolbar, "Bar", "https://bar.example/");
       await bookmark(roots.toolbar, "Bookmarklet", "javascript:void(0)");
+      await separator(roots.toolbar);
       await visit("https://seven.example/", 7);
       await visit("https://three.example/", 3);
       await visit("https://sichuan.example/", 1);
+      // One address in the toolbar, in two menu folders and already in the catalogue.
+      await bookmark(roots.toolbar, "百度", "https://www.baidu.com/");
+      await bookmark(tech, "百度一下", "https://www.baidu.com/");
+      await bookmark(food, "百度", "https://www.baidu.com/");
+      await visit("https://www.baidu.com/", 124);
+      // The same address twice in the menu, not in the catalogue.
+      await bookmark(food, "Bar again", "https://bar.example/");
+      PlacesUtils.tagging.tagURI(Services.io.newURI("https://three.example/"), ["读书"]);
+      await PlacesUtils.keywords.insert({keyword: "z", url: "https://zero.example/"});
       resolve("ok");)JS",
                        error)
                   .toString(),
@@ -79,12 +91,31 @@ TEST(BrowserImportTest, AFirefoxProfileGivesItsVisitCountsAndAReimportRaisesThem
     const QMap<QString, QByteArray> untouched = FolderDigest(profile);
 
     TempCatalogue catalogue;
+    catalogue.Exec(R"(INSERT INTO "一级类" ("ID", "类名") VALUES (1, '搜索引擎');
+        INSERT INTO "二级类" ("ID", "类名", "一级ID") VALUES (10, '综合', '1');
+        INSERT INTO "网址大全" VALUES ('1', '10', '百度', 'https://www.baidu.com/', 25);)");
     ProgramRun run = RunLinvex({"--import-browser", "firefox"}, catalogue, home);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
     EXPECT_EQ(run.out.count('\n'), 1) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(QDir::toNativeSeparators(profile))) << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains("非网页地址 1 个")) << run.out.toStdString();
+    EXPECT_TRUE(
+        run.out.contains("已在目录中 4 个，非网页地址 1 个；分隔线 1 个；标签和关键字未导入 "
+                         "2 个；提高点击率 1 个"))
+        << run.out.toStdString();
+    // The address the catalogue had stays one site, where it was, with Firefox's visits; it
+    // counts a click, and the duplicate finder finds nothing to merge.
+    EXPECT_EQ(Sites(catalogue, "搜索引擎"),
+              QStringList({"搜索引擎|综合|百度|https://www.baidu.com/|124"}));
+    {
+        auto store = catalogue.OpenStore();
+        EXPECT_TRUE(store->CountClick("https://www.baidu.com/"));
+        QList<tidy::DuplicateGroup> groups;
+        ASSERT_TRUE(tidy::FindDuplicates(*store, groups));
+        EXPECT_TRUE(groups.isEmpty());
+    }
+    catalogue.Exec(
+        R"(UPDATE "网址大全" SET "点击率" = 124 WHERE "网址" = 'https://www.baidu.com/')");
     EXPECT_EQ(Sites(catalogue, "技术"), QStringList({"技术|未分类|七|https://seven.example/|7",
                                                      "技术|未分类|三|https://three.example/|3",
                                                      "技术|未分类|零|https://zero.example/|0"}));
@@ -155,4 +186,11 @@ TEST(BrowserImportTest, AChromiumProfileImportsUnderEachFamilyNameAndIsRefusedAs
     run = RunLinvex({"--import-browser", "edge", "--profile", profile}, catalogue, home);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(Sites(catalogue), expected);
+
+    // The browser's own folder (~/.config/chromium) stands for its default profile.
+    TempCatalogue fresh;
+    run = RunLinvex({"--import-browser", "chromium", "--profile", userData}, fresh, home);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QDir::toNativeSeparators(profile))) << run.out.toStdString();
+    EXPECT_EQ(Sites(fresh), expected);
 }

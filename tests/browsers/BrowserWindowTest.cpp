@@ -1,11 +1,13 @@
 // The window's browser import on a profile made by a real Firefox.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include "browsers/BrowserImportDlg.h"
+#include "platform/FolderBrowser.h"
 #include "res/Strings.h"
 #include "res/resource.h"
 #include "tests/browsers/BrowserDrivers.h"
@@ -63,6 +65,16 @@ TEST(BrowserWindowTest, TheChosenProfileIsImportedAndTheListShowsItsVisitCountsI
         ASSERT_NE(browsers, nullptr);
         EXPECT_EQ(dialog.windowTitle(), LoadResString(IDS_BROWSER_IMPORT_TITLE));
         QTreeWidget* list = browsers->ProfileList();
+        // "选择文件夹" refuses a folder that is no profile, saying what it wants, and takes
+        // the browser's user-data folder for its default profile, already listed here.
+        list->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+        PushFolderBrowserDriver([&](FolderBrowserWindow& window) { window.Confirm(work.path()); });
+        dialog.PressButton(IDC_BROWSER_CHOOSE_FOLDER);
+        PushFolderBrowserDriver([&](FolderBrowserWindow& window) {
+            window.Confirm(QDir(home).filePath(".config/mozilla/firefox"));
+        });
+        dialog.PressButton(IDC_BROWSER_CHOOSE_FOLDER);
+        EXPECT_EQ(PendingFolderBrowserDrivers(), 0);
         for (int row = 0; row < list->topLevelItemCount(); ++row) {
             QTreeWidgetItem* item = list->topLevelItem(row);
             rows << QStringList{item->text(0), item->text(1), item->text(2), item->text(3),
@@ -72,15 +84,22 @@ TEST(BrowserWindowTest, TheChosenProfileIsImportedAndTheListShowsItsVisitCountsI
         dialog.PressButton(IDOK);
     });
     f.frame.CommandAction(ID_IMPORT_BROWSER)->trigger();
+    QCoreApplication::processEvents();  // the command runs from the event loop
     EXPECT_EQ(PendingModalDrivers(), 0);
 
     // The new profile's own default bookmarks are four; the test's three come on top.
     EXPECT_EQ(rows, QStringList{"Firefox|work（默认）|7|" + QDir::toNativeSeparators(profile) +
                                 "|checked"});
-    ASSERT_EQ(f.messages.Count(), 1);
-    EXPECT_EQ(f.messages.Messages()[0].title, LoadResString(IDS_BROWSER_IMPORT_TITLE));
-    EXPECT_TRUE(f.messages.Messages()[0].text.contains("新建网站：7 个"))
-        << f.messages.Messages()[0].text.toStdString();
+    ASSERT_EQ(f.messages.Count(), 2);
+    EXPECT_EQ(f.messages.Messages()[0].text,
+              LoadResString(IDS_BROWSER_NOT_A_PROFILE)
+                      .arg("Firefox / Chromium", QDir::toNativeSeparators(work.path())) +
+                  "\n" +
+                  LoadResString(IDS_BROWSER_PROFILE_EXPECTED)
+                      .arg("places.sqlite / Bookmarks / History", "profiles.ini / Local State"));
+    EXPECT_EQ(f.messages.Messages()[1].title, LoadResString(IDS_BROWSER_IMPORT_TITLE));
+    EXPECT_TRUE(f.messages.Messages()[1].text.contains("新建网站：7 个"))
+        << f.messages.Messages()[1].text.toStdString();
 
     // The tree was read again: the new channel is there and its section lists the sites most
     // visited first.

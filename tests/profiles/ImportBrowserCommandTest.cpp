@@ -47,9 +47,17 @@ std::vector<Refusal> Refusals() {
         {"NoProfileOfThatBrowser", "vivaldi", "",
          LoadResString(IDS_BROWSER_NO_PROFILE).arg("Vivaldi")},
         {"FolderIsNoProfile", "firefox", "empty",
-         LoadResString(IDS_BROWSER_NOT_A_PROFILE).arg("Firefox", "%1/empty")},
+         LoadResString(IDS_BROWSER_NOT_A_PROFILE).arg("Firefox", "%1/empty") + "\n" +
+             LoadResString(IDS_BROWSER_PROFILE_EXPECTED).arg("places.sqlite", "profiles.ini")},
         {"FolderIsAChromiumProfile", "firefox", "chromium",
-         LoadResString(IDS_BROWSER_NOT_A_PROFILE).arg("Firefox", "%1/chromium")},
+         LoadResString(IDS_BROWSER_NOT_A_PROFILE).arg("Firefox", "%1/chromium") + "\n" +
+             LoadResString(IDS_BROWSER_PROFILE_EXPECTED).arg("places.sqlite", "profiles.ini")},
+        {"FolderIsNoChromiumProfile", "chromium", "empty",
+         LoadResString(IDS_BROWSER_NOT_A_PROFILE).arg("Chromium", "%1/empty") + "\n" +
+             LoadResString(IDS_BROWSER_PROFILE_EXPECTED).arg("Bookmarks / History", "Local State")},
+        {"UserDataFolderWithADamagedDefault", "firefox", ".mozilla/firefox",
+         LoadResString(IDS_BROWSER_FILE_DAMAGED)
+             .arg("%1/.mozilla/firefox/x.default/places.sqlite")},
         {"DefaultProfileIsDamaged", "firefox", "",
          LoadResString(IDS_BROWSER_FILE_DAMAGED)
              .arg("%1/.mozilla/firefox/x.default/places.sqlite")},

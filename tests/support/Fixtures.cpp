@@ -23,6 +23,8 @@ void IsolateSettings() {
     qunsetenv("LINVEX_HOME");
     // The site icon cache lives in the user's cache folder: this process's own.
     qputenv("XDG_CACHE_HOME", QFile::encodeName(settingsDir.path() + QStringLiteral("/cache")));
+    // And what the imports remember, in the user's data folder.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(settingsDir.path() + QStringLiteral("/data")));
 }
 
 QString SchemaSql() { return ReadTextFile(QStringLiteral(LINVEX_SCHEMA_FILE)); }

@@ -1,0 +1,154 @@
+#include "bookmarks/ImportMemory.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "store/AdoDatabase.h"
+#include "store/PrivateFiles.h"
+#include "store/ProgramStore.h"
+
+namespace bookmarks {
+
+namespace {
+
+// An open memory; closed when it goes.
+class Memory {
+public:
+    // create: make the file where there is none (a recall never does).
+    explicit Memory(bool create) {
+        const QString path = ImportMemoryPath();
+        if (!QFileInfo::exists(path) && (!create || !MakePrivateFile(path))) return;
+        const QFileInfo info(path);
+        // Only a regular file of the user's: never a device or a pipe put in its place.
+        if (!info.isFile() || info.isSymLink()) return;
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
+            Close();
+            return;
+        }
+        sqlite3_busy_timeout(m_db, 5000);
+        if (!Exec("CREATE TABLE IF NOT EXISTS sources (catalogue TEXT NOT NULL, source TEXT NOT "
+                  "NULL, PRIMARY KEY (catalogue, source)) WITHOUT ROWID;"
+                  "CREATE TABLE IF NOT EXISTS addresses (catalogue TEXT NOT NULL, source TEXT "
+                  "NOT NULL, address TEXT NOT NULL, PRIMARY KEY (catalogue, source, address)) "
+                  "WITHOUT ROWID;"))
+            Close();
+    }
+    ~Memory() { Close(); }
+    Memory(const Memory&) = delete;
+    Memory& operator=(const Memory&) = delete;
+
+    sqlite3* Handle() const { return m_db; }
+
+    bool Exec(const char* sql) {
+        return m_db && sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+
+    // The statement with its texts bound, for one step or many.
+    sqlite3_stmt* Prepare(const char* sql, const QList<QByteArray>& texts) {
+        sqlite3_stmt* statement = nullptr;
+        if (!m_db || sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) != SQLITE_OK)
+            return nullptr;
+        for (int i = 0; i < texts.size(); ++i)
+            sqlite3_bind_text(statement, i + 1, texts[i].constData(), int(texts[i].size()),
+                              SQLITE_TRANSIENT);
+        return statement;
+    }
+
+private:
+    void Close() {
+        if (m_db) sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+
+    sqlite3* m_db = nullptr;
+};
+
+}  // namespace
+
+QString ImportMemoryPath() {
+    QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!QDir::isAbsolutePath(data)) data = QDir::home().filePath(QStringLiteral(".local/share"));
+    return QDir(data).filePath(QStringLiteral("Velqora/ImportMemory.sqlite"));
+}
+
+QString CatalogueMemoryKey(const CAdoDatabase& store) {
+    const QString path = store.DatabasePath();
+    if (path.isEmpty()) return ProgramCatalogueKey(QString());
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonical;
+}
+
+QString SourceMemoryKey(const QString& path) {
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonical;
+}
+
+Recalled RecallImport(const QString& catalogue, const QString& source) {
+    Recalled recalled;
+    if (catalogue.isEmpty()) return recalled;
+    Memory memory(false);
+    const QList<QByteArray> keys = {catalogue.toUtf8(), source.toUtf8()};
+    if (sqlite3_stmt* known =
+            memory.Prepare("SELECT 1 FROM sources WHERE catalogue = ?1 AND source = ?2", keys)) {
+        recalled.known = sqlite3_step(known) == SQLITE_ROW;
+        sqlite3_finalize(known);
+    }
+    if (!recalled.known) return recalled;
+    if (sqlite3_stmt* rows = memory.Prepare(
+            "SELECT address FROM addresses WHERE catalogue = ?1 AND source = ?2", keys)) {
+        while (sqlite3_step(rows) == SQLITE_ROW)
+            recalled.addresses.insert(
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(rows, 0)),
+                                  sqlite3_column_bytes(rows, 0)));
+        sqlite3_finalize(rows);
+    }
+    return recalled;
+}
+
+bool RememberImport(const QString& catalogue, const QString& source, const QStringList& addresses) {
+    if (catalogue.isEmpty()) return false;
+    Memory memory(true);
+    if (!memory.Exec("BEGIN IMMEDIATE")) return false;
+    const QList<QByteArray> keys = {catalogue.toUtf8(), source.toUtf8()};
+    bool ok = false;
+    if (sqlite3_stmt* add = memory.Prepare("INSERT OR IGNORE INTO sources VALUES (?1, ?2)", keys)) {
+        ok = sqlite3_step(add) == SQLITE_DONE;
+        sqlite3_finalize(add);
+    }
+    if (sqlite3_stmt* add =
+            ok ? memory.Prepare("INSERT OR IGNORE INTO addresses VALUES (?1, ?2, ?3)", keys)
+               : nullptr) {
+        for (const QString& address : addresses) {
+            const QByteArray text = address.toUtf8();
+            sqlite3_bind_text(add, 3, text.constData(), int(text.size()), SQLITE_STATIC);
+            ok = ok && sqlite3_step(add) == SQLITE_DONE;
+            sqlite3_reset(add);
+            if (!ok) break;
+        }
+        sqlite3_finalize(add);
+    }
+    if (ok) return memory.Exec("COMMIT");
+    memory.Exec("ROLLBACK");
+    return false;
+}
+
+void ForgetImports(const QString& catalogue) {
+    if (catalogue.isEmpty()) return;
+    Memory memory(false);
+    if (!memory.Handle() || !memory.Exec("BEGIN IMMEDIATE")) return;
+    const QList<QByteArray> key = {catalogue.toUtf8()};
+    bool ok = true;
+    for (const char* sql : {"DELETE FROM addresses WHERE catalogue = ?1",
+                            "DELETE FROM sources WHERE catalogue = ?1"}) {
+        sqlite3_stmt* statement = memory.Prepare(sql, key);
+        ok = ok && statement && sqlite3_step(statement) == SQLITE_DONE;
+        sqlite3_finalize(statement);
+    }
+    memory.Exec(ok ? "COMMIT" : "ROLLBACK");
+}
+
+}  // namespace bookmarks

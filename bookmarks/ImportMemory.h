@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+class CAdoDatabase;
+
+// What the imports brought in, kept outside the catalogue (whose tables have no place for
+// it) in $XDG_DATA_HOME/Velqora/ImportMemory.sqlite (else ~/.local/share), a file of the
+// user's alone (0600 in folders 0700): for each catalogue and each source (a bookmark file,
+// a browser profile) the addresses, as the import compares them, that the source has
+// brought in. A second import of the source brings only what is new there. Deleting the
+// file forgets everything; a memory that cannot be read or written is as good as empty.
+namespace bookmarks {
+
+// The file.
+QString ImportMemoryPath();
+
+// The catalogue as the memory names it: its file's canonical path, or the server's data
+// source.
+QString CatalogueMemoryKey(const CAdoDatabase& store);
+// A source as the memory names it: its canonical path.
+QString SourceMemoryKey(const QString& path);
+
+struct Recalled {
+    bool known = false;  // the source was imported into the catalogue before
+    QSet<QString> addresses;
+};
+
+Recalled RecallImport(const QString& catalogue, const QString& source);
+// Adds the addresses to what the source brought into the catalogue; false when the memory
+// could not be written.
+bool RememberImport(const QString& catalogue, const QString& source, const QStringList& addresses);
+// Forgets everything imported into the catalogue (its restore replaced it).
+void ForgetImports(const QString& catalogue);
+
+}  // namespace bookmarks
