@@ -175,6 +175,31 @@ private:
     SqliteEngine& m_engine;
 };
 
+namespace {
+
+// The page cache the catalogue is read with: room for the whole file and a quarter more for
+// its growth, between SQLite's default 2 MB and a cap, so that a search or the quick find's
+// read of every site finds again in memory what it read once instead of going back to the
+// file, without a large catalogue taking more than the cap for it.
+constexpr qint64 kCacheFloorKiB = 2 * 1024;
+constexpr qint64 kCacheCapKiB = 128 * 1024;
+// A batch (an import's one transaction, which may write a catalogue many times larger than
+// it was) keeps every page it touches until its commit.
+constexpr qint64 kBatchCacheKiB = 256 * 1024;
+
+qint64 FittedCacheKiB(const QString& path) {
+    const qint64 fileKiB = QFileInfo(path).size() / 1024;
+    return qBound(kCacheFloorKiB, fileKiB + fileKiB / 4, kCacheCapKiB);
+}
+
+void SetCacheKiB(sqlite3* db, qint64 kib) {
+    // A negative size is in KiB; SQLite only takes pages as they are read.
+    const QByteArray sql = "PRAGMA cache_size = -" + QByteArray::number(kib);
+    sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+
 std::unique_ptr<SqliteEngine> SqliteEngine::Open(const QString& path) {
     // Read-write, never create: the program does not make its own catalogue. A double-quoted
     // name is always a column or table: a misspelt or missing column is an error, never a
@@ -201,6 +226,7 @@ std::unique_ptr<SqliteEngine> SqliteEngine::Open(const QString& path) {
         LogSqliteFailure("open", db);
         return nullptr;
     }
+    SetCacheKiB(db, FittedCacheKiB(path));
     // A restore or a backup cut off in an earlier run left its temporary files here.
     RemoveLeftovers(QFileInfo(path).absolutePath(), QFileInfo(path).fileName(), ProgramStart());
     return std::unique_ptr<SqliteEngine>(new SqliteEngine(std::move(connection), path));
@@ -486,6 +512,10 @@ EngineOutcome SqliteEngine::CountClick(const QString& address, bool& readFailed)
 }
 
 sqlite::Statement* SqliteEngine::StepStatement(BatchStep step) {
+    if (!m_batchCache) {
+        SetCacheKiB(m_db.Get(), kBatchCacheKiB);
+        m_batchCache = true;
+    }
     sqlite::Statement& statement = m_steps[int(step)];
     if (!statement.Prepared())
         statement = sqlite::Statement(m_db.Get(), BatchStepSql(step), SQLITE_PREPARE_PERSISTENT);
@@ -494,6 +524,12 @@ sqlite::Statement* SqliteEngine::StepStatement(BatchStep step) {
 
 void SqliteEngine::FinishBatch() {
     for (sqlite::Statement& statement : m_steps) statement.Finalize();
+}
+
+void SqliteEngine::FitCache() {
+    // Once the transaction is over: the file then has the size the batch left it.
+    if (m_batchCache && m_db.Get()) SetCacheKiB(m_db.Get(), FittedCacheKiB(m_path));
+    m_batchCache = false;
 }
 
 EngineOutcome SqliteEngine::RunStep(BatchStep step, const BatchValues& v, qint64& id,
@@ -649,15 +685,17 @@ bool SqliteEngine::Begin() {
 bool SqliteEngine::Commit() {
     // The batch's statements go before the commit.
     FinishBatch();
-    if (Exec(m_db.Get(), "COMMIT")) return true;
-    Fail();
-    return false;
+    const bool committed = Exec(m_db.Get(), "COMMIT");
+    if (!committed) Fail();
+    FitCache();
+    return committed;
 }
 
 void SqliteEngine::Rollback() {
     FinishBatch();
     FinishCursor();
     if (!sqlite3_get_autocommit(m_db.Get())) Exec(m_db.Get(), "ROLLBACK");
+    FitCache();
 }
 
 bool SqliteEngine::ChangedElsewhere() {

@@ -79,6 +79,8 @@ private:
     // The batch step's statement, prepared on first use and kept until the transaction ends.
     sqlite::Statement* StepStatement(BatchStep step);
     void FinishBatch();
+    // After a batch's transaction: the page cache fits the catalogue again.
+    void FitCache();
 
     sqlite::Connection m_db;
     QString m_path;
@@ -86,6 +88,7 @@ private:
     sqlite::Statement m_ownedCursor;
     std::unordered_map<std::string, sqlite::Statement> m_keptStatements;
     sqlite::Statement m_steps[kBatchSteps];
+    bool m_batchCache = false;  // the batch's larger page cache is set
     qint64 m_dataVersion = -1;  // PRAGMA data_version last seen; -1 none yet
     const char* m_reason = nullptr;
     int m_errorCode = 0;

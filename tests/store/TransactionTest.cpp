@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 #include "store/AdoDatabase.h"
@@ -257,4 +258,41 @@ TEST_F(StoreBatch, ChangesByAnotherProgramAreNoticedButNotOwnOnes) {
     m_catalogue.Exec(R"(INSERT INTO "一级类" ("类名") VALUES ('别人'))");
     EXPECT_TRUE(m_store->ChangedElsewhere());
     EXPECT_FALSE(m_store->ChangedElsewhere());
+}
+
+namespace {
+
+qint64 CacheSize(CAdoDatabase& store) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(store.Handle(), "PRAGMA cache_size", -1, &stmt, nullptr);
+    const qint64 size = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+    sqlite3_finalize(stmt);
+    return size;
+}
+
+}  // namespace
+
+// The page cache fits the catalogue (SQLite's 2 MB at the least), and a batch has a larger one
+// until it ends, after which the cache fits the catalogue the batch made.
+TEST_F(StoreBatch, ThePageCacheFitsTheCatalogueAndABatchHasALargerOne) {
+    EXPECT_EQ(CacheSize(*m_store), -2048);
+    {
+        CatalogueBatch batch(*m_store);
+        const qint64 channel = batch.AddChannel("导入");
+        const qint64 section = batch.AddSection(channel, "书签");
+        EXPECT_EQ(CacheSize(*m_store), -256 * 1024);
+        const QString padding(200, QChar(u'网'));
+        for (int i = 0; i < 20000; ++i)
+            batch.AddSite(channel, section, padding, QString("http://s%1.example/").arg(i));
+        ASSERT_TRUE(batch.Commit());
+    }
+    const qint64 fileKiB = QFileInfo(m_catalogue.Path()).size() / 1024;
+    ASSERT_GT(fileKiB, 4096);
+    EXPECT_EQ(CacheSize(*m_store), -(fileKiB + fileKiB / 4));
+    {
+        CatalogueBatch batch(*m_store);
+        batch.AddChannel("放弃");
+        batch.Rollback();
+    }
+    EXPECT_EQ(CacheSize(*m_store), -(fileKiB + fileKiB / 4));
 }
