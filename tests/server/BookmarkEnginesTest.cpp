@@ -1,0 +1,140 @@
+// The bookmark import and export, the browser import and what they remember do the same on
+// a server catalogue as on a file: every case of the table runs on both engines.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "bookmarks/CatalogueExport.h"
+#include "bookmarks/CatalogueImport.h"
+#include "browsers/BrowserImport.h"
+#include "store/Settings.h"
+#include "tests/server/EngineFixture.h"
+
+using namespace bookmarks;
+
+namespace {
+
+const char kCatalogue[] = R"(
+INSERT INTO "一级类" ("ID", "类名") VALUES (1, '门户'), (2, '书签工具栏');
+INSERT INTO "二级类" ("ID", "类名", "一级ID") VALUES (3, '搜索', '1'), (4, '工具 / 编辑', '2');
+INSERT INTO "网址大全" ("一级ID", "二级ID", "网站名称", "网址", "点击率") VALUES
+    ('1', '3', '百度', 'https://www.baidu.com/', 9),
+    ('1', '3', '百度二', 'https://www.baidu.com', 4),
+    ('2', '4', '编辑器', 'https://edit.example/', 2);
+)";
+
+const char kRows[] =
+    R"(SELECT c."类名", s."类名", w."网站名称", w."网址", w."点击率" FROM "网址大全" w
+       JOIN "一级类" c ON CAST(c."ID" AS TEXT) = w."一级ID"
+       JOIN "二级类" s ON CAST(s."ID" AS TEXT) = w."二级ID" ORDER BY 1, 2, 4, 3)";
+
+void Write(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+struct Case {
+    const char* name;
+    // Runs on the catalogue (made from kCatalogue) in folder; the rows afterwards.
+    std::function<void(EngineCatalogue&, CAdoDatabase&, const QDir&)> run;
+    QStringList rows;
+};
+
+const QStringList kStart = {"书签工具栏|工具 / 编辑|编辑器|https://edit.example/|2",
+                            "门户|搜索|百度二|https://www.baidu.com|4",
+                            "门户|搜索|百度|https://www.baidu.com/|9"};
+
+std::vector<Case> Cases() {
+    return {
+        {"ABrowsersFileGivesOneSitePerAddress",
+         [](EngineCatalogue&, CAdoDatabase& store, const QDir& dir) {
+             Write(dir.filePath("b.html"), R"(<DL><p><DT><H3>Web</H3><DL><p>
+                 <DT><H3>Web</H3><DL><p><DT><H3>前端</H3><DL><p>
+                   <DT><A HREF="https://fe.example/" TAGS="x">FE</A>
+                   <HR><DT><A HREF="https://WWW.BAIDU.COM/">百度</A></DL><p></DL><p>
+                 <DT><A HREF="https://fe.example">FE again</A>
+                 <DT><A HREF="https://cut.exa)");
+             const ImportOutcome outcome = ImportBookmarkFile(store, dir.filePath("b.html"));
+             ASSERT_EQ(outcome.status, ImportStatus::Imported) << outcome.reason.toStdString();
+             EXPECT_EQ(ImportSummaryLine("b", outcome.summary),
+                       "已导入 b：新建频道 1 个，栏目 1 个，网站 1 个；已在目录中 2 个，非网页地址 "
+                       "0 个；分隔线 1 个；标签和关键字未导入 1 个；文件不完整：最后一个完整的书签"
+                       "之后的内容未导入");
+             // Again: what the file brought is remembered.
+             EXPECT_EQ(ImportBookmarkFile(store, dir.filePath("b.html")).summary.remembered, 3);
+         },
+         kStart + QStringList{"Web|Web / 前端|FE|https://fe.example/|0"}},
+        {"OurExportWritesTheBrowsersFoldersAndComesBackRowForRow",
+         [](EngineCatalogue& catalogue, CAdoDatabase& store, const QDir& dir) {
+             const QString file = dir.filePath("ours.html");
+             ASSERT_TRUE(ExportBookmarkFile(store, file).exported);
+             QFile written(file);
+             ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+             const QByteArray bytes = written.readAll();
+             EXPECT_TRUE(bytes.contains("PERSONAL_TOOLBAR_FOLDER=\"true\">书签工具栏</H3>"));
+             EXPECT_TRUE(bytes.contains(">工具</H3>")) << bytes.constData();
+             catalogue.Exec(
+                 R"(DELETE FROM "网址大全"; DELETE FROM "二级类"; DELETE FROM "一级类";)");
+             const ImportOutcome outcome = ImportBookmarkFile(store, file);
+             ASSERT_EQ(outcome.status, ImportStatus::Imported);
+             EXPECT_EQ(outcome.summary.newSites, 3);
+         },
+         kStart},
+        {"AProfileImportsOnceAndIsRememberedThere",
+         [](EngineCatalogue& catalogue, CAdoDatabase& store, const QDir& dir) {
+             Write(dir.filePath("chromium/Local State"),
+                   R"({"profile": {"last_used": "Default"}})");
+             Write(dir.filePath("chromium/Default/Bookmarks"),
+                   R"({"roots": {"bookmark_bar": {"type": "folder", "children": [
+                       {"type": "url", "name": "百度", "url": "https://www.baidu.com/"},
+                       {"type": "url", "name": "新的", "url": "https://new.example/"},
+                       {"type": "url", "name": "删掉的", "url": "https://gone.example/"}]}}})");
+             browsers::BrowserProfile profile;
+             QString error;
+             ASSERT_TRUE(browsers::ProfileInFolder(browsers::Browser::Chromium,
+                                                   dir.filePath("chromium"), profile, error))
+                 << error.toStdString();
+             ImportOutcome outcome = browsers::ImportProfiles(store, {profile});
+             ASSERT_EQ(outcome.status, ImportStatus::Imported) << outcome.reason.toStdString();
+             EXPECT_EQ(outcome.summary.newSites, 2);
+             catalogue.Exec(R"(DELETE FROM "网址大全" WHERE "网站名称" = '删掉的')");
+             outcome = browsers::ImportProfiles(store, {profile});
+             EXPECT_EQ(outcome.summary.remembered, 3);
+             EXPECT_EQ(outcome.summary.newSites, 0);
+         },
+         kStart + QStringList{"书签工具栏|未分类|新的|https://new.example/|0"}},
+    };
+}
+
+class BookmarkEngines : public testing::TestWithParam<std::tuple<Place, Case>> {};
+
+}  // namespace
+
+TEST_P(BookmarkEngines, GiveTheSameOnBothEngines) {
+    const auto& [place, c] = GetParam();
+    MessageRecorder messages;
+    EngineCatalogue catalogue(place, kCatalogue);
+    // The memory names a server's catalogue by the program's data source.
+    settings::Open().setValue(settings::kDataSourceKey, catalogue.DataSource());
+    auto store = catalogue.OpenStore();
+    QTemporaryDir folder;
+    c.run(catalogue, *store, QDir(folder.path()));
+    QStringList rows = catalogue.Rows(kRows);
+    QStringList expected = c.rows;
+    rows.sort();
+    expected.sort();
+    EXPECT_EQ(rows, expected);
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('\n').toStdString();
+    settings::Open().remove(settings::kDataSourceKey);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BookmarkEngines,
+    testing::Combine(testing::Values(Place::File, Place::Server), testing::ValuesIn(Cases())),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param) == Place::File ? "File_" : "Server_") +
+               std::get<1>(info.param).name;
+    });
