@@ -67,10 +67,51 @@ QSize MapDialogSize(int cx, int cy, const QFont& font) {
     return MapDialogRect(QRect(0, 0, cx, cy), font).size();
 }
 
+namespace {
+
+struct Placed {
+    const DialogItem* item;
+    QWidget* widget;
+};
+
+// The label that tells what an edit holds: the nearest one before it on its line, else the
+// one just above it. Only labels that end in a colon name a field.
+QLabel* LabelOf(const DialogItem& edit, const std::vector<Placed>& labels) {
+    QLabel* best = nullptr;
+    int bestGap = 0;
+    for (const Placed& placed : labels) {
+        const DialogItem& label = *placed.item;
+        const int gap = edit.x - (label.x + label.cx);
+        const bool sameLine = label.y < edit.y + edit.cy && label.y + label.cy > edit.y;
+        if (!sameLine || gap < -2 || gap > 12) continue;
+        if (!best || gap < bestGap) best = static_cast<QLabel*>(placed.widget), bestGap = gap;
+    }
+    if (best) return best;
+    for (const Placed& placed : labels) {
+        const DialogItem& label = *placed.item;
+        const int gap = edit.y - (label.y + label.cy);
+        const bool overlaps = label.x < edit.x + edit.cx && label.x + label.cx > edit.x;
+        if (!overlaps || gap < -2 || gap > 8) continue;
+        if (!best || gap < bestGap) best = static_cast<QLabel*>(placed.widget), bestGap = gap;
+    }
+    return best;
+}
+
+}  // namespace
+
+QString FieldName(const QString& labelText) {
+    QString name;
+    for (const QChar c : labelText)
+        if (!c.isSpace() && c != u':' && c != u'\uff1a' && c != u'&') name += c;
+    return name;
+}
+
 void BuildTemplateControls(QWidget* host, const DialogTemplate& tmpl,
                            const ControlFactory& factory) {
     const QFont font = host->font();
     std::vector<QWidget*> frames;
+    std::vector<Placed> labels;
+    std::vector<Placed> edits;
     for (const DialogItem& item : tmpl.items) {
         const QString text = QString::fromUtf8(item.text ? item.text : "");
         QWidget* widget = nullptr;
@@ -85,6 +126,7 @@ void BuildTemplateControls(QWidget* host, const DialogTemplate& tmpl,
             }
             case DlgClass::Edit:
                 widget = new QLineEdit(host);
+                edits.push_back({&item, widget});
                 break;
             case DlgClass::Label: {
                 auto* label = new QLabel(text, host);
@@ -92,6 +134,8 @@ void BuildTemplateControls(QWidget* host, const DialogTemplate& tmpl,
                 align |= (item.style & kCenterV) ? Qt::AlignVCenter : Qt::AlignTop;
                 label->setAlignment(align);
                 label->setWordWrap(item.style & kWordWrap);
+                if (text.endsWith(u':') || text.endsWith(u'\uff1a'))
+                    labels.push_back({&item, label});
                 widget = label;
                 break;
             }
@@ -156,4 +200,11 @@ void BuildTemplateControls(QWidget* host, const DialogTemplate& tmpl,
     }
     // Frames and group boxes lie under the controls they surround.
     for (QWidget* frame : frames) frame->lower();
+    // A field is named by its label, as a screen reader tells it.
+    for (const Placed& edit : edits) {
+        if (QLabel* label = LabelOf(*edit.item, labels)) {
+            label->setBuddy(edit.widget);
+            edit.widget->setAccessibleName(FieldName(label->text()));
+        }
+    }
 }

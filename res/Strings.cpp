@@ -264,6 +264,16 @@ QString LoadResString(int id) {
             return QStringLiteral("%1 配置文件 %2 (%3)");
         case IDS_QUICK_FIND:
             return QStringLiteral("快速查找");
+        case IDS_ACC_SITE_LIST:
+            return QStringLiteral("网站列表：%1");
+        case IDS_ACC_FOUND_SITES:
+            return QStringLiteral("查找结果");
+        case IDS_ACC_CATEGORY_TREE:
+            return QStringLiteral("频道和栏目");
+        case IDS_ACC_OPEN:
+            return QStringLiteral("打开");
+        case IDS_ACC_SITE_DESCRIPTION:
+            return QStringLiteral("%1，点击率 %2");
         case IDS_SITE_PLACE:
             return QStringLiteral("%1 / %2");
         case IDS_SITE_ADDRESS_AND_PLACE:

@@ -167,3 +167,9 @@ inline constexpr int IDS_BROWSER_PROFILE_EXPECTED = 61731;
 inline constexpr int IDS_BROWSER_CHOOSE_FOLDER = 61732;
 inline constexpr int IDC_BROWSER_PROFILES = 1720;
 inline constexpr int IDC_BROWSER_CHOOSE_FOLDER = 1721;
+// What assistive technology hears of the window's parts that show no text of their own.
+inline constexpr int IDS_ACC_SITE_LIST = 61760;
+inline constexpr int IDS_ACC_FOUND_SITES = 61761;
+inline constexpr int IDS_ACC_CATEGORY_TREE = 61762;
+inline constexpr int IDS_ACC_OPEN = 61763;
+inline constexpr int IDS_ACC_SITE_DESCRIPTION = 61764;

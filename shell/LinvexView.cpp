@@ -99,6 +99,12 @@ void CLinvexView::OnInitialUpdate() {
     m_searchPage->setGeometry(tabRect);
     m_searchPage->hide();
 
+    // Assistive technology knows the pages by their tabs and the tree by what it holds.
+    m_treePage->setAccessibleName(LoadResString(IDS_TAB_BROWSE));
+    m_searchPage->setAccessibleName(LoadResString(IDS_TAB_SEARCH));
+    m_treePage->m_tree->setAccessibleName(LoadResString(IDS_ACC_CATEGORY_TREE));
+    UpdateListName();
+
     m_tab->SetCurSel(0);
 
     m_splitter = new CPaneSplitter();
@@ -114,8 +120,10 @@ void CLinvexView::OnInitialUpdate() {
     m_linkLine->SetFontSize(16);
     m_linkLine->SetLinkCursor(LoadResCursor(IDC_HAND));
     m_linkLine->m_pStore = m_pStore;
-    // A click on the link line opens and counts its site: the find's index follows.
-    m_linkLine->installEventFilter(this);
+    // The link line opens and counts its site: the find's index follows.
+    connect(m_linkLine, &CLinkLine::opened, this, [this](const QString& address) {
+        if (m_quickFind) m_quickFind->SiteOpened(address);
+    });
 
     m_siteModel->SetIcon(LoadResIcon(IDI_SITE));
     // Each site shows its own icon where the icon cache knows one, the globe otherwise.
@@ -125,6 +133,11 @@ void CLinvexView::OnInitialUpdate() {
     });
     connect(&icons, &CSiteIcons::Changed, m_list->viewport(), qOverload<>(&QWidget::update));
     StartQuickFindIndex();
+
+    // Tab goes the way the eye reads the right side: the list, the link line under it, then
+    // back to the page on the left.
+    QWidget::setTabOrder(m_list, m_linkLine);
+    if (m_treePage->m_tree) QWidget::setTabOrder(m_linkLine, m_treePage->m_tree);
 
     AddAnchor(m_tab, TOP_LEFT, BOTTOM_LEFT);
     AddAnchor(m_placeholder, TOP_LEFT, BOTTOM_LEFT);
@@ -220,6 +233,19 @@ QString CLinvexView::PlaceOf(const QString& channelId, const QString& sectionId)
     const QTreeWidgetItem* section = SectionItem(channelId, sectionId);
     if (!section) return QString();
     return LoadResString(IDS_SITE_PLACE).arg(section->parent()->text(0), section->text(0));
+}
+
+void CLinvexView::UpdateListName() {
+    if (!m_list) return;
+    QString shows;
+    if (m_bQuickFinding || m_shownSearch) {
+        shows = LoadResString(IDS_ACC_FOUND_SITES);
+    } else if (m_treePage && m_treePage->m_tree) {
+        if (const QTreeWidgetItem* section =
+                FindItem(*m_treePage->m_tree, m_shownChannelId, m_shownSectionId))
+            shows = section->text(0);
+    }
+    m_list->setAccessibleName(LoadResString(IDS_ACC_SITE_LIST).arg(shows));
 }
 
 void CLinvexView::ReloadCatalogue() {

@@ -189,4 +189,6 @@ private:
     void RemoveRowsOf(const QList<Catalogue::SiteKey>& keys, const QList<int>& rows);
     void ShowSection(int channelId, int sectionId);
     void ShowSearch(const Query& query);
+    // The list is named after what it shows: a section's sites or found ones.
+    void UpdateListName();
 };

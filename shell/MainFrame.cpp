@@ -92,7 +92,11 @@ void CMainFrame::BuildMenu() {
             action->setObjectName(QString::number(item.id));
             action->setData(item.id);
             const int id = item.id;
-            connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+            // Queued: whoever triggered the command (a screen reader's Press among them) gets
+            // its answer before a dialog the command opens runs.
+            connect(
+                action, &QAction::triggered, this, [this, id] { OnCommand(id); },
+                Qt::QueuedConnection);
             m_actions.insert(id, action);
         }
     }
@@ -127,7 +131,8 @@ bool CMainFrame::CreateToolBar() {
         m_wndToolBar->SetButton(i, button.id, button.image, QString::fromUtf8(button.caption));
         QAction* action = m_wndToolBar->ButtonAction(i);
         const int id = button.id;
-        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        connect(
+            action, &QAction::triggered, this, [this, id] { OnCommand(id); }, Qt::QueuedConnection);
         m_actions.insert(id, action);
     }
     CreateQuickFindField();

@@ -92,6 +92,7 @@ void CLinvexView::QuickFind(const QString& text) {
         return QString::number(index->Clicks(m_foundRows[row]));
     };
     m_siteModel->ResetRows(int(m_foundRows.size()), std::move(source));
+    UpdateListName();
     // As after a search: the first site's address, or the old text when nothing was found.
     if (!m_foundRows.empty()) SetLinkText(RowAddress(0));
 }

@@ -73,6 +73,8 @@ void CMainFrame::CreateQuickFindField() {
     m_quickFindEdit = new QLineEdit(m_findBar);
     m_quickFindEdit->setObjectName(QString::number(IDC_QUICK_FIND));
     m_quickFindEdit->setPlaceholderText(LoadResString(IDS_QUICK_FIND));
+    // A placeholder is not a name: a screen reader would say only "edit".
+    m_quickFindEdit->setAccessibleName(LoadResString(IDS_QUICK_FIND));
     m_quickFindEdit->setClearButtonEnabled(true);
     // A find text is a few words; one pasted by mistake (a whole page) is cut here, long
     // before a match over every site would take its length into account.

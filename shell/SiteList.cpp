@@ -126,12 +126,6 @@ QListView* CLinvexView::CreateSiteList(QWidget* host) {
 }
 
 bool CLinvexView::eventFilter(QObject* watched, QEvent* event) {
-    if (m_linkLine && watched == m_linkLine && event->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && m_quickFind) {
-        // The line opens and counts its site as the press reaches it; the index follows after.
-        const QString address = m_linkLine->text();
-        QTimer::singleShot(0, this, [this, address] { m_quickFind->SiteOpened(address); });
-    }
     if (m_list && watched == m_list && event->type() == QEvent::KeyPress &&
         OnListKey(static_cast<QKeyEvent*>(event)))
         return true;
@@ -219,6 +213,7 @@ void CLinvexView::FillSiteList(const Query& query, SiteOrder order) {
         clicks.append(std::move(site.clicks));
     }
     m_siteModel->Reset(std::move(names), m_arrAddress, std::move(clicks));
+    UpdateListName();
     if (!m_arrAddress.isEmpty()) SetLinkText(m_arrAddress.first());
 }
 

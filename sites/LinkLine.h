@@ -8,7 +8,9 @@
 class CAdoDatabase;
 
 // The blue line under the site list that shows the current site's address; a click opens
-// the site and counts the click.
+// the site and counts the click. It is a link for the keyboard too (Tab reaches it, Enter
+// or Space opens it) and for assistive technology (role link, named by its address, with
+// the one action "打开").
 class CLinkLine : public QLabel {
     Q_OBJECT
 
@@ -23,15 +25,26 @@ public:
     void SetFontSize(int pixels);
     void SetLinkCursor(const QCursor& cursor);
     bool IsLink() const { return m_bNotify; }
+    // Opens and counts the address shown, as a click does.
+    void Activate();
+    // The colour behind the text: the button face, or a light strip of the line's own where
+    // the face is too dark for the text colour to be read on it.
+    QColor BackgroundColor() const;
 
     CAdoDatabase* m_pStore = nullptr;
     QColor m_crText;
     QFont m_font;
 
+signals:
+    // The line opened (and counted) this address.
+    void opened(const QString& address);
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     // The second click of a double click opens nothing more.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void ApplyLook();
@@ -46,3 +59,6 @@ void OpenLinkedSite(QWidget* owner, CAdoDatabase* store, const QString& address)
 // Why an address is not opened (a message for the user), or empty when it is a web
 // address that may be handed to the browser.
 QString LinkRefusal(const QString& address);
+
+// The contrast ratio of two colours (1 to 21), by their relative luminance.
+double ContrastRatio(const QColor& a, const QColor& b);

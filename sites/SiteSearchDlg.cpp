@@ -1,9 +1,11 @@
 #include "sites/SiteSearchDlg.h"
 
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <climits>
 
+#include "res/Strings.h"
 #include "res/resource.h"
 #include "store/Catalogue.h"
 
@@ -16,6 +18,7 @@ void CSiteSearchDlg::DoDataExchange() {
 
 bool CSiteSearchDlg::OnInitDialog() {
     CResizableDialog::OnInitDialog();
+    GroupChoices();
     ShowFieldChoice(m_nField);
     ShowMatchChoice(m_nMatch);
     AddAnchor(IDC_SEARCH_GROUP, TOP_LEFT, TOP_RIGHT);
@@ -44,8 +47,48 @@ bool CSiteSearchDlg::OnCommand(int id) {
     }
 }
 
+void CSiteSearchDlg::GroupChoices() {
+    auto* byName = Item<QRadioButton>(IDC_SEARCH_BY_NAME);
+    auto* byAddress = Item<QRadioButton>(IDC_SEARCH_BY_ADDRESS);
+    auto* exact = Item<QRadioButton>(IDC_MATCH_EXACT);
+    auto* contains = Item<QRadioButton>(IDC_MATCH_CONTAINS);
+    auto* group = Item<QGroupBox>(IDC_SEARCH_GROUP);
+    if (!byName || !byAddress || !exact || !contains || !group) return;
+    // Each pair lives in a box of its own, so that assistive technology hears two groups of
+    // radio buttons: the field pair in the page's group box, the match pair in a box without
+    // a frame, named by its choices.
+    auto* matchBox = new QGroupBox(this);
+    matchBox->setFlat(true);
+    matchBox->setStyleSheet(QStringLiteral("QGroupBox { border: none; margin: 0; padding: 0; }"));
+    matchBox->setAccessibleName(LoadResString(IDS_SITE_PLACE).arg(exact->text(), contains->text()));
+    matchBox->setGeometry(exact->geometry().united(contains->geometry()));
+    matchBox->lower();
+    matchBox->show();
+    // The frame still lets the radio buttons in it take their clicks.
+    group->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    auto move = [](QRadioButton* radio, QWidget* box) {
+        const QRect at = radio->geometry();
+        radio->setParent(box);
+        radio->setGeometry(at.translated(-box->pos()));
+        // The page keeps each pair exclusive; the buttons of a pair now say they are one.
+        radio->setAutoExclusive(true);
+        radio->show();
+    };
+    move(byName, group);
+    move(byAddress, group);
+    move(exact, matchBox);
+    move(contains, matchBox);
+    QWidget* previous = m_editText;
+    for (QWidget* next :
+         {static_cast<QWidget*>(byName), static_cast<QWidget*>(byAddress),
+          static_cast<QWidget*>(exact), static_cast<QWidget*>(contains), GetDlgItem(IDC_SEARCH)}) {
+        if (previous && next) QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
+}
+
 void CSiteSearchDlg::ShowFieldChoice(int n) {
-    // Each radio button is a group of its own: the page keeps the pair exclusive.
+    // The page keeps each pair exclusive.
     if (auto* byName = Item<QRadioButton>(IDC_SEARCH_BY_NAME)) byName->setChecked(n != 1);
     if (auto* byAddress = Item<QRadioButton>(IDC_SEARCH_BY_ADDRESS)) byAddress->setChecked(n == 1);
 }

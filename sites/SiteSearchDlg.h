@@ -31,6 +31,7 @@ protected:
     void OnCancel() override {}
 
 private:
+    void GroupChoices();
     void ShowFieldChoice(int n);
     void ShowMatchChoice(int n);
 };

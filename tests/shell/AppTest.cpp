@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLocale>
@@ -102,7 +103,9 @@ TEST(Application, WithoutItsCatalogueRunsEmptyAndSaysSoOnce) {
 
     // Commands on the empty catalogue end quietly, and so does closing.
     frame->CommandAction(ID_ADD_CHANNEL)->trigger();
+    QCoreApplication::processEvents();  // the command runs from the event loop
     frame->CommandAction(ID_APP_EXIT)->trigger();
+    QCoreApplication::processEvents();  // the command runs from the event loop
     EXPECT_FALSE(frame->isVisible());
     EXPECT_EQ(app.ExitInstance(), 0);
     EXPECT_EQ(messages.Count(), 1);
@@ -229,6 +232,7 @@ TEST(Application, AboutAndGlossaryCloseWithTheirButtonAndWithEsc) {
                 EXPECT_EQ(dialog.ModalResult(), esc ? IDCANCEL : d.button);
             });
             frame->CommandAction(d.command)->trigger();
+            QCoreApplication::processEvents();  // the command runs from the event loop
             EXPECT_TRUE(ran) << d.caption.toStdString();
         }
     }

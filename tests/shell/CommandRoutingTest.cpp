@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QTest>
 
 #include "platform/Dialog.h"
@@ -63,6 +64,7 @@ TEST(CommandRouting, MenuItemAndToolBarButtonReachTheSameHandler) {
         QAction* item = f.frame.CommandAction(route.menuId);
         ASSERT_NE(item, nullptr) << route.menuId;
         item->trigger();
+        QCoreApplication::processEvents();  // the command runs from the event loop
         EXPECT_EQ(f.frame.log, QStringList{route.handler}) << route.menuId;
         if (!route.toolBarId) continue;
 
@@ -75,6 +77,7 @@ TEST(CommandRouting, MenuItemAndToolBarButtonReachTheSameHandler) {
                 button = bar->ButtonWidget(i);
         ASSERT_NE(button, nullptr) << route.toolBarId;
         QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
         EXPECT_EQ(f.frame.log, QStringList{route.handler}) << route.toolBarId;
         EXPECT_EQ(f.frame.CommandAction(route.toolBarId)->objectName().toInt(), route.toolBarId);
     }
@@ -84,6 +87,7 @@ TEST(CommandRouting, ExitClosesTheWindow) {
     FrameOn<RecordingFrame> f;
     ASSERT_TRUE(f.loaded);
     f.frame.CommandAction(ID_APP_EXIT)->trigger();
+    QCoreApplication::processEvents();  // the command runs from the event loop
     EXPECT_FALSE(f.frame.isVisible());
     EXPECT_TRUE(f.frame.log.isEmpty());
 }
@@ -99,6 +103,7 @@ TEST(CommandRouting, AddChannelFromMenuAndToolBarOpensTheNameDialog) {
             dialog.PressButton(IDCANCEL);
         });
         f.frame.CommandAction(id)->trigger();
+        QCoreApplication::processEvents();  // the command runs from the event loop
         EXPECT_EQ(PendingModalDrivers(), 0) << id;
         EXPECT_EQ(title, "添加频道") << id;
     }

@@ -2,6 +2,7 @@
 // entry, and the port held by another program.
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +43,7 @@ protected:
 
     CStartPageDlg* OpenDialog() {
         f.frame.CommandAction(ID_START_PAGE)->trigger();
+        QCoreApplication::processEvents();  // the command runs from the event loop
         return f.frame.findChild<CStartPageDlg*>();
     }
     template <class T>

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QProgressDialog>
 #include <QTemporaryDir>
@@ -34,7 +35,10 @@ QByteArray ManyLinks(int count) {
     return html + "</DL><p></DL><p>\n";
 }
 
-void Trigger(ShownFrame& f, int id) { f.frame.CommandAction(id)->trigger(); }
+void Trigger(ShownFrame& f, int id) {
+    f.frame.CommandAction(id)->trigger();
+    QCoreApplication::processEvents();  // the command runs from the event loop
+}
 
 class BookmarksFromTheFrame : public testing::Test {
 protected:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -22,6 +23,7 @@ TEST(BrowserImportFromTheFrame, WithoutAnyProfileTheUserIsToldSoAndNoDialogOpens
     const int runs = ModalRunsWithoutDriver();
 
     f.frame.CommandAction(ID_IMPORT_BROWSER)->trigger();
+    QCoreApplication::processEvents();  // the command runs from the event loop
 
     EXPECT_EQ(f.messages.Texts(), QStringList{LoadResString(IDS_BROWSER_IMPORT_TITLE) + "|" +
                                               LoadResString(IDS_BROWSER_NONE_FOUND)});
@@ -58,9 +60,10 @@ TEST(BrowserImportFromTheFrame, AnUnreadableProfileIsListedButCannotBeChosen) {
         dialog.PressButton(IDCANCEL);
     });
     f.frame.CommandAction(ID_IMPORT_BROWSER)->trigger();
+    QCoreApplication::processEvents();  // the command runs from the event loop
 
-    EXPECT_EQ(rows,
-              QStringList{"Firefox|default（默认）|" + LoadResString(IDS_BROWSER_UNREADABLE_COUNT)});
+    EXPECT_EQ(rows, QStringList{"Firefox|default（默认）|" +
+                                LoadResString(IDS_BROWSER_UNREADABLE_COUNT)});
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(f.messages.Count(), 0);
 }

@@ -1,5 +1,6 @@
 // The restore command of the main window shows the restored catalogue at once.
 #include <QAction>
+#include <QCoreApplication>
 
 #include "res/resource.h"
 #include "tests/maintenance/MaintenanceFixture.h"
@@ -17,6 +18,7 @@ TEST(RestoreFromFrame, TheTreeAndListShowTheRestoredCatalogue) {
 
     maint::TypeRestorePath(saved.Path());
     f.frame.CommandAction(ID_RESTORE_DATABASE)->trigger();
+    QCoreApplication::processEvents();  // the command runs from the event loop
 
     EXPECT_EQ(f.messages.Count(), 0) << f.messages.Texts().join("\n").toStdString();
     ASSERT_EQ(f.Tree()->topLevelItemCount(), 1);
@@ -31,6 +33,7 @@ TEST(RestoreFromFrame, ACancelledRestoreLeavesTheTreeAsItWas) {
     const int channels = f.Tree()->topLevelItemCount();
     const QStringList names = f.ListNames();
     f.frame.CommandAction(ID_RESTORE_DATABASE)->trigger();  // no driver: the dialog cancels
+    QCoreApplication::processEvents();                      // the command runs from the event loop
     EXPECT_EQ(f.Tree()->topLevelItemCount(), channels);
     EXPECT_EQ(f.ListNames(), names);
 }

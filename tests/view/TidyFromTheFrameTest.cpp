@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
@@ -88,6 +89,7 @@ INSERT INTO "网址大全" ("一级ID", "二级ID", "网站名称", "网址", "�
         check.PressButton(IDCANCEL);
     });
     f.frame.CommandAction(ID_CHECK_LINKS)->trigger();
+    QCoreApplication::processEvents();  // the command runs from the event loop
 
     // Only the selected section was asked.
     EXPECT_EQ(rows, (QStringList{"Live 正常", "Moved 已转到 → " + live.Url("/"), "Gone 已失效"}));
@@ -129,6 +131,7 @@ INSERT INTO "网址大全" ("一级ID", "二级ID", "网站名称", "网址", "�
         duplicates.PressButton(IDCANCEL);
     });
     f.frame.CommandAction(ID_FIND_DUPLICATES)->trigger();
+    QCoreApplication::processEvents();  // the command runs from the event loop
 
     EXPECT_EQ(shown, (QStringList{"网易|甲|甲一|9", "网易新闻|乙|乙一|4"}));
     EXPECT_EQ(
@@ -138,5 +141,6 @@ INSERT INTO "网址大全" ("一级ID", "二级ID", "网站名称", "网址", "�
 
     // With nothing left to merge the user is told so.
     f.frame.CommandAction(ID_FIND_DUPLICATES)->trigger();
+    QCoreApplication::processEvents();  // the command runs from the event loop
     EXPECT_EQ(f.messages.Texts(), QStringList{"查找重复网站|没有重复的网站。"});
 }
