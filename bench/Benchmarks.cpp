@@ -124,6 +124,29 @@ void BM_RawSearch(benchmark::State& state) {
     CheckRows(state, values, 4, cat->searchRows);
 }
 
+// For reference: the same rows by the best plan for a search that matches many sites, a scan
+// of the table and a sort of what matched, where SQLite walks the click-count index instead.
+void BM_RawSearchBestPlan(benchmark::State& state) {
+    Catalogue* cat = CatalogueOrSkip(state, kLarge);
+    if (!cat) return;
+    const QByteArray pattern = SearchPattern();
+    const Query query = SearchByNameQuery(QString::fromUtf8(kSearchText));
+    const QByteArray sql = ("SELECT \"网站名称\", \"网址\", \"一级ID\", \"二级ID\" FROM " +
+                            QuoteIdentifier(query.Table()) + " NOT INDEXED" + query.Clauses())
+                               .toUtf8();
+    long long values = 0;
+    for (auto _ : state) {
+        CStrings rows;
+        if (!RawRead(cat->raw, sql.constData(), {pattern.constData()}, rows)) {
+            state.SkipWithError(sqlite3_errmsg(cat->raw));
+            return;
+        }
+        values = static_cast<long long>(rows.Size());
+        benchmark::DoNotOptimize(rows.Size());
+    }
+    CheckRows(state, values, 4, cat->searchRows);
+}
+
 void BM_StoreSearch(benchmark::State& state) {
     Catalogue* cat = CatalogueOrSkip(state, kLarge);
     if (!cat) return;
@@ -322,6 +345,7 @@ void BM_OpenAndCount(benchmark::State& state) {
 BENCHMARK(BM_RawSection)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_StoreSection)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_RawSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawSearchBestPlan)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StoreSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FillSiteListSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawLoadTree)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -21,6 +21,7 @@
 #include "store/AdoDatabase.h"
 #include "store/CatalogueFile.h"
 #include "store/DataSource.h"
+#include "store/PageCache.h"
 
 namespace bench {
 
@@ -132,7 +133,12 @@ void BM_RawInsertSites(benchmark::State& state) {
         const QString path = FreshCatalogue(setup, 1'000'000 + ++run);
         sqlite3* db = RawOpen(path.toUtf8().constData());
         state.ResumeTiming();
-        bool ok = db && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+        // The batch writer's page cache for its one transaction.
+        const QByteArray cache =
+            "PRAGMA cache_size = -" + QByteArray::number(store::kBatchCacheKiB);
+        bool ok = db &&
+                  sqlite3_exec(db, cache.constData(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+                  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
         sqlite3_stmt* channel = nullptr;
         sqlite3_stmt* section = nullptr;
         sqlite3_stmt* site = nullptr;

@@ -2,9 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <QByteArray>
+#include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "store/PageCache.h"
 
 namespace bench {
 namespace {
@@ -118,6 +122,11 @@ sqlite3* RawOpen(const char* path) {
         sqlite3_close_v2(db);
         return nullptr;
     }
+    // The store's own page cache for a file of this size, so that the ratios compare like
+    // with like.
+    const QByteArray cache =
+        "PRAGMA cache_size = -" + QByteArray::number(store::FittedCacheKiB(QFileInfo(path).size()));
+    sqlite3_exec(db, cache.constData(), nullptr, nullptr, nullptr);
     return db;
 }
 

@@ -24,6 +24,7 @@ constexpr Figure kFigures[] = {
      1.3},
     {"one section, 100,000 / 10,000 sites", "BM_StoreSection/100000", "BM_StoreSection/10000", 1.5},
     {"search, store / raw", "BM_StoreSearch", "BM_RawSearch", 1.3},
+    {"search, store / raw by table scan and sort", "BM_StoreSearch", "BM_RawSearchBestPlan", 0},
     {"search shown in the window / raw search", "BM_FillSiteListSearch", "BM_RawSearch", 2.0},
     {"category tree, LoadTree / raw read", "BM_LoadTree", "BM_RawLoadTree", 3.0},
     {"category tree, LoadTree / two-statement scan", "BM_LoadTree", "BM_RawLoadTreeScan", 0.0},

@@ -14,6 +14,7 @@
 #include "store/CatalogueBackup.h"
 #include "store/CatalogueDigest.h"
 #include "store/ExactText.h"
+#include "store/PageCache.h"
 #include "store/StoreLog.h"
 
 namespace {
@@ -177,20 +178,7 @@ private:
 
 namespace {
 
-// The page cache the catalogue is read with: room for the whole file and a quarter more for
-// its growth, between SQLite's default 2 MB and a cap, so that a search or the quick find's
-// read of every site finds again in memory what it read once instead of going back to the
-// file, without a large catalogue taking more than the cap for it.
-constexpr qint64 kCacheFloorKiB = 2 * 1024;
-constexpr qint64 kCacheCapKiB = 128 * 1024;
-// A batch (an import's one transaction, which may write a catalogue many times larger than
-// it was) keeps every page it touches until its commit.
-constexpr qint64 kBatchCacheKiB = 256 * 1024;
-
-qint64 FittedCacheKiB(const QString& path) {
-    const qint64 fileKiB = QFileInfo(path).size() / 1024;
-    return qBound(kCacheFloorKiB, fileKiB + fileKiB / 4, kCacheCapKiB);
-}
+qint64 FittedCacheKiB(const QString& path) { return store::FittedCacheKiB(QFileInfo(path).size()); }
 
 void SetCacheKiB(sqlite3* db, qint64 kib) {
     // A negative size is in KiB; SQLite only takes pages as they are read.
@@ -513,7 +501,7 @@ EngineOutcome SqliteEngine::CountClick(const QString& address, bool& readFailed)
 
 sqlite::Statement* SqliteEngine::StepStatement(BatchStep step) {
     if (!m_batchCache) {
-        SetCacheKiB(m_db.Get(), kBatchCacheKiB);
+        SetCacheKiB(m_db.Get(), store::kBatchCacheKiB);
         m_batchCache = true;
     }
     sqlite::Statement& statement = m_steps[int(step)];
