@@ -8,6 +8,7 @@
 
 #include "bookmarks/CatalogueExport.h"
 #include "bookmarks/CatalogueImport.h"
+#include "bookmarks/StarterCatalogue.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "res/BookmarkTexts.h"
@@ -52,6 +53,16 @@ bool ImportProgressDialog::Update(qint64 done, qint64 total) {
     return !m_dialog->wasCanceled();
 }
 
+void AskToClearTheStarter(QWidget* owner, CAdoDatabase& store, const QString& title,
+                          bookmarks::ImportOptions& options) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool starter = bookmarks::HoldsOnlyTheStarter(store, bookmarks::StarterCatalogueFile());
+    QApplication::restoreOverrideCursor();
+    if (!starter || !bookmarks::TakeStarterQuestion()) return;
+    options.clearCatalogue =
+        AfxMessageBox(owner, Text(bmtext::kClearStarterQuestion), title, MB_YESNO) == IDYES;
+}
+
 bool ImportBookmarksInWindow(QWidget* owner, CAdoDatabase* store) {
     CFileDialog dialog(true, QStringLiteral("html"), QString(),
                        OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, Text(bmtext::kFileFilter), owner);
@@ -60,6 +71,8 @@ bool ImportBookmarksInWindow(QWidget* owner, CAdoDatabase* store) {
     if (dialog.DoModal() != IDOK || !store) return false;
     const QString path = dialog.GetPathName();
     RememberFolderOf(path);
+    bookmarks::ImportOptions options;
+    AskToClearTheStarter(owner, *store, Text(bmtext::kImportTitle), options);
 
     bookmarks::ImportOutcome outcome;
     {
@@ -68,7 +81,8 @@ bool ImportBookmarksInWindow(QWidget* owner, CAdoDatabase* store) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         outcome = bookmarks::ImportBookmarkFile(
             *store, path,
-            [&progress](qint64 done, qint64 total) { return progress.Update(done, total); });
+            [&progress](qint64 done, qint64 total) { return progress.Update(done, total); },
+            options);
         QApplication::restoreOverrideCursor();
     }
     switch (outcome.status) {

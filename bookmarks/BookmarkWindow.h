@@ -17,6 +17,16 @@ bool ImportBookmarksInWindow(QWidget* owner, CAdoDatabase* store);
 void ExportBookmarksInWindow(QWidget* owner, CAdoDatabase* store,
                              const QString& programFolder = QString());
 
+namespace bookmarks {
+struct ImportOptions;
+}
+
+// Before the first import in the window: when the catalogue holds only the delivered starter
+// catalogue, asks under title whether to clear the examples, and on 是 has the import clear
+// them in its own transaction. The command line never asks.
+void AskToClearTheStarter(QWidget* owner, CAdoDatabase& store, const QString& title,
+                          bookmarks::ImportOptions& options);
+
 // Imports with more steps than this show their progress.
 inline constexpr int kImportProgressThreshold = 300;
 

@@ -19,6 +19,8 @@
 #include "store/AdoDatabase.h"
 #include "store/CatalogueBatch.h"
 #include "store/EverySite.h"
+#include "store/Query.h"
+#include "store/StoreNames.h"
 #include "text/OutsideText.h"
 #include "tidy/Duplicates.h"
 
@@ -315,13 +317,17 @@ private:
 };
 
 // Writes the plan through the batch; every 256 steps the progress may cancel.
-ImportStatus Apply(CatalogueBatch& batch, const Plan& plan, const ImportOptions& options,
-                   const ImportProgress& progress) {
+ImportStatus Apply(CAdoDatabase& catalogue, CatalogueBatch& batch, const Plan& plan,
+                   const ImportOptions& options, const ImportProgress& progress) {
     qint64 done = 0;
     auto step = [&] { return !progress || ++done % 256 != 0 || progress(done, plan.steps); };
     if (progress && !progress(0, plan.steps)) return ImportStatus::Cancelled;
-    if (!options.clearFirst.isEmpty() && !batch.DeleteSites(options.clearFirst))
-        return ImportStatus::Failed;
+    if (options.clearCatalogue) {
+        // Sites first, so that no site is left without its section even for a moment.
+        for (const Query& all :
+             {Query(store::kSiteTable), Query(store::kSectionTable), Query(store::kChannelTable)})
+            if (!catalogue.DeleteRecords(all) && !batch.IsOpen()) return ImportStatus::Failed;
+    }
     for (const Plan::Channel& channel : plan.channels) {
         const qint64 channelId = channel.id ? channel.id : batch.AddChannel(channel.name);
         if (channelId == 0) return ImportStatus::Failed;
@@ -348,20 +354,16 @@ ImportStatus Apply(CatalogueBatch& batch, const Plan& plan, const ImportOptions&
 }
 
 // The catalogue's sites by address, the first in tree order for each (sites the tree does
-// not show come last), and for the own export every section's addresses. clearFirst's
-// sites are as good as gone.
+// not show come last), and for the own export every section's addresses.
 bool ReadSites(CAdoDatabase& store, const std::vector<CatalogueSnapshot::Channel>& channels,
-               const QList<qint64>& clearFirst, QHash<QString, ExistingSite>& sites,
-               QSet<QString>& sectionSites) {
+               QHash<QString, ExistingSite>& sites, QSet<QString>& sectionSites) {
     QHash<QByteArray, qint64> sectionRank;
     qint64 rank = 0;
     for (const CatalogueSnapshot::Channel& channel : channels)
         for (const CatalogueSnapshot::Section& section : channel.sections)
             sectionRank.insert(
                 QByteArray::number(channel.id) + ' ' + QByteArray::number(section.id), rank++);
-    const QSet<qint64> cleared(clearFirst.begin(), clearFirst.end());
     return ReadEverySite(store, [&](const SiteRowView& row) {
-        if (cleared.contains(row.rowId)) return;
         const QString address = QString::fromUtf8(row.address).trimmed();
         const QByteArray section = QByteArray(row.channelId.data(), row.channelId.size()) + ' ' +
                                    QByteArray(row.sectionId.data(), row.sectionId.size());
@@ -423,13 +425,15 @@ ImportOutcome ImportBookmarkTree(CAdoDatabase& store, const BookmarkTree& tree,
     std::vector<CatalogueSnapshot::Channel> existing;
     if (!CatalogueSnapshot::ReadCategories(store, existing))
         return Outcome(ImportStatus::Failed, bmtext::kImportFailed);
+    // What the import files is all that a cleared catalogue will hold.
+    if (options.clearCatalogue) existing.clear();
     QHash<QString, ExistingSite> sites;
     Plan plan;
     Planner planner(existing, sites, options, plan);
-    if (!ReadSites(store, existing, options.clearFirst, sites, planner.m_sectionSites))
+    if (!options.clearCatalogue && !ReadSites(store, existing, sites, planner.m_sectionSites))
         return Outcome(ImportStatus::Failed, bmtext::kImportFailed);
     planner.Run(tree);
-    ImportOutcome outcome = Outcome(Apply(batch, plan, options, progress));
+    ImportOutcome outcome = Outcome(Apply(store, batch, plan, options, progress));
     if (outcome.status == ImportStatus::Cancelled) {
         batch.Rollback();
         outcome.reason = Text(bmtext::kImportCancelled);

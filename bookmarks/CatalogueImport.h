@@ -43,8 +43,9 @@ struct ImportOptions {
     const QSet<QString>* remembered = nullptr;
     // The source was never imported into this catalogue: its empty folders make sections.
     bool firstImport = true;
-    // Sites deleted in the import's own transaction before anything is filed.
-    QList<qint64> clearFirst;
+    // Every channel, section and site of the catalogue is deleted in the import's own
+    // transaction before anything is filed (the starter catalogue making room).
+    bool clearCatalogue = false;
 };
 
 struct ImportSummary {

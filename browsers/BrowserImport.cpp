@@ -14,7 +14,8 @@ namespace browsers {
 bookmarks::ImportOutcome ImportProfiles(CAdoDatabase& store,
                                         const std::vector<BrowserProfile>& profiles,
                                         const bookmarks::ImportProgress& progress,
-                                        const ImportedTree& imported) {
+                                        const ImportedTree& imported,
+                                        const bookmarks::ImportOptions& options) {
     // One tree of every profile, so that they merge as one import after the other would and
     // a cancel or a failure leaves out all of them.
     bookmarks::BookmarkTree all;
@@ -37,7 +38,7 @@ bookmarks::ImportOutcome ImportProfiles(CAdoDatabase& store,
             all.root.folders.push_back(std::move(folder));
     }
     const bookmarks::ImportOutcome outcome =
-        bookmarks::ImportRemembering(store, all, sources, {}, progress);
+        bookmarks::ImportRemembering(store, all, sources, options, progress);
     if (outcome.status == bookmarks::ImportStatus::Imported && imported) imported(all);
     return outcome;
 }

@@ -24,7 +24,8 @@ using ImportedTree = std::function<void(const bookmarks::BookmarkTree& tree)>;
 bookmarks::ImportOutcome ImportProfiles(CAdoDatabase& store,
                                         const std::vector<BrowserProfile>& profiles,
                                         const bookmarks::ImportProgress& progress = {},
-                                        const ImportedTree& imported = {});
+                                        const ImportedTree& imported = {},
+                                        const bookmarks::ImportOptions& options = {});
 
 // The profile as the user is told of it: browser, profile name and folder.
 QString ProfileLabel(const BrowserProfile& profile);

@@ -31,6 +31,8 @@ bool ImportBrowsersInWindow(QWidget* owner, CAdoDatabase* store,
         return false;
     }
     if (dialog.DoModal() != IDOK || !store) return false;
+    bookmarks::ImportOptions options;
+    AskToClearTheStarter(owner, *store, title, options);
 
     bookmarks::ImportOutcome outcome;
     {
@@ -39,7 +41,7 @@ bool ImportBrowsersInWindow(QWidget* owner, CAdoDatabase* store,
         outcome = browsers::ImportProfiles(
             *store, dialog.m_chosen,
             [&progress](qint64 done, qint64 total) { return progress.Update(done, total); },
-            [](const bookmarks::BookmarkTree& tree) { icons::StoreBookmarkIcons(tree); });
+            [](const bookmarks::BookmarkTree& tree) { icons::StoreBookmarkIcons(tree); }, options);
         QApplication::restoreOverrideCursor();
     }
     switch (outcome.status) {

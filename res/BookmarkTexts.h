@@ -37,6 +37,8 @@ inline constexpr const char kTagged[] = "标签和关键字未导入：%1 个";
 inline constexpr const char kTruncated[] = "文件不完整：最后一个完整的书签之后的内容未导入";
 // %1 sites whose click count was raised.
 inline constexpr const char kRaisedClicks[] = "提高点击率的网站：%1 个";
+// Before the first import in the window into the delivered starter catalogue.
+inline constexpr const char kClearStarterQuestion[] = "目录中只有示例网站。导入前先清空示例吗？";
 inline constexpr const char kImportCancelled[] = "导入已取消，目录没有改变。";
 inline constexpr const char kImportFailed[] = "导入失败，目录没有改变。";
 // %1 channels, %2 sections, %3 sites, %4 the file.
