@@ -1,6 +1,8 @@
 #pragma once
 
 class QMainWindow;
+class QPalette;
+class QString;
 class QMenu;
 class QWidget;
 
@@ -20,6 +22,8 @@ bool IsMarked(const QWidget* frame);
 // is styled again each time it opens (the kit's handling of a popup about to show). Does
 // nothing for an unmarked frame or while the kit is not installed.
 void UpdateMenuBar(QMainWindow* frame);
+// The kit's style sheet in a palette's colours: the designed light colours on a light palette.
+QString StyleSheetFor(const QPalette& palette);
 // Gives one popup the kit's look.
 void StyleMenu(QMenu* menu);
 // True when the menu carries the kit's look.

@@ -136,8 +136,10 @@ void CPaneSplitter::paintEvent(QPaintEvent*) {
     // Inside: a filled rectangle with a 1-pixel outline.
     const QRect inner = r.adjusted(1, 1, -1, -1);
     if (inner.isEmpty()) return;
-    painter.fillRect(inner, kFill);
-    painter.setPen(kOutline);
+    // The designed light fill would be a bright stripe between dark panes.
+    const bool dark = palette().color(QPalette::Window).lightness() < 128;
+    painter.fillRect(inner, dark ? palette().color(QPalette::Mid) : kFill);
+    painter.setPen(dark ? palette().color(QPalette::Dark) : kOutline);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(inner.adjusted(0, 0, -1, -1));
 }
