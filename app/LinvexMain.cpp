@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QStringList>
 #include <QTextStream>
+#include <QTimer>
 #include <QTranslator>
 #include <cstdio>
 #include <memory>
@@ -75,14 +76,21 @@ int RunWindow(int argc, char** argv) {
                      [&linvex] { RaiseWindow(linvex.MainFrame()); });
     if (!linvex.InitInstance()) return 1;
     std::unique_ptr<ChangeWatch> watch;
+    std::unique_ptr<DailyBackupJob> backup;
     if (CMainFrame* frame = linvex.MainFrame()) {
         watch = std::make_unique<ChangeWatch>(frame);
-        const DailyBackupResult backup = MakeDailyBackup(frame->m_pStore, frame->m_strAppDir,
-                                                         QDate::currentDate(), DailyBackupKeep());
-        const QString report = DailyBackupReport(backup);
-        if (!report.isEmpty() && frame->m_wndStatusBar) frame->m_wndStatusBar->showMessage(report);
+        // The day's backup is made in a worker once the window is up; a failure is told in
+        // the status bar when it ends.
+        if (frame->m_pStore) {
+            backup = std::make_unique<DailyBackupJob>(*frame->m_pStore, frame->m_strAppDir,
+                                                      QDate::currentDate(), DailyBackupKeep(),
+                                                      frame->m_wndStatusBar);
+            QTimer::singleShot(0, backup.get(), &DailyBackupJob::Start);
+        }
     }
     const int result = linvex.ShouldRun() ? app.exec() : 0;
+    // A backup still running is cut short before the store and the window go.
+    backup.reset();
     linvex.ExitInstance();
     return result;
 }

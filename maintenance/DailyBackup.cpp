@@ -1,14 +1,18 @@
 #include "maintenance/DailyBackup.h"
 
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <algorithm>
 #include <functional>
 
 #include "res/DesktopTexts.h"
 #include "store/AdoDatabase.h"
+#include "store/CatalogueBackup.h"
 #include "store/CatalogueDigest.h"
 #include "store/CatalogueFile.h"
 #include "store/PrivateFiles.h"
@@ -29,6 +33,8 @@ void Rotate(const QString& folder, int keep) {
     const QStringList backups = DailyBackups(folder);
     for (qsizetype i = keep; i < backups.size(); ++i) QFile::remove(folder + backups[i]);
 }
+
+bool Stopped(const std::atomic<bool>* stop) { return stop && stop->load(); }
 
 }  // namespace
 
@@ -53,7 +59,7 @@ int DailyBackupKeep() {
 }
 
 DailyBackupResult MakeDailyBackup(CAdoDatabase* store, const QString& appDir, const QDate& today,
-                                  int keep) {
+                                  int keep, const std::atomic<bool>* stop) {
     DailyBackupResult result;
     if (keep <= 0 || !store || !store->IsConnected()) return result;
     const QString folder = BackupFolder(appDir);
@@ -65,8 +71,10 @@ DailyBackupResult MakeDailyBackup(CAdoDatabase* store, const QString& appDir, co
     if (backups.contains(NameFor(today))) {
         result.outcome = DailyBackupResult::Outcome::DoneToday;
     } else if (!backups.isEmpty() && !(digest = CatalogueDigest(store)).isEmpty() &&
-               digest == CatalogueFileDigest(folder + backups.first())) {
+               !Stopped(stop) && digest == CatalogueFileDigest(folder + backups.first())) {
         result.outcome = DailyBackupResult::Outcome::Unchanged;
+    } else if (Stopped(stop)) {
+        return result;
     } else {
         // The folder is the user's alone when the program makes it; the backup in it is made
         // 0600 as every new backup is.
@@ -75,7 +83,7 @@ DailyBackupResult MakeDailyBackup(CAdoDatabase* store, const QString& appDir, co
             result.status = CatalogueStatus::WriteFailed;
             return result;
         }
-        result.status = BackupCatalogue(store, CataloguePath(appDir), target);
+        result.status = BackupCatalogue(store, CataloguePath(appDir), target, stop);
         result.outcome = result.status == CatalogueStatus::Ok ? DailyBackupResult::Outcome::Written
                                                               : DailyBackupResult::Outcome::Failed;
         if (result.outcome == DailyBackupResult::Outcome::Failed) return result;
@@ -88,8 +96,71 @@ DailyBackupResult MakeDailyBackup(CAdoDatabase* store, const QString& appDir, co
             result.outcome = DailyBackupResult::Outcome::Unchanged;
         }
     }
-    Rotate(folder, keep);
+    if (!Stopped(stop)) Rotate(folder, keep);
     return result;
+}
+
+DailyBackupJob::DailyBackupJob(const CAdoDatabase& store, const QString& appDir, const QDate& today,
+                               int keep, QStatusBar* statusBar)
+    : m_settings(store.Settings()),
+      m_connected(store.IsConnected()),
+      m_appDir(appDir),
+      m_today(today),
+      m_keep(keep),
+      m_statusBar(statusBar) {}
+
+DailyBackupJob::~DailyBackupJob() { Stop(); }
+
+void DailyBackupJob::Start() {
+    if (m_started) return;
+    m_started = true;
+    if (m_keep <= 0 || !m_connected) {
+        Finish(DailyBackupResult());
+        return;
+    }
+    m_running = true;
+    m_worker = std::thread(
+        [this, settings = m_settings, appDir = m_appDir, today = m_today, keep = m_keep] {
+            DailyBackupResult result;
+            {
+                // A restore waits until the copy is made and checked.
+                const std::lock_guard<std::recursive_mutex> hold(WholeCatalogueWork());
+                // A connection of the worker's own, used only for the whole-catalogue reads
+                // that tell what they meet in the result, never in a message.
+                CAdoDatabase own(settings);
+                if (m_stop) {
+                    // Ended before it began.
+                } else if (own.Open()) {
+                    // Its reads pass over the catalogue once (the digest, the copy): SQLite's
+                    // small default cache does for them, and the memory goes to the check.
+                    if (sqlite3* db = own.Handle())
+                        sqlite3_exec(db, "PRAGMA cache_size = -2000", nullptr, nullptr, nullptr);
+                    result = MakeDailyBackup(&own, appDir, today, keep, &m_stop);
+                } else {
+                    result.outcome = DailyBackupResult::Outcome::Failed;
+                    result.path = BackupFolder(appDir) + NameFor(today);
+                    result.status = CatalogueStatus::SourceFailed;
+                }
+            }
+            QMetaObject::invokeMethod(
+                this, [this, result] { Finish(result); }, Qt::QueuedConnection);
+        });
+}
+
+void DailyBackupJob::Stop() {
+    m_stop = true;
+    if (m_worker.joinable()) m_worker.join();
+    // An outcome the worker posted is dropped with the job; one cut short is told to no one.
+    m_running = false;
+}
+
+void DailyBackupJob::Finish(const DailyBackupResult& result) {
+    if (m_stop) return;
+    m_running = false;
+    if (m_worker.joinable()) m_worker.join();
+    const QString report = DailyBackupReport(result);
+    if (!report.isEmpty() && m_statusBar) m_statusBar->showMessage(report);
+    emit finished(result);
 }
 
 QString DailyBackupReport(const DailyBackupResult& result) {

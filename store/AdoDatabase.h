@@ -56,6 +56,9 @@ public:
     bool DeleteRecords(const Query& query);
 
     bool IsConnected() const { return m_bConnected; }
+    // The settings the store was made with: a second store made from them, in a worker
+    // thread, connects to the same catalogue with a connection of its own.
+    StoreSettings Settings() const { return {m_strDataSource, m_strUserID, m_strPassword}; }
     // The file the open connection works on; empty while not connected or on a server.
     QString DatabasePath() const { return m_strPath; }
     // Drops the connection as a data source that went away would: the next record

@@ -188,13 +188,28 @@ CatalogueStatus CheckOpened(sqlite3* db) {
     return CheckCatalogueLayout(db, UnmarkedCatalogue::Refused);
 }
 
+// The full check reads every page of the tables and their indexes again and again: with
+// a page cache that holds the file (up to 256 MB) each page is read from the disk once.
+constexpr qint64 kCheckCacheLimitKiB = 256 * 1024;
+
+int StopRequested(void* stop) { return static_cast<const std::atomic<bool>*>(stop)->load(); }
+
 // Checks a file of our own making (a private copy, a new backup), leaving it open
-// read-only in connection when it passes.
-CatalogueStatus CheckOwnFile(const QString& path, Connection& connection) {
+// read-only in connection when it passes. A set stop cuts the check short.
+CatalogueStatus CheckOwnFile(const QString& path, Connection& connection,
+                             const std::atomic<bool>* stop = nullptr) {
     const CatalogueStatus header = CheckHeader(path);
     if (header != CatalogueStatus::Ok) return header;
     if (!connection.Open(path, SQLITE_OPEN_READONLY)) return CatalogueStatus::Unreadable;
-    const CatalogueStatus status = CheckOpened(connection.Get());
+    sqlite3* db = connection.Get();
+    const qint64 cacheKiB = qMin(QFileInfo(path).size() / 1024 + 1, kCheckCacheLimitKiB);
+    sqlite3_exec(db, QByteArray("PRAGMA cache_size = -" + QByteArray::number(cacheKiB)).constData(),
+                 nullptr, nullptr, nullptr);
+    if (stop)
+        sqlite3_progress_handler(db, 10000, StopRequested, const_cast<std::atomic<bool>*>(stop));
+    const CatalogueStatus status =
+        stop && stop->load() ? CatalogueStatus::Unreadable : CheckOpened(db);
+    sqlite3_progress_handler(db, 0, nullptr, nullptr);
     if (status != CatalogueStatus::Ok) connection.Close();
     return status;
 }
@@ -235,11 +250,12 @@ CatalogueStatus CopyAndCheck(const QString& source, const QString& copyPath,
 
 // Checks a complete file, gives it the mode of the file it replaces (a backup is a file like
 // that one) or 0600 where it replaces none, and puts it in place, synced with its folder.
-CatalogueStatus PutInPlace(const QString& temp, const QString& targetPath) {
+CatalogueStatus PutInPlace(const QString& temp, const QString& targetPath,
+                           const std::atomic<bool>* stop) {
     CatalogueStatus status = CatalogueStatus::Ok;
     {
         Connection check;
-        status = CheckOwnFile(temp, check);
+        status = CheckOwnFile(temp, check, stop);
     }
     if (status == CatalogueStatus::Ok && !QFile::setPermissions(temp, ModeFor(targetPath)))
         status = CatalogueStatus::WriteFailed;
@@ -272,7 +288,7 @@ CatalogueStatus CheckCatalogueFile(const QString& path) {
 }
 
 CatalogueStatus BackupCatalogue(CAdoDatabase* store, const QString& databasePath,
-                                const QString& targetPath) {
+                                const QString& targetPath, const std::atomic<bool>* stop) {
     // Through the store's engine when it works on the catalogue (a file engine on that file,
     // a server whatever the file), else through a connection of its own on the file.
     Engine* engine = store ? store->ConnectedEngine() : nullptr;
@@ -304,11 +320,18 @@ CatalogueStatus BackupCatalogue(CAdoDatabase* store, const QString& databasePath
         return status;
     }
     // Checked, given the mode of the file it replaces, synced and renamed into place.
-    return PutInPlace(temp, targetPath);
+    return PutInPlace(temp, targetPath, stop);
+}
+
+std::recursive_mutex& WholeCatalogueWork() {
+    static std::recursive_mutex work;
+    return work;
 }
 
 CatalogueStatus RestoreCatalogue(CAdoDatabase* store, const QString& databasePath,
                                  const QString& sourcePath) {
+    // A backup running in a worker finishes first: it reads the catalogue this replaces.
+    const std::lock_guard<std::recursive_mutex> hold(WholeCatalogueWork());
     // Into the store's engine when it works on the catalogue, in one transaction; else the
     // checked copy is put in place of the file.
     Engine* engine = store ? store->ConnectedEngine() : nullptr;

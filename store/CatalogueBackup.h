@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 #include <QString>
+#include <atomic>
+#include <mutex>
 
 #include "store/CatalogueCheck.h"
 
@@ -32,8 +34,14 @@ CatalogueStatus CheckCatalogueFile(const QString& path);
 // catalogue (a file engine on that file; a server's catalogue stands in for the program
 // folder's file), else through a connection of its own on the file; a change left half
 // done by a crash is rolled back first, as any reader of the catalogue does.
+// A backup made in a worker thread gives up when stop is set: the check of the copy is
+// cut short and the unfinished copy removed (no file is put in place).
 CatalogueStatus BackupCatalogue(CAdoDatabase* store, const QString& databasePath,
-                                const QString& targetPath);
+                                const QString& targetPath, const std::atomic<bool>* stop = nullptr);
+
+// The program's whole-catalogue work one at a time: a worker thread that backs the catalogue
+// up holds this for its run, and a restore waits for it (the restore holds it too).
+std::recursive_mutex& WholeCatalogueWork();
 
 // Replaces the catalogue at databasePath with the catalogue in sourcePath, after checking
 // a private copy of it. With the store's engine working on that catalogue (its file, or a
