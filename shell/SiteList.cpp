@@ -1,5 +1,7 @@
 // The site list of the main form view: fills, rows and the link line's text; its menu,
 // order, copy, drags and drops.
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
@@ -8,14 +10,18 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QHash>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QTreeWidgetItem>
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 #include "find/NameOrder.h"
@@ -62,6 +68,9 @@ class SiteListView : public QListView {
 public:
     using QListView::QListView;
 
+    // Opens the current site as a double click does (the view's open and count).
+    std::function<void()> openCurrent;
+
 protected:
     void startDrag(Qt::DropActions) override {
         const QModelIndexList indexes = selectedIndexes();
@@ -75,7 +84,159 @@ protected:
         drag->setMimeData(mime);
         drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
     }
+    void focusInEvent(QFocusEvent* event) override {
+        QListView::focusInEvent(event);
+        // The window tells assistive technology of the list itself after this handler: the
+        // current site is told once more after that, so that a reader ends on the site.
+        QPointer<SiteListView> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (!self || !self->hasFocus() || !self->currentIndex().isValid() ||
+                !QAccessible::isActive())
+                return;
+            QAccessibleEvent focus(self.data(), QAccessible::Focus);
+            focus.setChild(self->currentIndex().row());
+            QAccessible::updateAccessibility(&focus);
+        });
+    }
 };
+
+// A site of the list as a screen reader has it: its name, its address and click count as
+// the description, and the actions Toggle (select) and "打开" (open and count).
+class SiteItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    SiteItemAccessible(SiteListView* view, int row) : m_view(view), m_row(row) {}
+
+    int Row() const { return m_row; }
+    bool isValid() const override {
+        return m_view && m_view->model() && m_row < m_view->model()->rowCount();
+    }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(m_view.data());
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        if (!isValid()) return QString();
+        if (t == QAccessible::Name) return Index().data(Qt::DisplayRole).toString();
+        if (t == QAccessible::Description)
+            return Index().data(Qt::AccessibleDescriptionRole).toString();
+        return QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!isValid()) return QRect();
+        QRect r = m_view->visualRect(Index());
+        r.translate(m_view->viewport()->mapToGlobal(QPoint(0, 0)));
+        return r;
+    }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        s.selectable = true;
+        s.focusable = true;
+        s.selected = m_view->selectionModel()->isSelected(Index());
+        s.focused = m_view->hasFocus() && m_view->currentIndex() == Index();
+        if (!m_view->viewport()->rect().intersects(m_view->visualRect(Index()))) s.offscreen = true;
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface*>(this);
+        return nullptr;
+    }
+
+    QStringList actionNames() const override { return {toggleAction(), OpenAction()}; }
+    QString localizedActionName(const QString& name) const override {
+        if (name == OpenAction()) return name;
+        return QAccessibleActionInterface::localizedActionName(name);
+    }
+    QString localizedActionDescription(const QString& name) const override {
+        if (name == OpenAction()) return name;
+        return QAccessibleActionInterface::localizedActionDescription(name);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+    void doAction(const QString& name) override {
+        if (!isValid()) return;
+        QItemSelectionModel* selection = m_view->selectionModel();
+        if (name == toggleAction()) {
+            selection->setCurrentIndex(Index(), QItemSelectionModel::Toggle);
+            return;
+        }
+        if (name != OpenAction()) return;
+        // As a double click: the site becomes the one selected (the link line shows it),
+        // then it is opened from the event loop, so that the caller is answered first.
+        selection->setCurrentIndex(Index(), QItemSelectionModel::ClearAndSelect);
+        QPointer<SiteListView> view(m_view);
+        QTimer::singleShot(0, view, [view] {
+            if (view && view->openCurrent) view->openCurrent();
+        });
+    }
+
+    static QString OpenAction() { return LoadResString(IDS_ACC_OPEN); }
+
+private:
+    QModelIndex Index() const { return m_view->model()->index(m_row, 0); }
+
+    QPointer<SiteListView> m_view;
+    int m_row;
+};
+
+// The list as a screen reader has it: a list named by the view, its sites its children.
+class SiteListAccessible : public QAccessibleWidget {
+public:
+    explicit SiteListAccessible(SiteListView* view) : QAccessibleWidget(view, QAccessible::List) {}
+    ~SiteListAccessible() override {
+        for (QAccessible::Id id : std::as_const(m_items))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return View()->model() ? View()->model()->rowCount() : 0; }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= childCount()) return nullptr;
+        const auto known = m_items.constFind(index);
+        if (known != m_items.constEnd()) return QAccessible::accessibleInterface(*known);
+        auto* item = new SiteItemAccessible(View(), index);
+        m_items.insert(index, QAccessible::registerAccessibleInterface(item));
+        return item;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const auto* item = dynamic_cast<const SiteItemAccessible*>(child);
+        return item && item->parent() == this ? item->Row() : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QModelIndex index = View()->indexAt(View()->viewport()->mapFromGlobal(QPoint(x, y)));
+        return index.isValid() ? child(index.row()) : nullptr;
+    }
+    QAccessibleInterface* focusChild() const override {
+        if (View()->hasFocus() && View()->currentIndex().isValid())
+            return child(View()->currentIndex().row());
+        return nullptr;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.multiSelectable = true;
+        s.extSelectable = true;
+        return s;
+    }
+
+private:
+    SiteListView* View() const { return static_cast<SiteListView*>(widget()); }
+
+    mutable QHash<int, QAccessible::Id> m_items;
+};
+
+QAccessibleInterface* SiteListFactory(const QString&, QObject* object) {
+    if (auto* view = dynamic_cast<SiteListView*>(object)) return new SiteListAccessible(view);
+    return nullptr;
+}
 
 }  // namespace
 
@@ -88,7 +249,13 @@ QMimeData* CLinvexView::DragMimeData(const QList<int>& rows) const {
 }
 
 QListView* CLinvexView::CreateSiteList(QWidget* host) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(SiteListFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     auto* list = new SiteListView(host);
+    list->openCurrent = [this] { OnSiteDblClk(); };
     m_siteModel = new CSiteListModel(list);
     list->setViewMode(QListView::IconMode);
     list->setMovement(QListView::Static);

@@ -7,6 +7,7 @@
 #include "platform/Launcher.h"
 #include "platform/LinkMime.h"
 #include "res/Strings.h"
+#include "res/resource.h"
 #include "store/AdoDatabase.h"
 
 QMimeData* SitesMimeData(const QStringList& addresses, const QStringList& names,
@@ -48,6 +49,13 @@ QVariant CSiteListModel::data(const QModelIndex& index, int role) const {
         if (!place.isEmpty()) tip += QLatin1Char('\n') + place;
         return tip + QLatin1Char('\n') +
                LoadResString(IDS_SITE_CLICKS).arg(TextToInt(RowClicks(row)));
+    }
+    if (role == Qt::AccessibleDescriptionRole) {
+        // What a screen reader says after the name: where the site leads and how often it
+        // was opened.
+        if (!HasAddress(row)) return QString();
+        return LoadResString(IDS_ACC_SITE_DESCRIPTION)
+            .arg(RowAddress(row), QString::number(TextToInt(RowClicks(row))));
     }
     if (role == NoteRole) return m_source.note && HasAddress(row) ? m_source.note(row) : QString();
     if (role == Qt::DecorationRole) {

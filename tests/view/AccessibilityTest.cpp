@@ -152,6 +152,51 @@ TEST_F(Accessibility, TheLinkLineIsALinkThatOpensAndCountsItsSite) {
     EXPECT_EQ(Clicks(address), "15");
 }
 
+TEST_F(Accessibility, SitesTellTheirAddressAndClicksAndOpenAsADoubleClickDoes) {
+    QAccessibleInterface* list = Iface(f.view->m_list);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    ASSERT_EQ(list->childCount(), 3);
+    QStringList sites;
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface* item = list->child(i);
+        EXPECT_EQ(item->role(), QAccessible::ListItem);
+        EXPECT_EQ(list->indexOfChild(item), i);
+        EXPECT_EQ(item->parent(), list);
+        sites.append(item->text(QAccessible::Name) + "|" + item->text(QAccessible::Description));
+    }
+    EXPECT_EQ(sites, QStringList({"新浪|https://www.sina.com.cn/，点击率 12",
+                                  "网易|https://www.163.com/，点击率 9",
+                                  "搜狐|https://www.sohu.com/，点击率 7"}));
+
+    QAccessibleInterface* netease = list->child(1);
+    QAccessibleActionInterface* actions = netease->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->actionNames(),
+              QStringList({QAccessibleActionInterface::toggleAction(), "打开"}));
+    actions->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(netease->state().selected);
+    EXPECT_EQ(f.view->m_linkLine->text(), "https://www.163.com/");
+    actions->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_FALSE(netease->state().selected);
+    EXPECT_TRUE(launched.isEmpty());
+
+    // Open answers at once, then opens and counts the site, as a double click on it does.
+    list->child(2)->actionInterface()->doAction("打开");
+    EXPECT_TRUE(launched.isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(launched, QStringList{"https://www.sohu.com/"});
+    EXPECT_EQ(Clicks("https://www.sohu.com/"), "8");
+    EXPECT_TRUE(list->child(2)->state().selected);
+
+    // With the focus in the list, its current site is the one focused.
+    f.frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.frame));
+    f.view->m_list->setFocus();
+    EXPECT_TRUE(list->child(2)->state().focused);
+    EXPECT_EQ(list->focusChild(), list->child(2));
+}
+
 TEST_F(Accessibility, TabGoesFromTheListToTheLinkLineAndOnToTheTree) {
     f.frame.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f.frame));
