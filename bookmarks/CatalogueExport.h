@@ -4,9 +4,12 @@
 
 class CAdoDatabase;
 
-// The whole catalogue as a bookmark file: a top-level folder per channel in the tree's order,
-// a folder per section inside it in the tree's order, the sites most clicked first, each with
-// its name, address and click count.
+// The whole catalogue as a bookmark file, in the folders a browser shows: a top-level folder
+// per channel in the tree's order, a section "a / b" as folder b inside folder a, "未分类" as
+// the links of its channel's folder and the channel "导入的书签"'s "未分类" as links at the top;
+// the channels "书签工具栏" and "其他书签" are the browsers' toolbar and other-bookmarks folders.
+// The sites most clicked first, each with its name, address and click count; the program's
+// own marks (a section's folder, the click counts) let its import give every row back.
 namespace bookmarks {
 
 struct ExportSummary {

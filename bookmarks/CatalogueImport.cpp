@@ -478,7 +478,8 @@ ImportOutcome ImportRemembering(CAdoDatabase& store, const BookmarkTree& tree,
     const ImportOutcome outcome = ImportBookmarkTree(store, tree, options, progress);
     if (outcome.status == ImportStatus::Imported)
         for (const RememberedSource& source : sources)
-            RememberImport(catalogue, source.key, source.addresses);
+            RememberImport(catalogue, source.key,
+                           source.tree ? SourceAddresses(*source.tree) : source.addresses);
     return outcome;
 }
 
@@ -526,8 +527,7 @@ ImportOutcome ImportBookmarkFile(CAdoDatabase& store, const QString& path,
     }
     if (contents.links == 0 && contents.folders == 0) return refusal(bmtext::kNotABookmarkFile);
     ImportOutcome outcome = ImportRemembering(
-        store, contents.tree, {{SourceMemoryKey(path), SourceAddresses(contents.tree)}}, options,
-        progress);
+        store, contents.tree, {{SourceMemoryKey(path), {}, &contents.tree}}, options, progress);
     outcome.summary.truncated = contents.truncated;
     return outcome;
 }

@@ -92,10 +92,12 @@ ImportOutcome ImportBookmarkTree(CAdoDatabase& store, const BookmarkTree& tree,
 QStringList SourceAddresses(const BookmarkTree& tree);
 
 // A source of the tree, for the import memory: its memory key (SourceMemoryKey) and the
-// addresses it holds.
+// addresses it holds, or the tree they are taken from once the import is written (a large
+// file's are not held while it is filed).
 struct RememberedSource {
     QString key;
     QStringList addresses;
+    const BookmarkTree* tree = nullptr;
 };
 
 // ImportBookmarkTree with the import memory of the sources the tree comes from: what they

@@ -11,10 +11,11 @@
 class CAdoDatabase;
 
 // Browser profiles into the catalogue: each profile read with its visit counts and filed by
-// the bookmark import's rules, several profiles one after the other in one transaction. A
-// site already in its section is not added again: its click count is raised to the visit
-// count where that is higher. A profile that cannot be read refuses the whole import, with
-// nothing written.
+// the bookmark import's rules, several profiles one after the other in one transaction. An
+// address already in the catalogue is not added again: its site's click count is raised to
+// the visit count where that is higher; what a profile brought in before is remembered (see
+// ImportMemory.h). A profile that cannot be read refuses the whole import, with nothing
+// written.
 namespace browsers {
 
 // Told of the tree that was filed, after an import that wrote (the window and the command

@@ -11,8 +11,10 @@
 //
 // The top level is the Firefox bookmarks menu, which is what a bookmark file's top level
 // holds; the toolbar, other-bookmarks and mobile roots follow as folders marked with their
-// role, each only when it holds something. Separators, Firefox's tags and its queries
-// (place: addresses) are left out.
+// role, each only when it holds something. Separators, Firefox's tags and keywords and its
+// queries (place: addresses) are left out; the tree counts the separators and the bookmarks
+// with tags or a keyword. Each link carries its place in the order toolbar, menu, other
+// bookmarks, mobile.
 //
 // Every file is read through a private copy: the profile is never opened, locked or written.
 // A file that is damaged or not the browser's own fails the read with a message naming it.
