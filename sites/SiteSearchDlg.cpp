@@ -62,7 +62,8 @@ void CSiteSearchDlg::GroupChoices() {
     matchBox->setStyleSheet(QStringLiteral("QGroupBox { border: none; margin: 0; padding: 0; }"));
     matchBox->setAccessibleName(LoadResString(IDS_SITE_PLACE).arg(exact->text(), contains->text()));
     matchBox->setGeometry(exact->geometry().united(contains->geometry()));
-    matchBox->lower();
+    // Read after the field pair, as the eye reads the page.
+    if (QWidget* search = GetDlgItem(IDC_SEARCH)) matchBox->stackUnder(search);
     matchBox->show();
     // The frame still lets the radio buttons in it take their clicks.
     group->setAttribute(Qt::WA_TransparentForMouseEvents, false);

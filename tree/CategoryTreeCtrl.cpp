@@ -53,6 +53,9 @@ private:
 CCategoryTreeCtrl::CCategoryTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
     setColumnCount(1);
+    // The header is never shown, but assistive technology still reads its column: it says
+    // what the tree holds, not the column's number.
+    setHeaderLabel(LoadResString(IDS_ACC_CATEGORY_TREE));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setRootIsDecorated(true);

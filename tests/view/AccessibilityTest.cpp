@@ -106,6 +106,11 @@ TEST_F(Accessibility, EveryFieldIsNamedByItsLabelWithoutColonAndBlanks) {
 
 TEST_F(Accessibility, ContainersAreNamedAfterWhatTheyShow) {
     EXPECT_EQ(Name(f.Tree()), "频道和栏目");
+    // The tree's hidden header says what the tree holds, not a column number.
+    QAccessibleInterface* header = Iface(f.Tree())->child(0);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->role(), QAccessible::ColumnHeader);
+    EXPECT_EQ(header->text(QAccessible::Name), "频道和栏目");
     EXPECT_EQ(Name(f.view->m_treePage), "网站浏览");
     EXPECT_EQ(Name(f.view->m_searchPage), "网站搜索");
     EXPECT_EQ(Name(f.view->m_list), "网站列表：门户网站");
