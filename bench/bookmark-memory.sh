@@ -23,7 +23,7 @@ cmake --build "$build" --target linvex linvex_bench >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work
+export XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work
 export QT_QPA_PLATFORM=offscreen
 "$build/bench/linvex_bench" --make-catalogue "$work/full/Database/LinvexDB.mdb" "$links" >/dev/null
 "$build/bench/linvex_bench" --make-catalogue "$work/empty/Database/LinvexDB.mdb" 0 >/dev/null

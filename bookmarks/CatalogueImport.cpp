@@ -71,6 +71,41 @@ int ClickCount(const std::optional<qint64>& clicks) {
     return clicks ? int(std::clamp<qint64>(*clicks, 0, std::numeric_limits<int>::max())) : 0;
 }
 
+// An address's key (AddressKey) as two independent hashes of it: what the import compares
+// addresses by, without a copy of every key (a million links would hold them twice).
+struct KeyHash {
+    quint64 a = 0;
+    quint64 b = 0;
+    bool operator==(const KeyHash&) const = default;
+};
+
+size_t qHash(const KeyHash& key, size_t seed = 0) { return size_t(key.a) ^ seed; }
+
+// The key is the address itself, or without its final "/", when its scheme and host are
+// lower-case ASCII.
+bool PlainKey(const QString& address) {
+    const qsizetype colon = address.indexOf(u':');
+    if (colon <= 0 || QStringView(address).mid(colon + 1, 2) != u"//") return false;
+    for (qsizetype i = 0; i < address.size(); ++i) {
+        const char16_t c = address[i].unicode();
+        if (i > colon + 2 && (c == u'/' || c == u'?' || c == u'#')) break;
+        if (c >= 0x80 || (c >= u'A' && c <= u'Z')) return false;
+    }
+    return true;
+}
+
+KeyHash HashOfKey(QStringView key) {
+    return {quint64(qHash(key, size_t(0x9E3779B97F4A7C15ull))),
+            quint64(qHash(key, size_t(0xC2B2AE3D27D4EB4Full)))};
+}
+
+KeyHash KeyOf(const QString& address) {
+    if (!PlainKey(address)) return HashOfKey(tidy::DuplicateKey(address));
+    QStringView key(address);
+    if (key.endsWith(u'/')) key.chop(1);
+    return HashOfKey(key);
+}
+
 // A site of the catalogue that an address already names: the first in tree order.
 struct ExistingSite {
     qint64 id = 0;
@@ -108,7 +143,7 @@ struct Plan {
 class Planner {
 public:
     Planner(const std::vector<CatalogueSnapshot::Channel>& existing,
-            const QHash<QString, ExistingSite>& sites, const ImportOptions& options, Plan& plan)
+            const QHash<KeyHash, ExistingSite>& sites, const ImportOptions& options, Plan& plan)
         : m_sites(sites), m_options(options), m_plan(plan) {
         // Of two channels (or sections) with one name, the older one is reused.
         for (const CatalogueSnapshot::Channel& channel : existing) {
@@ -145,6 +180,8 @@ public:
         }
         AddLinks(Text(bmtext::kLooseLinksChannel), Text(bmtext::kUnsortedSection), tree.root.links,
                  false);
+        // The copies are planned: their room goes back before the plan is written.
+        QHash<KeyHash, Copies>().swap(m_copies);
     }
 
 private:
@@ -153,7 +190,6 @@ private:
         const Link* first = nullptr;
         qint64 place = 0;
         int clicks = 0;
-        bool filed = false;
     };
 
     // The first copy of every address in the source and the highest count of its copies.
@@ -164,7 +200,7 @@ private:
             const qint64 place = (qint64(link.order) << 32) | index++;
             const QString address = CleanAddress(link);
             if (!IsWebAddress(address)) return;
-            Copies& copies = m_copies[AddressKey(address)];
+            Copies& copies = m_copies[KeyOf(address)];
             const int clicks = ClickCount(link.clicks);
             if (!copies.first || place < copies.place) {
                 copies.first = &link;
@@ -252,9 +288,10 @@ private:
                 AddOwn(channel, section, link, address, add);
                 continue;
             }
-            const QString key = AddressKey(address);
+            const KeyHash key = KeyOf(address);
             Copies& copies = m_copies[key];
-            const bool remembered = m_options.remembered && m_options.remembered->contains(key);
+            const bool remembered = m_options.remembered && !m_options.remembered->isEmpty() &&
+                                    m_options.remembered->contains(AddressKey(address));
             const auto existing = m_sites.constFind(key);
             if (existing != m_sites.cend()) {
                 if (copies.first == &link) Raise(*existing, copies.clicks);
@@ -306,11 +343,11 @@ public:
     QSet<QString> m_sectionSites;
 
 private:
-    const QHash<QString, ExistingSite>& m_sites;
+    const QHash<KeyHash, ExistingSite>& m_sites;
     const ImportOptions& m_options;
     Plan& m_plan;
     bool m_own = false;
-    QHash<QString, Copies> m_copies;
+    QHash<KeyHash, Copies> m_copies;
     QHash<QString, const CatalogueSnapshot::Channel*> m_existingChannels;
     QHash<QString, size_t> m_channels;
     std::vector<ChannelState> m_channelStates;
@@ -356,7 +393,7 @@ ImportStatus Apply(CAdoDatabase& catalogue, CatalogueBatch& batch, const Plan& p
 // The catalogue's sites by address, the first in tree order for each (sites the tree does
 // not show come last), and for the own export every section's addresses.
 bool ReadSites(CAdoDatabase& store, const std::vector<CatalogueSnapshot::Channel>& channels,
-               QHash<QString, ExistingSite>& sites, QSet<QString>& sectionSites) {
+               QHash<KeyHash, ExistingSite>& sites, QSet<QString>& sectionSites) {
     QHash<QByteArray, qint64> sectionRank;
     qint64 rank = 0;
     for (const CatalogueSnapshot::Channel& channel : channels)
@@ -370,7 +407,7 @@ bool ReadSites(CAdoDatabase& store, const std::vector<CatalogueSnapshot::Channel
         const qint64 place = sectionRank.value(section, rank);
         sectionSites.insert(QString::fromUtf8(row.sectionId) + u' ' + address);
         const ExistingSite site{row.rowId, row.clicks, place};
-        const QString key = AddressKey(address);
+        const KeyHash key = KeyOf(address);
         auto found = sites.find(key);
         if (found == sites.end()) {
             sites.insert(key, site);
@@ -403,17 +440,8 @@ bool IsWebAddress(const QString& address) {
 }
 
 QString AddressKey(const QString& address) {
-    // Most addresses are their own key: a scheme and host in lower-case ASCII, no "/" at the
-    // end. Those are kept, not copied (an import of a million links would hold them twice).
-    const qsizetype colon = address.indexOf(u':');
-    bool plain =
-        colon > 0 && QStringView(address).mid(colon + 1, 2) == u"//" && !address.endsWith(u'/');
-    for (qsizetype i = 0; plain && i < address.size(); ++i) {
-        const char16_t c = address[i].unicode();
-        if (i > colon + 2 && (c == u'/' || c == u'?' || c == u'#')) break;
-        if (c >= 0x80 || (c >= u'A' && c <= u'Z')) plain = false;
-    }
-    return plain ? address : tidy::DuplicateKey(address);
+    if (!PlainKey(address)) return tidy::DuplicateKey(address);
+    return address.endsWith(u'/') ? address.chopped(1) : address;
 }
 
 ImportOutcome ImportBookmarkTree(CAdoDatabase& store, const BookmarkTree& tree,
@@ -427,7 +455,7 @@ ImportOutcome ImportBookmarkTree(CAdoDatabase& store, const BookmarkTree& tree,
         return Outcome(ImportStatus::Failed, bmtext::kImportFailed);
     // What the import files is all that a cleared catalogue will hold.
     if (options.clearCatalogue) existing.clear();
-    QHash<QString, ExistingSite> sites;
+    QHash<KeyHash, ExistingSite> sites;
     Plan plan;
     Planner planner(existing, sites, options, plan);
     if (!options.clearCatalogue && !ReadSites(store, existing, sites, planner.m_sectionSites))
@@ -448,17 +476,16 @@ ImportOutcome ImportBookmarkTree(CAdoDatabase& store, const BookmarkTree& tree,
     return outcome;
 }
 
-QStringList SourceAddresses(const BookmarkTree& tree) {
-    QStringList addresses;
-    QSet<QString> seen;
+void EachSourceAddress(const BookmarkTree& tree, const std::function<void(const QString&)>& take) {
     Planner::EachLink(tree, [&](const Link& link) {
         const QString address = CleanAddress(link);
-        if (!IsWebAddress(address)) return;
-        const QString key = AddressKey(address);
-        if (seen.contains(key)) return;
-        seen.insert(key);
-        addresses.append(key);
+        if (IsWebAddress(address)) take(AddressKey(address));
     });
+}
+
+QStringList SourceAddresses(const BookmarkTree& tree) {
+    QStringList addresses;
+    EachSourceAddress(tree, [&](const QString& key) { addresses.append(key); });
     return addresses;
 }
 
@@ -478,8 +505,12 @@ ImportOutcome ImportRemembering(CAdoDatabase& store, const BookmarkTree& tree,
     const ImportOutcome outcome = ImportBookmarkTree(store, tree, options, progress);
     if (outcome.status == ImportStatus::Imported)
         for (const RememberedSource& source : sources)
-            RememberImport(catalogue, source.key,
-                           source.tree ? SourceAddresses(*source.tree) : source.addresses);
+            RememberImport(catalogue, source.key, [&](const AddressSink& take) {
+                if (source.tree)
+                    EachSourceAddress(*source.tree, take);
+                else
+                    for (const QString& address : source.addresses) take(address);
+            });
     return outcome;
 }
 

@@ -88,8 +88,10 @@ ImportOutcome ImportBookmarkTree(CAdoDatabase& store, const BookmarkTree& tree,
                                  const ImportOptions& options = {},
                                  const ImportProgress& progress = {});
 
-// The addresses (as compared) of a tree's links that the program would open, each once.
+// The addresses (as compared) of a tree's links that the program would open, in the order
+// they are filed (one that is there twice is there twice).
 QStringList SourceAddresses(const BookmarkTree& tree);
+void EachSourceAddress(const BookmarkTree& tree, const std::function<void(const QString&)>& take);
 
 // A source of the tree, for the import memory: its memory key (SourceMemoryKey) and the
 // addresses it holds, or the tree they are taken from once the import is written (a large

@@ -110,6 +110,12 @@ Recalled RecallImport(const QString& catalogue, const QString& source) {
 }
 
 bool RememberImport(const QString& catalogue, const QString& source, const QStringList& addresses) {
+    return RememberImport(catalogue, source, [&addresses](const AddressSink& take) {
+        for (const QString& address : addresses) take(address);
+    });
+}
+
+bool RememberImport(const QString& catalogue, const QString& source, const AddressFeed& feed) {
     if (catalogue.isEmpty()) return false;
     Memory memory(true);
     if (!memory.Exec("BEGIN IMMEDIATE")) return false;
@@ -122,13 +128,13 @@ bool RememberImport(const QString& catalogue, const QString& source, const QStri
     if (sqlite3_stmt* add =
             ok ? memory.Prepare("INSERT OR IGNORE INTO addresses VALUES (?1, ?2, ?3)", keys)
                : nullptr) {
-        for (const QString& address : addresses) {
+        feed([&](const QString& address) {
+            if (!ok) return;
             const QByteArray text = address.toUtf8();
             sqlite3_bind_text(add, 3, text.constData(), int(text.size()), SQLITE_STATIC);
-            ok = ok && sqlite3_step(add) == SQLITE_DONE;
+            ok = sqlite3_step(add) == SQLITE_DONE;
             sqlite3_reset(add);
-            if (!ok) break;
-        }
+        });
         sqlite3_finalize(add);
     }
     if (ok) return memory.Exec("COMMIT");

@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class CAdoDatabase;
 
@@ -30,7 +31,10 @@ struct Recalled {
 
 Recalled RecallImport(const QString& catalogue, const QString& source);
 // Adds the addresses to what the source brought into the catalogue; false when the memory
-// could not be written.
+// could not be written. The feed hands them over one by one (a million need not be held).
+using AddressSink = std::function<void(const QString& address)>;
+using AddressFeed = std::function<void(const AddressSink& take)>;
+bool RememberImport(const QString& catalogue, const QString& source, const AddressFeed& feed);
 bool RememberImport(const QString& catalogue, const QString& source, const QStringList& addresses);
 // Forgets everything imported into the catalogue (its restore replaced it).
 void ForgetImports(const QString& catalogue);
