@@ -30,11 +30,11 @@ public:
             return;
         }
         sqlite3_busy_timeout(m_db, 5000);
-        if (!Exec("CREATE TABLE IF NOT EXISTS sources (catalogue TEXT NOT NULL, source TEXT NOT "
-                  "NULL, PRIMARY KEY (catalogue, source)) WITHOUT ROWID;"
-                  "CREATE TABLE IF NOT EXISTS addresses (catalogue TEXT NOT NULL, source TEXT "
-                  "NOT NULL, address TEXT NOT NULL, PRIMARY KEY (catalogue, source, address)) "
-                  "WITHOUT ROWID;"))
+        // Each catalogue and source once; an address row names its pair by number.
+        if (!Exec("CREATE TABLE IF NOT EXISTS sources (id INTEGER PRIMARY KEY, catalogue TEXT "
+                  "NOT NULL, source TEXT NOT NULL, UNIQUE (catalogue, source));"
+                  "CREATE TABLE IF NOT EXISTS addresses (source INTEGER NOT NULL, address TEXT "
+                  "NOT NULL, PRIMARY KEY (source, address)) WITHOUT ROWID;"))
             Close();
     }
     ~Memory() { Close(); }
@@ -98,8 +98,10 @@ Recalled RecallImport(const QString& catalogue, const QString& source) {
         sqlite3_finalize(known);
     }
     if (!recalled.known) return recalled;
-    if (sqlite3_stmt* rows = memory.Prepare(
-            "SELECT address FROM addresses WHERE catalogue = ?1 AND source = ?2", keys)) {
+    if (sqlite3_stmt* rows =
+            memory.Prepare("SELECT a.address FROM addresses a JOIN sources s ON s.id = a.source "
+                           "WHERE s.catalogue = ?1 AND s.source = ?2",
+                           keys)) {
         while (sqlite3_step(rows) == SQLITE_ROW)
             recalled.addresses.insert(
                 QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(rows, 0)),
@@ -121,17 +123,26 @@ bool RememberImport(const QString& catalogue, const QString& source, const Addre
     if (!memory.Exec("BEGIN IMMEDIATE")) return false;
     const QList<QByteArray> keys = {catalogue.toUtf8(), source.toUtf8()};
     bool ok = false;
-    if (sqlite3_stmt* add = memory.Prepare("INSERT OR IGNORE INTO sources VALUES (?1, ?2)", keys)) {
+    if (sqlite3_stmt* add = memory.Prepare(
+            "INSERT OR IGNORE INTO sources (catalogue, source) VALUES (?1, ?2)", keys)) {
         ok = sqlite3_step(add) == SQLITE_DONE;
         sqlite3_finalize(add);
     }
-    if (sqlite3_stmt* add =
-            ok ? memory.Prepare("INSERT OR IGNORE INTO addresses VALUES (?1, ?2, ?3)", keys)
+    qint64 id = 0;
+    if (sqlite3_stmt* find =
+            ok ? memory.Prepare("SELECT id FROM sources WHERE catalogue = ?1 AND source = ?2", keys)
                : nullptr) {
+        ok = sqlite3_step(find) == SQLITE_ROW;
+        id = sqlite3_column_int64(find, 0);
+        sqlite3_finalize(find);
+    }
+    if (sqlite3_stmt* add =
+            ok ? memory.Prepare("INSERT OR IGNORE INTO addresses VALUES (?1, ?2)", {}) : nullptr) {
+        sqlite3_bind_int64(add, 1, id);
         feed([&](const QString& address) {
             if (!ok) return;
             const QByteArray text = address.toUtf8();
-            sqlite3_bind_text(add, 3, text.constData(), int(text.size()), SQLITE_STATIC);
+            sqlite3_bind_text(add, 2, text.constData(), int(text.size()), SQLITE_STATIC);
             ok = sqlite3_step(add) == SQLITE_DONE;
             sqlite3_reset(add);
         });
@@ -148,7 +159,8 @@ void ForgetImports(const QString& catalogue) {
     if (!memory.Handle() || !memory.Exec("BEGIN IMMEDIATE")) return;
     const QList<QByteArray> key = {catalogue.toUtf8()};
     bool ok = true;
-    for (const char* sql : {"DELETE FROM addresses WHERE catalogue = ?1",
+    for (const char* sql : {"DELETE FROM addresses WHERE source IN "
+                            "(SELECT id FROM sources WHERE catalogue = ?1)",
                             "DELETE FROM sources WHERE catalogue = ?1"}) {
         sqlite3_stmt* statement = memory.Prepare(sql, key);
         ok = ok && statement && sqlite3_step(statement) == SQLITE_DONE;
