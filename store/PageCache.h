@@ -13,7 +13,7 @@ inline constexpr qint64 kCacheFloorKiB = 2 * 1024;
 inline constexpr qint64 kCacheCapKiB = 128 * 1024;
 // A batch (an import's one transaction, which may write a catalogue many times larger than it
 // was) keeps every page it touches until its commit.
-inline constexpr qint64 kBatchCacheKiB = 256 * 1024;
+inline constexpr qint64 kBatchCacheKiB = 64 * 1024;
 
 inline qint64 FittedCacheKiB(qint64 fileBytes) {
     const qint64 fileKiB = fileBytes / 1024;

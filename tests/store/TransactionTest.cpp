@@ -280,7 +280,7 @@ TEST_F(StoreBatch, ThePageCacheFitsTheCatalogueAndABatchHasALargerOne) {
         CatalogueBatch batch(*m_store);
         const qint64 channel = batch.AddChannel("导入");
         const qint64 section = batch.AddSection(channel, "书签");
-        EXPECT_EQ(CacheSize(*m_store), -256 * 1024);
+        EXPECT_EQ(CacheSize(*m_store), -64 * 1024);
         const QString padding(200, QChar(u'网'));
         for (int i = 0; i < 20000; ++i)
             batch.AddSite(channel, section, padding, QString("http://s%1.example/").arg(i));
