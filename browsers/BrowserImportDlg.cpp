@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QHeaderView>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "browsers/BrowserImport.h"
@@ -68,6 +69,7 @@ bool CBrowserImportDlg::OnInitDialog() {
     if (m_listProfiles->topLevelItemCount() > 0)
         m_listProfiles->setCurrentItem(m_listProfiles->topLevelItem(0));
     m_listProfiles->setFocus();
+    if (m_bChooseFolderFirst) QTimer::singleShot(0, this, &CBrowserImportDlg::ChooseFolder);
     return false;
 }
 

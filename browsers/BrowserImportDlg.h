@@ -27,6 +27,8 @@ public:
 
     std::vector<Entry> m_entries;
     std::vector<browsers::BrowserProfile> m_chosen;
+    // The folder chooser opens as soon as the dialog is up (no profile was found).
+    bool m_bChooseFolderFirst = false;
 
     QTreeWidget* ProfileList() const { return m_listProfiles; }
 

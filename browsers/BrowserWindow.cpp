@@ -27,8 +27,13 @@ bool ImportBrowsersInWindow(QWidget* owner, CAdoDatabase* store,
     }
     QApplication::restoreOverrideCursor();
     if (dialog.m_entries.empty()) {
-        AfxMessageBox(owner, LoadResString(IDS_BROWSER_NONE_FOUND), title, MB_OK);
-        return false;
+        // A profile kept somewhere else (another disk, a copy) can still be pointed at.
+        if (AfxMessageBox(owner,
+                          LoadResString(IDS_BROWSER_NONE_FOUND) + QStringLiteral("\n\n") +
+                              LoadResString(IDS_BROWSER_NONE_FOUND_CHOOSE),
+                          title, MB_YESNO) != IDYES)
+            return false;
+        dialog.m_bChooseFolderFirst = true;
     }
     if (dialog.DoModal() != IDOK || !store) return false;
     bookmarks::ImportOptions options;

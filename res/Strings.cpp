@@ -306,6 +306,8 @@ QString LoadResString(int id) {
             return QStringLiteral(
                 "没有找到浏览器的配置文件。\n\n可以导入的浏览器：Firefox、Chromium、Google Chrome、"
                 "Brave、Microsoft Edge、Vivaldi。");
+        case IDS_BROWSER_NONE_FOUND_CHOOSE:
+            return QStringLiteral("要选择一个浏览器的配置文件夹吗？");
         case IDS_BROWSER_COLUMN_BROWSER:
             return QStringLiteral("浏览器");
         case IDS_BROWSER_COLUMN_PROFILE:

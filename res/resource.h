@@ -165,6 +165,8 @@ inline constexpr int IDS_BROWSER_FILE_TOO_LARGE = 61729;
 inline constexpr int IDS_BROWSER_COPY_FOLDER_UNSAFE = 61730;
 inline constexpr int IDS_BROWSER_PROFILE_EXPECTED = 61731;
 inline constexpr int IDS_BROWSER_CHOOSE_FOLDER = 61732;
+// After "none found": the profile may be in a folder of the user's choosing.
+inline constexpr int IDS_BROWSER_NONE_FOUND_CHOOSE = 61733;
 inline constexpr int IDC_BROWSER_PROFILES = 1720;
 inline constexpr int IDC_BROWSER_CHOOSE_FOLDER = 1721;
 // What assistive technology hears of the window's parts that show no text of their own.

@@ -10,25 +10,55 @@
 #include <QTreeWidget>
 
 #include "browsers/BrowserImportDlg.h"
+#include "platform/FolderBrowser.h"
 #include "res/Strings.h"
 #include "res/resource.h"
 #include "tests/support/ScopedHome.h"
 #include "tests/view/ViewFixture.h"
 
-TEST(BrowserImportFromTheFrame, WithoutAnyProfileTheUserIsToldSoAndNoDialogOpens) {
+TEST(BrowserImportFromTheFrame, WithoutAnyProfileTheUserIsToldSoAndMayChooseAFolder) {
     QTemporaryDir home;
     ScopedHome scopedHome(home.path());
-    ShownFrame f;
-    const QString before = f.catalogue.Rows(R"(SELECT COUNT(*) FROM "网址大全")").join(',');
-    const int runs = ModalRunsWithoutDriver();
+    const QString told = LoadResString(IDS_BROWSER_IMPORT_TITLE) + "|" +
+                         LoadResString(IDS_BROWSER_NONE_FOUND) + "\n\n" +
+                         LoadResString(IDS_BROWSER_NONE_FOUND_CHOOSE);
+    for (const int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDYES ? "yes" : "no");
+        ShownFrame f;
+        const QString before = f.catalogue.Rows(R"(SELECT COUNT(*) FROM "网址大全")").join(',');
+        const int runs = ModalRunsWithoutDriver();
+        f.messages.Answer(answer);
+        bool chooserOpened = false;
+        bool listEmpty = false;
+        if (answer == IDYES) {
+            // The folder chooser opens with the dialog; a folder that is no profile is refused
+            // and the dialog stays with nothing to import.
+            PushModalDriver([&](CDialog& dialog) {
+                PushFolderBrowserDriver([&](FolderBrowserWindow& window) {
+                    chooserOpened = true;
+                    window.Confirm(home.path());
+                });
+                f.messages.Answer(IDOK);
+                QCoreApplication::processEvents();
+                listEmpty =
+                    static_cast<CBrowserImportDlg&>(dialog).ProfileList()->topLevelItemCount() == 0;
+                dialog.PressButton(IDCANCEL);
+            });
+        }
 
-    f.frame.CommandAction(ID_IMPORT_BROWSER)->trigger();
-    QCoreApplication::processEvents();  // the command runs from the event loop
+        f.frame.CommandAction(ID_IMPORT_BROWSER)->trigger();
+        QCoreApplication::processEvents();  // the command runs from the event loop
 
-    EXPECT_EQ(f.messages.Texts(), QStringList{LoadResString(IDS_BROWSER_IMPORT_TITLE) + "|" +
-                                              LoadResString(IDS_BROWSER_NONE_FOUND)});
-    EXPECT_EQ(ModalRunsWithoutDriver(), runs);
-    EXPECT_EQ(f.catalogue.Rows(R"(SELECT COUNT(*) FROM "网址大全")").join(','), before);
+        ASSERT_FALSE(f.messages.Texts().isEmpty());
+        EXPECT_EQ(f.messages.Texts().first(), told);
+        EXPECT_EQ(chooserOpened, answer == IDYES);
+        EXPECT_EQ(listEmpty, answer == IDYES);
+        EXPECT_EQ(f.messages.Count(), answer == IDYES ? 2 : 1);  // 2: the folder's refusal
+        EXPECT_EQ(ModalRunsWithoutDriver(), runs);
+        EXPECT_EQ(f.catalogue.Rows(R"(SELECT COUNT(*) FROM "网址大全")").join(','), before);
+        ClearModalDrivers();
+        ClearFolderBrowserDrivers();
+    }
 }
 
 TEST(BrowserImportFromTheFrame, AnUnreadableProfileIsListedButCannotBeChosen) {
