@@ -369,6 +369,10 @@ private:
                     link.clicks = ReadClicks(clicks->value);
                     m_contents.tree.ownExport = true;
                 }
+                if (const Attribute* stored = FindAttribute(kAddressAttribute)) {
+                    link.storedAddress = ReadAddress(stored->value);
+                    m_contents.tree.ownExport = true;
+                }
                 // The catalogue has no place for a bookmark's tags or keyword.
                 m_lastLinkTagged = HasValue("TAGS") || HasValue("SHORTCUTURL");
                 if (m_lastLinkTagged) ++m_contents.tree.tagged;

@@ -12,6 +12,9 @@ namespace bookmarks {
 inline constexpr char kClicksAttribute[] = "LINVEX_CLICKS";
 // The attribute by which the export marks a folder that is a section of its own.
 inline constexpr char kSectionAttribute[] = "LINVEX_SECTION";
+// The attribute in which the export keeps a site's address as stored, where its HREF differs
+// (an address without a scheme goes to the browser with http:// in front).
+inline constexpr char kAddressAttribute[] = "LINVEX_ADDRESS";
 
 struct BookmarkFileContents {
     BookmarkTree tree;

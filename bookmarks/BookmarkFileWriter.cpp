@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bookmarks/BookmarkFileReader.h"
+#include "text/WebAddress.h"
 
 namespace bookmarks {
 
@@ -126,7 +127,16 @@ void BookmarkFileLines::Link(int depth, QByteArrayView titleUtf8, QByteArrayView
                              std::optional<qint64> clicks) {
     m_out += Indent(depth);
     m_out += "<DT><A HREF=\"";
+    // What a browser can open; the address as stored beside it when that differs.
+    const bool schemeless = !urlUtf8.isEmpty() && !WebAddress::HasScheme(urlUtf8);
+    if (schemeless) m_out += "http://";
     AppendEscapedUtf8(m_out, urlUtf8);
+    if (schemeless) {
+        m_out += "\" ";
+        m_out += kAddressAttribute;
+        m_out += "=\"";
+        AppendEscapedUtf8(m_out, urlUtf8);
+    }
     m_out += m_linkDate;
     if (clicks) {
         m_out += ' ';

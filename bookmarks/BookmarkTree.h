@@ -20,6 +20,9 @@ struct Link {
     // The link's place among all links of the source, where the source tells it (a file's
     // order, a profile's toolbar before its menu); links of one place keep the tree's order.
     int order = 0;
+    // The address as the program's own export says the site stored it, when that is not the
+    // url (an address without a scheme); empty otherwise.
+    QString storedAddress = {};
 };
 
 struct Folder {

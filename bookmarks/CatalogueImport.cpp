@@ -279,13 +279,21 @@ private:
             ++m_plan.steps;
         };
         for (const Link& link : links) {
+            if (m_own) {
+                // The program's own export gives back every site as it was stored, an address
+                // without a scheme or one no browser opens included.
+                const QString stored =
+                    link.storedAddress.isEmpty()
+                        ? CleanAddress(link)
+                        : OutsideText::CleanAddress(link.storedAddress).trimmed();
+                if (!stored.isEmpty()) {
+                    AddOwn(channel, section, link, stored, add);
+                    continue;
+                }
+            }
             const QString address = CleanAddress(link);
             if (!IsWebAddress(address)) {
                 ++m_plan.summary.nonWeb;
-                continue;
-            }
-            if (m_own) {
-                AddOwn(channel, section, link, address, add);
                 continue;
             }
             const KeyHash key = KeyOf(address);

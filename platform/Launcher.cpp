@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "store/Settings.h"
+#include "text/WebAddress.h"
 
 static LaunchHandler& Handler() {
     static LaunchHandler handler;
@@ -13,12 +14,7 @@ static LaunchHandler& Handler() {
 
 void SetLaunchHandler(LaunchHandler handler) { Handler() = std::move(handler); }
 
-QString LaunchAddress(const QString& address) {
-    // "host:8080/..." is a host with a port, not a scheme.
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:(?![0-9])"));
-    if (scheme.match(address).hasMatch()) return address;
-    return QStringLiteral("http://") + address;
-}
+QString LaunchAddress(const QString& address) { return WebAddress::WithScheme(address); }
 
 bool IsOpenableAddress(const QString& address) {
     const QUrl url(LaunchAddress(address), QUrl::StrictMode);

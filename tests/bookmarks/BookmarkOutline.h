@@ -19,8 +19,9 @@ inline void OutlineFolder(const bookmarks::Folder& folder, int depth, QStringLis
         OutlineFolder(child, depth + 1, lines);
     }
     for (const bookmarks::Link& link : folder.links) {
-        QString line =
-            indent + QStringLiteral("- ") + link.title + QStringLiteral(" | ") + link.url;
+        // The address as the site stores it, where the program's own export gave it apart.
+        const QString address = link.storedAddress.isEmpty() ? link.url : link.storedAddress;
+        QString line = indent + QStringLiteral("- ") + link.title + QStringLiteral(" | ") + address;
         if (link.clicks) line += QStringLiteral(" {%1}").arg(*link.clicks);
         lines << line;
     }

@@ -90,7 +90,9 @@ TEST(CatalogueExportFolders, AreTheFoldersABrowserShowsAndComeBackRowForRow) {
             ('3', '30', '菜单里的', 'https://menu.example/', 0),
             ('4', '40', 'FE', 'https://fe.example/', 2),
             ('4', '41', 'Vue', 'https://vue.example/', 1),
-            ('4', '41', '百度', 'https://www.baidu.com/', 3);
+            ('4', '41', '百度', 'https://www.baidu.com/', 3),
+            ('4', '40', '无协议', 'www.example.org/a', 4),
+            ('4', '40', '邮件', 'mailto:me@example.org', 0);
     )"));
     QTemporaryDir dir;
     const QString path = dir.filePath("out.html");
@@ -109,16 +111,21 @@ TEST(CatalogueExportFolders, AreTheFoldersABrowserShowsAndComeBackRowForRow) {
                                           "    + 框架",
                                           "      - 百度 | https://www.baidu.com/ {3}",
                                           "      - Vue | https://vue.example/ {1}",
+                                          "    - 无协议 | www.example.org/a {4}",
                                           "    - FE | https://fe.example/ {2}",
+                                          "    - 邮件 | mailto:me@example.org {0}",
                                           "  + 空",
                                           "- 菜单里的 | https://menu.example/ {0}",
                                       }));
-    // The program's own export comes back as it was, two sites of one address included, and
-    // a second time adds nothing.
+    // A browser opens the address without a scheme as http://; the file keeps it as stored.
+    EXPECT_TRUE(ReadAll(path).contains(
+        R"(HREF="http://www.example.org/a" LINVEX_ADDRESS="www.example.org/a")"));
+    // The program's own export comes back as it was, two sites of one address, an address
+    // without a scheme and one no browser opens included, and a second time adds nothing.
     ShownCatalogue copy;
     const ImportOutcome imported = ImportBookmarkFile(copy.Store(), path);
     ASSERT_EQ(imported.status, ImportStatus::Imported);
-    EXPECT_EQ(imported.summary.newSites, 7);
+    EXPECT_EQ(imported.summary.newSites, 9);
     // Every row as it was; "未分类" and the top level's links come after the folders.
     QStringList rows = copy.Shown();
     QStringList original = catalogue.Shown();
@@ -126,7 +133,7 @@ TEST(CatalogueExportFolders, AreTheFoldersABrowserShowsAndComeBackRowForRow) {
     original.sort();
     EXPECT_EQ(rows, original);
     const QByteArray before = copy.FileBytes();
-    EXPECT_EQ(ImportBookmarkFile(copy.Store(), path).summary.duplicates, 7);
+    EXPECT_EQ(ImportBookmarkFile(copy.Store(), path).summary.duplicates, 9);
     EXPECT_EQ(copy.FileBytes(), before);
 }
 
