@@ -1,5 +1,6 @@
 #include "tree/CategoryTreeCtrl.h"
 
+#include <QAccessible>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -17,6 +18,7 @@
 #include "res/Resources.h"
 #include "res/Strings.h"
 #include "res/resource.h"
+#include "tree/CategoryTreeAccessible.h"
 #include "tree/CategoryTreeDlg.h"
 
 namespace {
@@ -53,9 +55,7 @@ private:
 CCategoryTreeCtrl::CCategoryTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
     setColumnCount(1);
-    // The header is never shown, but assistive technology still reads its column: it says
-    // what the tree holds, not the column's number.
-    setHeaderLabel(LoadResString(IDS_ACC_CATEGORY_TREE));
+    InstallCategoryTreeAccessible();
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setRootIsDecorated(true);
@@ -339,4 +339,37 @@ void CCategoryTreeCtrl::dropEvent(QDropEvent* event) {
     }
     event->acceptProposedAction();
     emit droppedOnSection(item, event->mimeData());
+}
+
+void CCategoryTreeCtrl::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    // Not QTreeView's: it counts the hidden header among the rows it tells of.
+    QAbstractItemView::currentChanged(current, previous);
+    if (current.isValid() && hasFocus()) TellAccessibility(current, QAccessible::Focus);
+}
+
+void CCategoryTreeCtrl::selectionChanged(const QItemSelection& selected,
+                                         const QItemSelection& deselected) {
+    QAbstractItemView::selectionChanged(selected, deselected);
+    TellAccessibility(selected.indexes().value(0), QAccessible::SelectionAdd);
+    TellAccessibility(deselected.indexes().value(0), QAccessible::SelectionRemove);
+}
+
+int CCategoryTreeCtrl::VisibleRow(const QModelIndex& index) const {
+    if (!index.isValid() || isIndexHidden(index)) return -1;
+    for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+        if (!isExpanded(up)) return -1;
+    int row = 0;
+    for (QModelIndex above = indexAbove(index.siblingAtColumn(0)); above.isValid();
+         above = indexAbove(above))
+        ++row;
+    return row;
+}
+
+void CCategoryTreeCtrl::TellAccessibility(const QModelIndex& index, QAccessible::Event type) {
+    if (!QAccessible::isActive() || !index.isValid()) return;
+    const int row = VisibleRow(index);
+    if (row < 0) return;
+    QAccessibleEvent event(this, type);
+    event.setChild(row * model()->columnCount() + index.column());
+    QAccessible::updateAccessibility(&event);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QMimeData>
 #include <QTreeWidget>
 
@@ -62,7 +63,16 @@ protected:
     // The context menu: selects the item under the point (not for its expand button), then
     // offers the operations that fit that item; nothing on empty space.
     void OnRButtonDown(const QPoint& point);
+    // Assistive technology is told of the current and the selected item by their rows, as
+    // the tree's interface numbers its children (no header before them).
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
 
 private:
+    // The row an item has among the rows the tree shows, -1 when it shows none.
+    int VisibleRow(const QModelIndex& index) const;
+    void TellAccessibility(const QModelIndex& index, QAccessible::Event event);
+
     QIcon m_itemIcon;
 };

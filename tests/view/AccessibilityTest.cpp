@@ -20,6 +20,7 @@
 #include "sites/LinkLine.h"
 #include "sites/SiteSearchDlg.h"
 #include "tests/view/ViewFixture.h"
+#include "tree/CategoryTreeCtrl.h"
 
 namespace {
 
@@ -106,11 +107,6 @@ TEST_F(Accessibility, EveryFieldIsNamedByItsLabelWithoutColonAndBlanks) {
 
 TEST_F(Accessibility, ContainersAreNamedAfterWhatTheyShow) {
     EXPECT_EQ(Name(f.Tree()), "频道和栏目");
-    // The tree's hidden header says what the tree holds, not a column number.
-    QAccessibleInterface* header = Iface(f.Tree())->child(0);
-    ASSERT_NE(header, nullptr);
-    EXPECT_EQ(header->role(), QAccessible::ColumnHeader);
-    EXPECT_EQ(header->text(QAccessible::Name), "频道和栏目");
     EXPECT_EQ(Name(f.view->m_treePage), "网站浏览");
     EXPECT_EQ(Name(f.view->m_searchPage), "网站搜索");
     EXPECT_EQ(Name(f.view->m_list), "网站列表：门户网站");
@@ -200,6 +196,94 @@ TEST_F(Accessibility, SitesTellTheirAddressAndClicksAndOpenAsADoubleClickDoes) {
     f.view->m_list->setFocus();
     EXPECT_TRUE(list->child(2)->state().focused);
     EXPECT_EQ(list->focusChild(), list->child(2));
+}
+
+// The rows the tree shows, top to bottom, read from the tree itself.
+QStringList ShownRows(const CCategoryTreeCtrl& tree) {
+    QStringList rows;
+    for (QModelIndex i = tree.model()->index(0, 0); i.isValid(); i = tree.indexBelow(i))
+        rows.append(i.data().toString());
+    return rows;
+}
+
+// The tree's children as a reader walks them, each checked to lead back to where it is.
+QStringList ReadRows(QAccessibleInterface* tree) {
+    QStringList rows;
+    QAccessibleTableInterface* table = tree->tableInterface();
+    EXPECT_NE(table, nullptr);
+    if (table) {
+        EXPECT_EQ(table->rowCount(), tree->childCount());
+    }
+    for (int i = 0; i < tree->childCount(); ++i) {
+        QAccessibleInterface* row = tree->child(i);
+        if (!row) {
+            rows.append("<null>");
+            continue;
+        }
+        EXPECT_NE(row->role(), QAccessible::ColumnHeader) << i;
+        EXPECT_EQ(row->role(), QAccessible::TreeItem) << i;
+        EXPECT_EQ(tree->indexOfChild(row), i);
+        EXPECT_EQ(row->parent(), tree);
+        if (table) {
+            EXPECT_EQ(table->cellAt(i, 0)->text(QAccessible::Name), row->text(QAccessible::Name))
+                << i;
+        }
+        if (QAccessibleTableCellInterface* cell = row->tableCellInterface()) {
+            EXPECT_EQ(cell->rowIndex(), i);
+        }
+        rows.append(row->text(QAccessible::Name));
+    }
+    EXPECT_EQ(tree->child(tree->childCount()), nullptr);
+    return rows;
+}
+
+TEST_F(Accessibility, TheTreeShowsAReaderItsRowsAndNoHeader) {
+    CCategoryTreeCtrl& tree = *f.Tree();
+    QAccessibleInterface* iface = Iface(&tree);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::Tree);
+    ASSERT_GT(iface->childCount(), 0);
+    EXPECT_EQ(iface->child(0)->text(QAccessible::Name), f.Channel(0)->text(0));
+    EXPECT_EQ(ReadRows(iface), ShownRows(tree));
+    EXPECT_EQ(iface->tableInterface()->columnCount(), 1);
+
+    // Opening and closing a channel changes the rows, and the reader's rows with them.
+    QTreeWidgetItem* channel = f.Channel(1);
+    ASSERT_GT(channel->childCount(), 0);
+    channel->setExpanded(!channel->isExpanded());
+    EXPECT_EQ(ReadRows(iface), ShownRows(tree));
+    channel->setExpanded(!channel->isExpanded());
+    EXPECT_EQ(ReadRows(iface), ShownRows(tree));
+
+    // The item a reader is told of is the one that takes the focus or the selection. Qt
+    // sends these only to an active screen reader (under X with
+    // QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1); the offscreen platform has none.
+    if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, 300))
+        GTEST_SKIP() << "no active accessibility";
+    static QStringList told;
+    told.clear();
+    QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+        if (event->type() != QAccessible::Focus && event->type() != QAccessible::SelectionAdd)
+            return;
+        QAccessibleInterface* item = event->accessibleInterface();
+        told.append(QString::number(event->type()) + "|" +
+                    (item ? item->text(QAccessible::Name) : QString("<none>")));
+    });
+    f.frame.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&f.frame));
+    tree.setFocus();
+    channel->setExpanded(true);
+    told.clear();
+    ASSERT_TRUE(tree.hasFocus());
+    QTreeWidgetItem* section = channel->child(channel->childCount() - 1);
+    tree.SelectItem(section);
+    QAccessible::installUpdateHandler(nullptr);
+    EXPECT_TRUE(told.contains(QString::number(QAccessible::Focus) + "|" + section->text(0)))
+        << told.join(",").toStdString();
+    EXPECT_TRUE(told.contains(QString::number(QAccessible::SelectionAdd) + "|" + section->text(0)))
+        << told.join(",").toStdString();
+    ASSERT_NE(iface->focusChild(), nullptr);
+    EXPECT_EQ(iface->focusChild()->text(QAccessible::Name), section->text(0));
 }
 
 TEST_F(Accessibility, TabGoesFromTheListToTheLinkLineAndOnToTheTree) {
