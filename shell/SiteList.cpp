@@ -26,6 +26,7 @@
 
 #include "find/NameOrder.h"
 #include "find/QuickFindCatalogue.h"
+#include "platform/AccessibleFocus.h"
 #include "platform/BCMenu.h"
 #include "platform/MessageBox.h"
 #include "res/Strings.h"
@@ -86,8 +87,8 @@ protected:
     }
     void focusInEvent(QFocusEvent* event) override {
         QListView::focusInEvent(event);
-        // The window tells assistive technology of the list itself after this handler: the
-        // current site is told once more after that, so that a reader ends on the site.
+        // Assistive technology hears of the current site, not of the list (whose own focus
+        // event is left out): told once the focus has settled.
         QPointer<SiteListView> self(this);
         QTimer::singleShot(0, this, [self] {
             if (!self || !self->hasFocus() || !self->currentIndex().isValid() ||
@@ -255,6 +256,7 @@ QListView* CLinvexView::CreateSiteList(QWidget* host) {
     }();
     Q_UNUSED(factoryInstalled);
     auto* list = new SiteListView(host);
+    TellFocusByCurrentItem(list);
     list->openCurrent = [this] { OnSiteDblClk(); };
     m_siteModel = new CSiteListModel(list);
     list->setViewMode(QListView::IconMode);

@@ -12,7 +12,9 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
 
+#include "platform/AccessibleFocus.h"
 #include "platform/Dialog.h"
 #include "platform/Launcher.h"
 #include "res/resource.h"
@@ -269,6 +271,7 @@ TEST_F(Accessibility, TheTreeShowsAReaderItsRowsAndNoHeader) {
         told.append(QString::number(event->type()) + "|" +
                     (item ? item->text(QAccessible::Name) : QString("<none>")));
     });
+    InstallAccessibleFocusFilter();
     f.frame.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&f.frame));
     tree.setFocus();
@@ -278,12 +281,62 @@ TEST_F(Accessibility, TheTreeShowsAReaderItsRowsAndNoHeader) {
     QTreeWidgetItem* section = channel->child(channel->childCount() - 1);
     tree.SelectItem(section);
     QAccessible::installUpdateHandler(nullptr);
+    InstallAccessibleFocusFilter();
     EXPECT_TRUE(told.contains(QString::number(QAccessible::Focus) + "|" + section->text(0)))
         << told.join(",").toStdString();
     EXPECT_TRUE(told.contains(QString::number(QAccessible::SelectionAdd) + "|" + section->text(0)))
         << told.join(",").toStdString();
     ASSERT_NE(iface->focusChild(), nullptr);
     EXPECT_EQ(iface->focusChild()->text(QAccessible::Name), section->text(0));
+}
+
+TEST_F(Accessibility, TheListTakingTheFocusTellsOnlyOfItsCurrentSite) {
+    // As for the tree above: told only to an active screen reader.
+    if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, 300))
+        GTEST_SKIP() << "no active accessibility";
+    f.frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.frame));
+    QListView& list = *f.view->m_list;
+    list.setCurrentIndex(list.model()->index(1, 0));
+    static QStringList told;
+    QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+        if (event->type() != QAccessible::Focus) return;
+        QAccessibleInterface* focused = event->accessibleInterface();
+        told.append(focused
+                        ? QString::number(focused->role()) + "|" + focused->text(QAccessible::Name)
+                        : QString("<none>"));
+    });
+    InstallAccessibleFocusFilter();  // what a reader hears passes the program's filter
+    const QString site = QString::number(QAccessible::ListItem) + "|网易";
+    const struct {
+        const char* how;
+        std::function<void()> focus;
+    } ways[] = {
+        {"setFocus", [&] { list.setFocus(); }},
+        {"Shift+Tab",
+         [&] {
+             f.view->m_linkLine->setFocus();
+             QCoreApplication::processEvents();
+             told.clear();
+             QTest::keyClick(f.view->m_linkLine, Qt::Key_Backtab, Qt::ShiftModifier);
+         }},
+        {"click",
+         [&] {
+             QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                               list.visualRect(list.currentIndex()).center());
+         }},
+    };
+    for (const auto& way : ways) {
+        f.Tree()->setFocus();
+        QCoreApplication::processEvents();
+        told.clear();
+        way.focus();
+        QTest::qWait(20);
+        EXPECT_EQ(told, QStringList{site}) << way.how;
+    }
+    QAccessible::installUpdateHandler(nullptr);
+    InstallAccessibleFocusFilter();
+    EXPECT_TRUE(list.hasFocus());
 }
 
 TEST_F(Accessibility, TabGoesFromTheListToTheLinkLineAndOnToTheTree) {
