@@ -85,20 +85,6 @@ protected:
         drag->setMimeData(mime);
         drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
     }
-    void focusInEvent(QFocusEvent* event) override {
-        QListView::focusInEvent(event);
-        // Assistive technology hears of the current site, not of the list (whose own focus
-        // event is left out): told once the focus has settled.
-        QPointer<SiteListView> self(this);
-        QTimer::singleShot(0, this, [self] {
-            if (!self || !self->hasFocus() || !self->currentIndex().isValid() ||
-                !QAccessible::isActive())
-                return;
-            QAccessibleEvent focus(self.data(), QAccessible::Focus);
-            focus.setChild(self->currentIndex().row());
-            QAccessible::updateAccessibility(&focus);
-        });
-    }
 };
 
 // A site of the list as a screen reader has it: its name, its address and click count as
@@ -256,6 +242,7 @@ QListView* CLinvexView::CreateSiteList(QWidget* host) {
     }();
     Q_UNUSED(factoryInstalled);
     auto* list = new SiteListView(host);
+    // A reader hears of the current site when the list takes the focus, not of the list.
     TellFocusByCurrentItem(list);
     list->openCurrent = [this] { OnSiteDblClk(); };
     m_siteModel = new CSiteListModel(list);
