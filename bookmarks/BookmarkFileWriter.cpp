@@ -62,8 +62,11 @@ void Contents(BookmarkFileLines& lines, const Folder& folder, int depth) {
         lines.Folder(depth + 1, child.title.toUtf8(), child.role);
         Contents(lines, child, depth + 1);
     }
-    for (const Link& link : folder.links)
-        lines.Link(depth + 1, link.title.toUtf8(), link.url.toUtf8(), link.clicks);
+    for (const Link& link : folder.links) {
+        // The address as stored, where a file of the program's own gave it apart from its HREF.
+        const QString& address = link.storedAddress.isEmpty() ? link.url : link.storedAddress;
+        lines.Link(depth + 1, link.title.toUtf8(), address.toUtf8(), link.clicks);
+    }
     lines.CloseList(depth);
 }
 

@@ -9,6 +9,12 @@
 
 namespace {
 
+// The address as the site stores it: a file of the program's own gives it apart from the HREF
+// a browser opens.
+const QString& Address(const bookmarks::Link& link) {
+    return link.storedAddress.isEmpty() ? link.url : link.storedAddress;
+}
+
 bool SameFolder(const bookmarks::Folder& a, const bookmarks::Folder& b) {
     if (a.title != b.title || a.role != b.role || a.folders.size() != b.folders.size() ||
         a.links.size() != b.links.size())
@@ -16,7 +22,7 @@ bool SameFolder(const bookmarks::Folder& a, const bookmarks::Folder& b) {
     for (size_t i = 0; i < a.links.size(); ++i) {
         const bookmarks::Link& x = a.links[i];
         const bookmarks::Link& y = b.links[i];
-        if (x.title != y.title || x.url != y.url || x.clicks != y.clicks) return false;
+        if (x.title != y.title || Address(x) != Address(y) || x.clicks != y.clicks) return false;
     }
     for (size_t i = 0; i < a.folders.size(); ++i) {
         if (!SameFolder(a.folders[i], b.folders[i])) return false;
@@ -32,7 +38,7 @@ void Print(const bookmarks::Folder& folder, int depth) {
     }
     for (const bookmarks::Link& link : folder.links) {
         std::fprintf(stderr, "%*s- %s | %s\n", 2 * depth, "", qUtf8Printable(link.title),
-                     qUtf8Printable(link.url));
+                     qUtf8Printable(Address(link)));
     }
 }
 
