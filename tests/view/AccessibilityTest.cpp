@@ -256,7 +256,12 @@ TEST_F(Accessibility, TheTreeShowsAReaderItsRowsAndNoHeader) {
     EXPECT_EQ(ReadRows(iface), ShownRows(tree));
     channel->setExpanded(!channel->isExpanded());
     EXPECT_EQ(ReadRows(iface), ShownRows(tree));
+}
 
+TEST_F(Accessibility, TheTreeTellsAReaderOfTheItemTakingTheFocusOrSelection) {
+    CCategoryTreeCtrl& tree = *f.Tree();
+    QAccessibleInterface* iface = Iface(&tree);
+    QTreeWidgetItem* channel = f.Channel(1);
     // The item a reader is told of is the one that takes the focus or the selection. Qt
     // sends these only to an active screen reader (under X with
     // QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1); the offscreen platform has none.
