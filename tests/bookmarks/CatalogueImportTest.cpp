@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QTemporaryDir>
+#include <vector>
 
 #include "bookmarks/BookmarkFileReader.h"
 #include "bookmarks/CatalogueImport.h"
@@ -294,26 +296,34 @@ TEST_F(CatalogueImport, RefusesFilesThatHoldNoBookmarksOrAreNoFilesAtAll) {
     ASSERT_TRUE(QFile(oversized).resize(kMaxBookmarkFileBytes + 1));
     const QString fifo = dir.filePath("fifo.html");
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // A zero device of the test's own (never the machine's /dev), directly and through a link;
+    // making one needs root.
+    const QString zero = dir.filePath("zero-device");
     const QString zeroLink = dir.filePath("zero.html");
-    ASSERT_EQ(symlink("/dev/zero", QFile::encodeName(zeroLink).constData()), 0);
+    const bool device = geteuid() == 0 && mknod(QFile::encodeName(zero).constData(), S_IFCHR | 0600,
+                                                makedev(1, 5)) == 0;
+    if (device) {
+        ASSERT_EQ(
+            symlink(QFile::encodeName(zero).constData(), QFile::encodeName(zeroLink).constData()),
+            0);
+    }
     const char* noBookmarks = "%1 不是书签文件：其中没有任何书签或文件夹。";
     const char* noFile = "%1 不是书签文件：它是设备、管道或文件夹，没有读取。";
     struct Case {
         QString path;
         QString reason;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {write("empty.html", QByteArray()), noBookmarks},
         {write("notes.txt", "Just notes <b>bold</b>\n"), noBookmarks},
         {write("picture.png", picture), noBookmarks},
         {dir.filePath("missing.html"), "无法读取文件 %1: "},
         {dir.path(), noFile},
-        {"/dev/zero", noFile},
-        {zeroLink, noFile},
         // A pipe without a writer: refused at once, never opened.
         {fifo, noFile},
         {oversized, "%1 太大：书签文件最大 1 GiB，没有读取。"},
     };
+    if (device) cases.insert(cases.end(), {{zero, noFile}, {zeroLink, noFile}});
     const QByteArray before = FileBytes();
     for (const Case& c : cases) {
         const ImportOutcome outcome = ImportBookmarkFile(Store(), c.path);

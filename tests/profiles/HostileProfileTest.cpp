@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
@@ -125,16 +126,21 @@ void MakeProfiles(const QDir& home) {
     MakeDatabase(chromium.filePath("Default/Favicons"), kChromiumIcons);
 }
 
-enum class Kind { DevZero, Fifo, Oversized };
+enum class Kind { ZeroDevice, Fifo, Oversized };
 
-// Puts something in the file's place that is not a file of the profile's.
-void MakeHostile(const QString& path, Kind kind, qint64 limit) {
+// Puts something in the file's place that is not a file of the profile's. The zero device is
+// a node of the test's own in folder (never the machine's /dev), reached through a link as a
+// profile's file could be.
+void MakeHostile(const QString& path, Kind kind, qint64 limit, const QDir& folder) {
     QFile::remove(path);
     const QByteArray name = QFile::encodeName(path);
     switch (kind) {
-        case Kind::DevZero:
-            ASSERT_EQ(::symlink("/dev/zero", name.constData()), 0);
+        case Kind::ZeroDevice: {
+            const QByteArray node = QFile::encodeName(folder.filePath("zero-device"));
+            ASSERT_EQ(::mknod(node.constData(), S_IFCHR | 0600, makedev(1, 5)), 0);
+            ASSERT_EQ(::symlink(node.constData(), name.constData()), 0);
             break;
+        }
         case Kind::Fifo:
             ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
             break;
@@ -182,7 +188,7 @@ std::vector<HostileFile> HostileFiles() {
          true},
     };
     const std::pair<Kind, const char*> kinds[] = {
-        {Kind::DevZero, "DevZero"}, {Kind::Fifo, "Fifo"}, {Kind::Oversized, "Oversized"}};
+        {Kind::ZeroDevice, "ZeroDevice"}, {Kind::Fifo, "Fifo"}, {Kind::Oversized, "Oversized"}};
     std::vector<HostileFile> cases;
     for (const Place& place : places)
         for (const auto& [kind, kindName] : kinds)
@@ -201,7 +207,9 @@ TEST_P(HostileFileTest, IsNeverReadAndTheCatalogueStaysAsItWas) {
     const QDir dir(home.path());
     MakeProfiles(dir);
     const QString path = dir.filePath(hostile.file);
-    MakeHostile(path, hostile.kind, hostile.limit);
+    if (hostile.kind == Kind::ZeroDevice && ::geteuid() != 0)
+        GTEST_SKIP() << "making a device node needs root";
+    MakeHostile(path, hostile.kind, hostile.limit, dir);
     ScopedCache cache(dir.filePath("cache"));
 
     TempCatalogue catalogue(StarterSql());
