@@ -156,9 +156,9 @@ Query SearchByNameQuery(const QString& text) {
                                    text);  // site names, contains
 }
 
-QByteArray RawSiteSelect(const Query& query) {
+QByteArray RawSiteSelect(const Query& query, const char* tableHint) {
     return ("SELECT \"网站名称\", \"网址\", \"一级ID\", \"二级ID\" FROM " +
-            QuoteIdentifier(query.Table()) + query.Clauses())
+            QuoteIdentifier(query.Table()) + QLatin1String(tableHint) + query.Clauses())
         .toUtf8();
 }
 

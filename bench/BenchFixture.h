@@ -70,6 +70,7 @@ Query SearchByNameQuery(const QString& text);
 
 // The raw statement of a site query: the four columns the site list shows, under the
 // query's own condition and order, so that the baseline reads the same rows the same way.
-QByteArray RawSiteSelect(const Query& query);
+// tableHint follows the table's name (" NOT INDEXED": a plan of the baseline's own choosing).
+QByteArray RawSiteSelect(const Query& query, const char* tableHint = "");
 
 }  // namespace bench

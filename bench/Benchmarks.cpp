@@ -106,11 +106,13 @@ void BM_StoreSection(benchmark::State& state) {
 
 // --- contains-search by name over the large catalogue ---------------------------------
 
-void BM_RawSearch(benchmark::State& state) {
+// The search's rows read raw by the statement of the table hint.
+void RawSearch(benchmark::State& state, const char* tableHint) {
     Catalogue* cat = CatalogueOrSkip(state, kLarge);
     if (!cat) return;
     const QByteArray pattern = SearchPattern();
-    const QByteArray sql = RawSiteSelect(SearchByNameQuery(QString::fromUtf8(kSearchText)));
+    const QByteArray sql =
+        RawSiteSelect(SearchByNameQuery(QString::fromUtf8(kSearchText)), tableHint);
     long long values = 0;
     for (auto _ : state) {
         CStrings rows;
@@ -124,28 +126,11 @@ void BM_RawSearch(benchmark::State& state) {
     CheckRows(state, values, 4, cat->searchRows);
 }
 
+void BM_RawSearch(benchmark::State& state) { RawSearch(state, ""); }
+
 // For reference: the same rows by the best plan for a search that matches many sites, a scan
 // of the table and a sort of what matched, where SQLite walks the click-count index instead.
-void BM_RawSearchBestPlan(benchmark::State& state) {
-    Catalogue* cat = CatalogueOrSkip(state, kLarge);
-    if (!cat) return;
-    const QByteArray pattern = SearchPattern();
-    const Query query = SearchByNameQuery(QString::fromUtf8(kSearchText));
-    const QByteArray sql = ("SELECT \"网站名称\", \"网址\", \"一级ID\", \"二级ID\" FROM " +
-                            QuoteIdentifier(query.Table()) + " NOT INDEXED" + query.Clauses())
-                               .toUtf8();
-    long long values = 0;
-    for (auto _ : state) {
-        CStrings rows;
-        if (!RawRead(cat->raw, sql.constData(), {pattern.constData()}, rows)) {
-            state.SkipWithError(sqlite3_errmsg(cat->raw));
-            return;
-        }
-        values = static_cast<long long>(rows.Size());
-        benchmark::DoNotOptimize(rows.Size());
-    }
-    CheckRows(state, values, 4, cat->searchRows);
-}
+void BM_RawSearchBestPlan(benchmark::State& state) { RawSearch(state, " NOT INDEXED"); }
 
 void BM_StoreSearch(benchmark::State& state) {
     Catalogue* cat = CatalogueOrSkip(state, kLarge);
