@@ -52,12 +52,7 @@ public:
             if (view->m_siteModel->RowText(row) == name) return row;
         return -1;
     }
-    QStringList ListNames() {
-        QStringList names;
-        for (int row = 0; row < view->m_siteModel->Count(); ++row)
-            names.append(view->m_siteModel->RowText(row));
-        return names;
-    }
+    QStringList ListNames() const { return ::ListNames(view); }
     // Every channel as "name: section, section".
     QStringList TreeText() {
         QStringList all;

@@ -10,11 +10,11 @@
 #include <optional>
 
 #include "platform/Dialog.h"
-#include "platform/Launcher.h"
 #include "res/resource.h"
 #include "sites/LinkLine.h"
 #include "sites/SiteDlg.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/LaunchRecorder.h"
 
 // Two channels with three sections. Section ("1", "1") is the first one loaded: Alpha, Beta
 // and two identical Twin records. Alpha also stands in section ("1", "2") with fewer clicks;
@@ -36,31 +36,6 @@ INSERT INTO "网址大全" ("一级ID", "二级ID", "网站名称", "网址", "�
     ('2', '3', 'Odd', 'http://odd.example/', 'abc'),
     ('2', '3', 'Nul', 'http://nul.example/', NULL);
 )sql";
-
-// Every browser start the program asks for: program and arguments; answers with m_result.
-class LaunchRecorder {
-public:
-    LaunchRecorder() {
-        SetLaunchHandler([this](const QString& program, const QStringList& arguments) {
-            m_launches.append(QStringList{program} + arguments);
-            return m_result;
-        });
-    }
-    ~LaunchRecorder() { SetLaunchHandler({}); }
-
-    // "program arg1 arg2 ..." of every start.
-    QStringList Launches() const {
-        QStringList all;
-        for (const QStringList& l : m_launches) all.append(l.join(QLatin1Char(' ')));
-        return all;
-    }
-    const QList<QStringList>& Raw() const { return m_launches; }
-    void Clear() { m_launches.clear(); }
-    bool m_result = true;
-
-private:
-    QList<QStringList> m_launches;
-};
 
 // What an operation showed in its site dialog.
 struct SiteDlgSeen {

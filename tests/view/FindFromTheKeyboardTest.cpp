@@ -20,6 +20,7 @@
 #include "shell/MainToolBar.h"
 #include "sites/SiteListModel.h"
 #include "tests/sites/SitesFixture.h"
+#include "tests/support/FrameFixture.h"
 #include "tests/support/Wait.h"
 #include "tree/CategoryTreeCtrl.h"
 #include "tree/CategoryTreeDlg.h"
@@ -38,30 +39,10 @@ INSERT INTO "网址大全" ("一级ID", "二级ID", "网站名称", "网址", "�
     ('2', '3', 'GitHub', 'https://github.com/', 5);
 )sql";
 
-class FindFromTheKeyboard : public testing::Test {
+class FindFromTheKeyboard : public QuickFindFrameTest {
 protected:
-    FindFromTheKeyboard() : m_catalogue(QString::fromUtf8(kCatalogue)) {}
+    FindFromTheKeyboard() : QuickFindFrameTest(kCatalogue) {}
 
-    void SetUp() override {
-        ClearModalDrivers();
-        m_frame = std::make_unique<CMainFrame>(m_catalogue.AppDir());
-        ASSERT_TRUE(m_frame->LoadFrame());
-        m_view = m_frame->GetActiveView();
-        m_frame->resize(1280, 720);
-        m_frame->show();
-        m_field = m_frame->m_quickFindEdit;
-        ASSERT_NE(m_field, nullptr);
-        LINVEX_TRY_VERIFY(m_field->isEnabled());
-        m_messages.Clear();
-    }
-    void TearDown() override { ClearModalDrivers(); }
-
-    QStringList Names() const {
-        QStringList names;
-        for (int i = 0; i < m_view->m_siteModel->Count(); ++i)
-            names.append(m_view->m_siteModel->RowText(i));
-        return names;
-    }
     QString Data(int row, int role) const {
         return m_view->m_siteModel->data(m_view->m_siteModel->index(row), role).toString();
     }
@@ -69,13 +50,6 @@ protected:
         return QRect(widget->mapTo(m_frame.get(), QPoint(0, 0)), widget->size());
     }
     QListView* List() const { return m_view->m_list; }
-
-    TempCatalogue m_catalogue;
-    MessageRecorder m_messages;
-    LaunchRecorder m_launcher;
-    std::unique_ptr<CMainFrame> m_frame;
-    CLinvexView* m_view = nullptr;
-    QLineEdit* m_field = nullptr;
 };
 
 TEST_F(FindFromTheKeyboard, TheFieldIsThereAtEveryWidthAndCtrlFFindsFromIt) {
@@ -106,7 +80,7 @@ TEST_F(FindFromTheKeyboard, TheFieldIsThereAtEveryWidthAndCtrlFFindsFromIt) {
         EXPECT_TRUE(m_field->hasFocus()) << width;
         QTest::keyClicks(QApplication::focusWidget(), "bd");
         EXPECT_EQ(m_field->text(), "bd") << width;
-        EXPECT_EQ(Names(), (QStringList{"百度", "百度"})) << width;
+        EXPECT_EQ(ListNames(), (QStringList{"百度", "百度"})) << width;
     }
     // A tool bar docked at the side leaves the field in a row of its own at the top; back at
     // the top, the buttons come first again.
@@ -122,7 +96,7 @@ TEST_F(FindFromTheKeyboard, TheFieldIsThereAtEveryWidthAndCtrlFFindsFromIt) {
 TEST_F(FindFromTheKeyboard, DownEnterUpAndEscLeadBetweenTheFieldAndTheFoundSites) {
     m_field->setFocus();
     QTest::keyClicks(m_field, "com");
-    ASSERT_EQ(Names().size(), 5);
+    ASSERT_EQ(ListNames().size(), 5);
 
     const struct { Qt::Key key; } toList[] = {{Qt::Key_Down}, {Qt::Key_Return}, {Qt::Key_Enter}};
     for (const auto& c : toList) {
@@ -163,7 +137,7 @@ TEST_F(FindFromTheKeyboard, DownEnterUpAndEscLeadBetweenTheFieldAndTheFoundSites
     QTest::keyClick(List(), Qt::Key_Period);
     EXPECT_TRUE(m_field->hasFocus());
     EXPECT_EQ(m_field->text(), "com.");
-    EXPECT_EQ(Names(), (QStringList{"新浪网"}));
+    EXPECT_EQ(ListNames(), (QStringList{"新浪网"}));
 
     // Esc in the list goes back to the field; a second Esc ends the find.
     QTest::keyClick(m_field, Qt::Key_Down);
@@ -172,7 +146,7 @@ TEST_F(FindFromTheKeyboard, DownEnterUpAndEscLeadBetweenTheFieldAndTheFoundSites
     EXPECT_TRUE(m_view->IsQuickFinding());
     QTest::keyClick(m_field, Qt::Key_Escape);
     EXPECT_FALSE(m_view->IsQuickFinding());
-    EXPECT_EQ(Names(), (QStringList{"新浪网", "百度"}));
+    EXPECT_EQ(ListNames(), (QStringList{"新浪网", "百度"}));
 
     // Without a find the list keeps its keys: a letter does not reach the field.
     List()->setFocus();
@@ -184,7 +158,7 @@ TEST_F(FindFromTheKeyboard, DownEnterUpAndEscLeadBetweenTheFieldAndTheFoundSites
 
 TEST_F(FindFromTheKeyboard, FoundSitesTellWhereTheyLive) {
     m_field->setText("baidu");
-    ASSERT_EQ(Names(), (QStringList{"百度", "百度", "ＢＡＩＤＵ 地图"}));
+    ASSERT_EQ(ListNames(), (QStringList{"百度", "百度", "ＢＡＩＤＵ 地图"}));
     // The two of one name show their section under it; a name of its own shows none.
     EXPECT_EQ(Data(0, CSiteListModel::NoteRole), "搜索");
     EXPECT_EQ(Data(1, CSiteListModel::NoteRole), "综合");
@@ -201,7 +175,7 @@ TEST_F(FindFromTheKeyboard, FoundSitesTellWhereTheyLive) {
 
     // A find that leaves one of them shows no section under it.
     m_field->setText("m.baidu");
-    EXPECT_EQ(Names(), (QStringList{"百度"}));
+    EXPECT_EQ(ListNames(), (QStringList{"百度"}));
     EXPECT_EQ(Data(0, CSiteListModel::NoteRole), "");
     // A section's own list tells nothing more.
     m_field->clear();
@@ -213,21 +187,21 @@ TEST_F(FindFromTheKeyboard, AnAddWhileFindingSaysWhereItWentAndFindsAgain) {
     CCategoryTreeCtrl* tree = m_view->m_treePage->m_tree;
     tree->SelectItem(tree->topLevelItem(1)->child(0));
     m_field->setText("baidu");
-    const QStringList found = Names();
+    const QStringList found = ListNames();
 
     // A site that does not match goes into the section and stays out of the found ones.
     PushSiteDriver(nullptr, "知乎", "https://www.zhihu.com/");
     m_view->m_treePage->AddSite();
     EXPECT_EQ(m_catalogue.Scalar(R"(SELECT "二级ID" FROM "网址大全" WHERE "网站名称" = '知乎')"),
               "3");
-    EXPECT_EQ(Names(), found);
+    EXPECT_EQ(ListNames(), found);
     EXPECT_EQ(m_frame->statusBar()->currentMessage(), "已添加到 工具 / 搜索");
     EXPECT_TRUE(m_view->IsQuickFinding());
 
     // One that matches joins them, in its place by clicks.
     PushSiteDriver(nullptr, "百度贴吧", "https://tieba.baidu.com/");
     m_view->m_treePage->AddSite();
-    EXPECT_EQ(Names(), found + QStringList{"百度贴吧"});
+    EXPECT_EQ(ListNames(), found + QStringList{"百度贴吧"});
     EXPECT_EQ(m_view->RowSectionId(3), "3");
     EXPECT_EQ(m_messages.Count(), 0);
 }
@@ -238,10 +212,10 @@ TEST_F(FindFromTheKeyboard, TheSiteMenuOrdersTheListAsTheListsOwnMenuDoes) {
     ASSERT_NE(byName, nullptr);
     ASSERT_NE(byClicks, nullptr);
     EXPECT_TRUE(byClicks->isChecked());
-    EXPECT_EQ(Names(), (QStringList{"新浪网", "百度"}));
+    EXPECT_EQ(ListNames(), (QStringList{"新浪网", "百度"}));
     byName->trigger();
     EXPECT_EQ(m_view->GetSiteOrder(), CLinvexView::SiteOrder::Name);
-    EXPECT_EQ(Names(), (QStringList{"百度", "新浪网"}));
+    EXPECT_EQ(ListNames(), (QStringList{"百度", "新浪网"}));
     EXPECT_FALSE(byClicks->isChecked());
 
     // Changed from the list's menu, the site menu shows it when it opens.
@@ -251,7 +225,7 @@ TEST_F(FindFromTheKeyboard, TheSiteMenuOrdersTheListAsTheListsOwnMenuDoes) {
     emit order->aboutToShow();
     EXPECT_TRUE(byClicks->isChecked());
     EXPECT_FALSE(byName->isChecked());
-    EXPECT_EQ(Names(), (QStringList{"新浪网", "百度"}));
+    EXPECT_EQ(ListNames(), (QStringList{"新浪网", "百度"}));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "store/AdoDatabase.h"
 #include "store/CatalogueBatch.h"
 #include "tests/sites/SitesFixture.h"
+#include "tests/support/FrameFixture.h"
 #include "tests/support/Wait.h"
 #include "tree/CategoryTreeCtrl.h"
 #include "tree/CategoryTreeDlg.h"
@@ -37,32 +38,11 @@ INSERT INTO "网址大全" ("一级ID", "二级ID", "网站名称", "网址", "�
     ('2', '3', 'GitHub', 'https://github.com/', 5);
 )sql";
 
-class QuickFind : public testing::Test {
+class QuickFind : public QuickFindFrameTest {
 protected:
-    QuickFind() : m_catalogue(QString::fromUtf8(kCatalogue)) {}
-
-    void SetUp() override {
-        ClearModalDrivers();
-        m_frame = std::make_unique<CMainFrame>(m_catalogue.AppDir());
-        ASSERT_TRUE(m_frame->LoadFrame());
-        m_view = m_frame->GetActiveView();
-        m_frame->resize(1280, 720);
-        m_frame->show();
-        m_field = m_frame->findChild<QLineEdit*>(QString::number(IDC_QUICK_FIND));
-        ASSERT_NE(m_field, nullptr);
-        // The index is read once the window is up.
-        LINVEX_TRY_VERIFY(m_field->isEnabled());
-        m_messages.Clear();
-    }
-    void TearDown() override { ClearModalDrivers(); }
+    QuickFind() : QuickFindFrameTest(kCatalogue) {}
 
     void Type(const char* text) { m_field->setText(QString::fromUtf8(text)); }
-    QStringList Names() {
-        QStringList names;
-        for (int i = 0; i < m_view->m_siteModel->Count(); ++i)
-            names.append(m_view->m_siteModel->RowText(i));
-        return names;
-    }
     void SelectRow(int row) {
         m_view->m_list->selectionModel()->clearSelection();
         m_view->m_list->selectionModel()->select(m_view->m_siteModel->index(row),
@@ -74,13 +54,6 @@ protected:
             QStringLiteral(R"(SELECT "点击率" FROM "网址大全" WHERE "网址" = '%1')")
                 .arg(QString::fromUtf8(address)));
     }
-
-    TempCatalogue m_catalogue;
-    MessageRecorder m_messages;
-    LaunchRecorder m_launcher;
-    std::unique_ptr<CMainFrame> m_frame;
-    CLinvexView* m_view = nullptr;
-    QLineEdit* m_field = nullptr;
 };
 
 QStringList List(std::initializer_list<const char*> names) {
@@ -107,7 +80,7 @@ TEST_F(QuickFind, TheFieldStandsAfterTheNineButtonsAndCtrlFPutsTheFocusInIt) {
     EXPECT_TRUE(m_field->hasFocus());
     EXPECT_EQ(m_field->selectedText(), "百度");  // typing replaces what was looked for
     QTest::keyClicks(m_field, "xl");
-    EXPECT_EQ(Names(), List({"新浪网"}));
+    EXPECT_EQ(ListNames(), List({"新浪网"}));
 }
 
 TEST_F(QuickFind, TypingShowsEveryMatchMostClickedFirstAndTheLinkLineFollows) {
@@ -125,7 +98,7 @@ TEST_F(QuickFind, TypingShowsEveryMatchMostClickedFirstAndTheLinkLineFollows) {
     };
     for (const auto& c : cases) {
         Type(c.typed);
-        EXPECT_EQ(Names(), List(c.found)) << c.typed;
+        EXPECT_EQ(ListNames(), List(c.found)) << c.typed;
     }
     // The first found site's address, as after a search; nothing found keeps the text.
     Type("bd");
@@ -139,29 +112,29 @@ TEST_F(QuickFind, TypingShowsEveryMatchMostClickedFirstAndTheLinkLineFollows) {
 }
 
 TEST_F(QuickFind, EscShowsAgainWhatTheListShowedBeforeTheFind) {
-    const QStringList section = Names();
+    const QStringList section = ListNames();
     ASSERT_EQ(section, List({"新浪网", "长安汽车"}));
     Type("baidu");
-    ASSERT_EQ(Names().size(), 2);
+    ASSERT_EQ(ListNames().size(), 2);
     m_field->setFocus();
     QTest::keyClick(m_field, Qt::Key_Escape);
     EXPECT_EQ(m_field->text(), "");
-    EXPECT_EQ(Names(), section);
+    EXPECT_EQ(ListNames(), section);
     EXPECT_EQ(m_view->m_arrAddress.size(), section.size());
 
     // After a search, the search's result comes back.
     m_view->m_searchPage->m_editText->setText(QStringLiteral("i"));
     m_view->m_searchPage->OnSearch();
-    const QStringList searched = Names();
+    const QStringList searched = ListNames();
     Type("中国");
-    EXPECT_EQ(Names(), List({"中国银行"}));
+    EXPECT_EQ(ListNames(), List({"中国银行"}));
     QTest::keyClick(m_field, Qt::Key_Escape);
-    EXPECT_EQ(Names(), searched);
+    EXPECT_EQ(ListNames(), searched);
 
     // Choosing a section while finding shows it and empties the field.
     Type("bd");
     m_view->m_treePage->m_tree->SelectItem(m_view->m_treePage->m_tree->topLevelItem(0)->child(1));
-    EXPECT_EQ(Names(), List({"中国银行"}));
+    EXPECT_EQ(ListNames(), List({"中国银行"}));
     EXPECT_EQ(m_field->text(), "");
     EXPECT_FALSE(m_view->IsQuickFinding());
 }
@@ -169,7 +142,7 @@ TEST_F(QuickFind, EscShowsAgainWhatTheListShowedBeforeTheFind) {
 TEST_F(QuickFind, FoundRowsOpenModifyAndDeleteLikeAnyOtherRows) {
     // Open and count: the count goes up and the index follows (the site comes first).
     Type("com");
-    ASSERT_EQ(Names(), List({"百度", "新浪网", "长安汽车", "ＢＡＩＤＵ 地图", "GitHub"}));
+    ASSERT_EQ(ListNames(), List({"百度", "新浪网", "长安汽车", "ＢＡＩＤＵ 地图", "GitHub"}));
     SelectRow(4);
     m_view->OnSiteDblClk();
     EXPECT_EQ(m_launcher.Raw().size(), 1);
@@ -178,7 +151,7 @@ TEST_F(QuickFind, FoundRowsOpenModifyAndDeleteLikeAnyOtherRows) {
     for (int i = 0; i < 25; ++i) m_view->OnSiteDblClk();
     EXPECT_EQ(Clicks("http://www.changan.com.cn/"), "55");
     Type("com ");
-    EXPECT_EQ(Names().first(), "长安汽车");
+    EXPECT_EQ(ListNames().first(), "长安汽车");
 
     // Modify: the dialog shows the found site; store, row and index change.
     SelectRow(0);
@@ -189,12 +162,12 @@ TEST_F(QuickFind, FoundRowsOpenModifyAndDeleteLikeAnyOtherRows) {
     EXPECT_EQ(seen.address, "http://www.changan.com.cn/");
     EXPECT_EQ(m_catalogue.Scalar(R"(SELECT "网站名称" FROM "网址大全" WHERE "点击率" = 55)"),
               "长城汽车");
-    EXPECT_EQ(Names().first(), "长城汽车");
+    EXPECT_EQ(ListNames().first(), "长城汽车");
     EXPECT_EQ(LinkText(), "http://www.gwm.com.cn/");
     Type("changcheng");
-    EXPECT_EQ(Names(), List({"长城汽车"}));
+    EXPECT_EQ(ListNames(), List({"长城汽车"}));
     Type("changan");
-    EXPECT_EQ(Names(), List({}));
+    EXPECT_EQ(ListNames(), List({}));
 
     // Delete: the record and the row go, and the find finds it no more.
     Type("baidu");
@@ -203,9 +176,9 @@ TEST_F(QuickFind, FoundRowsOpenModifyAndDeleteLikeAnyOtherRows) {
     m_view->DeleteSite();
     EXPECT_EQ(m_catalogue.Scalar(R"(SELECT count(*) FROM "网址大全" WHERE "网址" LIKE '%map%')"),
               "0");
-    EXPECT_EQ(Names(), List({"百度"}));
+    EXPECT_EQ(ListNames(), List({"百度"}));
     Type("ditu");
-    EXPECT_EQ(Names(), List({}));
+    EXPECT_EQ(ListNames(), List({}));
     EXPECT_EQ(m_messages.Count(), 0);
 }
 
@@ -216,9 +189,9 @@ TEST_F(QuickFind, TheIndexFollowsEveryKindOfChange) {
     Type("bd");
     PushSiteDriver(nullptr, "百度贴吧", "https://tieba.baidu.com/");
     m_view->m_treePage->AddSite();
-    EXPECT_EQ(Names(), List({"百度", "百度贴吧"}));
+    EXPECT_EQ(ListNames(), List({"百度", "百度贴吧"}));
     Type("tieba");
-    EXPECT_EQ(Names(), List({"百度贴吧"}));
+    EXPECT_EQ(ListNames(), List({"百度贴吧"}));
 
     // An import: many sites in one batch on the same store.
     {
@@ -229,16 +202,16 @@ TEST_F(QuickFind, TheIndexFollowsEveryKindOfChange) {
     }
     LINVEX_TRY_COMPARE(m_view->QuickFindIndex()->Index().Count(), 9);
     Type("zhihu");
-    EXPECT_EQ(Names(), List({"知乎"}));
+    EXPECT_EQ(ListNames(), List({"知乎"}));
     Type("zhi");
-    EXPECT_EQ(Names(), List({"知乎"}));
+    EXPECT_EQ(ListNames(), List({"知乎"}));
 
     // A change by another program, read again as the window reads it then; a find that is
     // on goes on over the new catalogue.
     m_catalogue.Exec(QStringLiteral(
         R"(INSERT INTO "网址大全" VALUES ('2', '3', '知网', 'https://www.cnki.net/', 9))"));
     m_frame->ReloadCatalogue();
-    EXPECT_EQ(Names(), List({"知网", "知乎"}));
+    EXPECT_EQ(ListNames(), List({"知网", "知乎"}));
     EXPECT_EQ(m_field->text(), "zhi");
 
     // A restore: the catalogue replaced by a saved one holds only what that one holds.
@@ -253,9 +226,9 @@ INSERT INTO "网址大全" VALUES ('1', '1', '搜狐', 'http://www.sohu.com/', 1
     ASSERT_TRUE(m_frame->m_pStore->Open());
     m_frame->ReloadCatalogue();
     Type("souhu");
-    EXPECT_EQ(Names(), List({"搜狐"}));
+    EXPECT_EQ(ListNames(), List({"搜狐"}));
     Type("zhi");
-    EXPECT_EQ(Names(), List({}));
+    EXPECT_EQ(ListNames(), List({}));
     EXPECT_EQ(m_messages.Count(), 0);
 }
 

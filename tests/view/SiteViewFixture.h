@@ -11,26 +11,15 @@
 #include "sites/SiteListModel.h"
 #include "sites/SiteSearchDlg.h"
 #include "tests/sites/SitesFixture.h"
+#include "tests/support/FrameFixture.h"
 #include "tree/CategoryTreeCtrl.h"
 #include "tree/CategoryTreeDlg.h"
 
 // The main frame on the fixture catalogue, with the site side of its view at hand. The list
 // starts with the sites of section ("1", "1"): Alpha, Beta, Twin, Twin.
-class SiteViewTest : public ::testing::Test {
+class SiteViewTest : public FrameTest {
 protected:
-    SiteViewTest() : m_catalogue(QString::fromUtf8(kSitesSql)) {}
-
-    void SetUp() override {
-        ClearModalDrivers();
-        m_frame = std::make_unique<CMainFrame>(m_catalogue.AppDir());
-        ASSERT_TRUE(m_frame->LoadFrame());
-        m_view = m_frame->GetActiveView();
-        ASSERT_NE(m_view, nullptr);
-        m_frame->resize(900, 600);
-        m_frame->show();
-        m_messages.Clear();
-    }
-    void TearDown() override { ClearModalDrivers(); }
+    SiteViewTest() : FrameTest(kSitesSql, QSize(900, 600)) {}
 
     CCategoryTreeCtrl& Tree() { return *m_view->m_treePage->m_tree; }
     // Section index of the channel at index channel; -1: the channel itself.
@@ -58,12 +47,6 @@ protected:
                            .join(QLatin1Char('|')));
         return all;
     }
-    QStringList ListNames() {
-        QStringList names;
-        for (int i = 0; i < m_view->m_siteModel->Count(); ++i)
-            names.append(m_view->m_siteModel->RowText(i));
-        return names;
-    }
     QString LinkText() { return m_view->m_linkLine->text(); }
     QString Clicks(const QString& address) const {
         return m_catalogue.Scalar(
@@ -71,10 +54,4 @@ protected:
                 R"(SELECT ifnull("点击率", '<null>') FROM "网址大全" WHERE "网址" = '%1')")
                 .arg(address));
     }
-
-    TempCatalogue m_catalogue;
-    MessageRecorder m_messages;
-    LaunchRecorder m_launcher;
-    std::unique_ptr<CMainFrame> m_frame;
-    CLinvexView* m_view = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "shell/MainFrame.h"
 #include "sites/SiteListModel.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/FrameFixture.h"
 #include "tree/CategoryTreeCtrl.h"
 #include "tree/CategoryTreeDlg.h"
 
@@ -39,12 +40,7 @@ struct ShownFrame {
 
     CCategoryTreeCtrl* Tree() const { return view->m_treePage->m_tree; }
     QTreeWidgetItem* Channel(int i) const { return Tree()->topLevelItem(i); }
-    QStringList ListNames() const {
-        QStringList names;
-        for (int row = 0; row < view->m_siteModel->Count(); ++row)
-            names.append(view->m_siteModel->RowText(row));
-        return names;
-    }
+    QStringList ListNames() const { return ::ListNames(view); }
 
     MessageRecorder messages;
     TempCatalogue catalogue;

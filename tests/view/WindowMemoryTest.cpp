@@ -25,12 +25,6 @@ protected:
         ShowRemembered(*frame);
         return frame;
     }
-    static QStringList Names(CLinvexView* view) {
-        QStringList names;
-        for (int row = 0; row < view->m_siteModel->Count(); ++row)
-            names.append(view->m_siteModel->RowText(row));
-        return names;
-    }
     static QTreeWidgetItem* Selected(CLinvexView* view) {
         return view->m_treePage->m_tree->GetSelectedItem();
     }
@@ -42,7 +36,7 @@ protected:
 TEST_F(WindowMemory, FirstStartIsMaximizedOnTheFirstSection) {
     auto frame = Start();
     EXPECT_TRUE(frame->windowState() & Qt::WindowMaximized);
-    EXPECT_EQ(Names(frame->GetActiveView()), (QStringList{"新浪", "网易", "搜狐"}));
+    EXPECT_EQ(ListNames(frame->GetActiveView()), (QStringList{"新浪", "网易", "搜狐"}));
     EXPECT_EQ(frame->GetActiveView()->m_tab->GetCurSel(), 0);
 }
 
@@ -75,7 +69,7 @@ TEST_F(WindowMemory, ARestartShowsGeometrySplitTabSectionAndOrderAsTheyWereLeft)
     EXPECT_TRUE(view->m_searchPage->isVisible());
     EXPECT_EQ(Selected(view), view->m_treePage->m_tree->topLevelItem(0)->child(1));
     EXPECT_EQ(view->GetSiteOrder(), CLinvexView::SiteOrder::Name);
-    EXPECT_EQ(Names(view), (QStringList{"百度", "必应"}));
+    EXPECT_EQ(ListNames(view), (QStringList{"百度", "必应"}));
     EXPECT_EQ(m_messages.Count(), 0);
 }
 
@@ -96,7 +90,7 @@ TEST_F(WindowMemory, GeometryOffEveryScreenAndAGoneSectionArePassedOver) {
     auto frame = Start();
     EXPECT_TRUE(frame->windowState() & Qt::WindowMaximized);
     EXPECT_EQ(Selected(frame->GetActiveView()), nullptr);
-    EXPECT_EQ(Names(frame->GetActiveView()), (QStringList{"新浪", "网易", "搜狐"}));
+    EXPECT_EQ(ListNames(frame->GetActiveView()), (QStringList{"新浪", "网易", "搜狐"}));
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "platform/Dialog.h"
+#include "res/resource.h"
+#include "shell/LinvexView.h"
+#include "shell/MainFrame.h"
+#include "sites/SiteListModel.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/LaunchRecorder.h"
+#include "tests/support/Wait.h"
+
+// The names the site list shows, top to bottom.
+inline QStringList ListNames(const CLinvexView* view) {
+    QStringList names;
+    for (int row = 0; row < view->m_siteModel->Count(); ++row)
+        names.append(view->m_siteModel->RowText(row));
+    return names;
+}
+
+// The main frame on a catalogue of the test's own, shown (offscreen) at a fixed size, with its
+// message boxes recorded and its browser starts caught. No dialog driver outlives a test.
+class FrameTest : public testing::Test {
+protected:
+    FrameTest(const char* dataSql, QSize size)
+        : m_catalogue(QString::fromUtf8(dataSql)), m_size(size) {}
+
+    void SetUp() override {
+        ClearModalDrivers();
+        m_frame = std::make_unique<CMainFrame>(m_catalogue.AppDir());
+        ASSERT_TRUE(m_frame->LoadFrame());
+        m_view = m_frame->GetActiveView();
+        ASSERT_NE(m_view, nullptr);
+        m_frame->resize(m_size);
+        m_frame->show();
+        m_messages.Clear();
+    }
+    void TearDown() override { ClearModalDrivers(); }
+
+    QStringList ListNames() const { return ::ListNames(m_view); }
+
+    TempCatalogue m_catalogue;
+    MessageRecorder m_messages;
+    LaunchRecorder m_launcher;
+    std::unique_ptr<CMainFrame> m_frame;
+    CLinvexView* m_view = nullptr;
+
+private:
+    QSize m_size;
+};
+
+// The frame wide enough for the tool bar and the quick find field in one row, the field at
+// hand once the window has read its index.
+class QuickFindFrameTest : public FrameTest {
+protected:
+    explicit QuickFindFrameTest(const char* dataSql) : FrameTest(dataSql, QSize(1280, 720)) {}
+
+    void SetUp() override {
+        FrameTest::SetUp();
+        if (HasFatalFailure()) return;
+        m_field = m_frame->findChild<QLineEdit*>(QString::number(IDC_QUICK_FIND));
+        ASSERT_NE(m_field, nullptr);
+        EXPECT_EQ(m_field, m_frame->m_quickFindEdit);
+        // The index is read once the window is up.
+        LINVEX_TRY_VERIFY(m_field->isEnabled());
+        m_messages.Clear();
+    }
+
+    QLineEdit* m_field = nullptr;
+};
