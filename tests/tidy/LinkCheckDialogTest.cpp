@@ -2,34 +2,20 @@
 // live on loopback servers the test starts.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTextStream>
-#include <QTimer>
 
 #include "platform/Dialog.h"
 #include "res/resource.h"
 #include "store/AdoDatabase.h"
 #include "tests/linkcheck/LoopbackHttp.h"
 #include "tests/support/Fixtures.h"
-#include "tidy/CheckLinksCommand.h"
+#include "tests/support/LinkCheckFixture.h"
 #include "tidy/LinkCheckDlg.h"
 
 using namespace std::chrono_literals;
 
 namespace {
-
-void WaitUntil(const std::function<bool()>& condition, int ms = 15000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < ms) {
-        QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-}
 
 LoopbackHttp::Answer Code(int code) {
     LoopbackHttp::Answer answer;
@@ -89,26 +75,14 @@ TEST_F(LinkCheckTidy, TheDialogShowsEachStatusThenUpdatesMovesAndDeletesTheTicke
     PushModalDriver([&](CDialog&) {
         auto* stop = dialog.Item<QPushButton>(IDC_LINK_CHECK_STOP);
         EXPECT_TRUE(stop->isEnabled());
-        WaitUntil([&] { return !dialog.Session().IsRunning(); });
+        WaitForTheCheck(dialog);
         EXPECT_FALSE(stop->isEnabled());
-        QTableWidget* table = dialog.Results();
-        for (int row = 0; row < table->rowCount(); ++row) {
-            seen.append(table->item(row, CLinkCheckDlg::kNameColumn)->text() + " " +
-                        table->item(row, CLinkCheckDlg::kStatusColumn)->text());
-        }
+        seen = ResultRows(dialog);
         // Only the broken sites can be ticked, those the server calls gone come ticked; tick
         // them all.
-        QStringList tickable;
-        QStringList ticked;
-        for (int row = 0; row < table->rowCount(); ++row) {
-            QTableWidgetItem* name = table->item(row, CLinkCheckDlg::kNameColumn);
-            if (!(name->flags() & Qt::ItemIsUserCheckable)) continue;
-            tickable.append(name->text());
-            if (name->checkState() == Qt::Checked) ticked.append(name->text());
-            name->setCheckState(Qt::Checked);
-        }
-        EXPECT_EQ(tickable, (QStringList{"Gone", "Broken", "GoneToo"}));
-        EXPECT_EQ(ticked, (QStringList{"Gone", "GoneToo"}));
+        const Tickable tickable = TickEveryOfferedRow(dialog);
+        EXPECT_EQ(tickable.offered, (QStringList{"Gone", "Broken", "GoneToo"}));
+        EXPECT_EQ(tickable.ticked, (QStringList{"Gone", "GoneToo"}));
 
         // The user says no first: nothing changes.
         m_messages.Answer(IDNO);
@@ -140,9 +114,6 @@ TEST_F(LinkCheckTidy, TheCommandLinePrintsWhatIsNotFineAndASummary) {
         QStringList out;
         QString err;
     };
-    const QString summary =
-        "检查了 %1 个网站：%2 个正常，%3 个受限，%4 个已失效，%5 个已转到新网址，"
-        "%6 个有其他问题，%7 个未检查。";
     const std::vector<Case> cases = {
         {"",
          "",
@@ -151,37 +122,28 @@ TEST_F(LinkCheckTidy, TheCommandLinePrintsWhatIsNotFineAndASummary) {
           "已失效\tGone\t" + m_server.Url("/gone"),
           "服务器错误\tBroken\t" + m_server.Url("/broken"),
           "受限\tLogin\t" + m_server.Url("/login"), "已失效\tGoneToo\t" + m_other.Url("/gone-too"),
-          summary.arg(7).arg(1).arg(1).arg(2).arg(1).arg(1).arg(1)},
+          CheckSummary(7, 1, 1, 2, 1, 1, 1)},
          ""},
         {"甲",
          "甲一",
          0,
          {"已转到 → " + m_server.Url("/new") + "\tMoved\t" + m_server.Url("/old"),
-          "已失效\tGone\t" + m_server.Url("/gone"),
-          summary.arg(3).arg(1).arg(0).arg(1).arg(1).arg(0).arg(0)},
+          "已失效\tGone\t" + m_server.Url("/gone"), CheckSummary(3, 1, 0, 1, 1, 0, 0)},
          ""},
         // Every section of that name in that channel, and only there.
         {"乙",
          "二",
          0,
-         {"已失效\tGoneToo\t" + m_other.Url("/gone-too"),
-          summary.arg(2).arg(0).arg(0).arg(1).arg(0).arg(0).arg(1)},
+         {"已失效\tGoneToo\t" + m_other.Url("/gone-too"), CheckSummary(2, 0, 0, 1, 0, 0, 1)},
          ""},
         {"丙", "", 1, {}, "没有名为“丙”的频道。"},
         {"甲", "丁", 1, {}, "频道“甲”中没有名为“丁”的栏目。"},
     };
     for (const Case& c : cases) {
-        QString out;
-        QString err;
-        QTextStream outStream(&out);
-        QTextStream errStream(&err);
-        EXPECT_EQ(tidy::RunCheckLinks(*m_store, c.channel, c.section, outStream, errStream, 3000ms),
-                  c.exit)
-            << c.channel.toStdString();
-        outStream.flush();
-        errStream.flush();
-        EXPECT_EQ(out.split('\n', Qt::SkipEmptyParts), c.out) << c.channel.toStdString();
-        EXPECT_EQ(err.trimmed(), c.err);
+        const CheckLinksRun run = RunCheckLinksCommand(*m_store, c.channel, c.section, 3000ms);
+        EXPECT_EQ(run.exit, c.exit) << c.channel.toStdString();
+        EXPECT_EQ(run.out, c.out) << c.channel.toStdString();
+        EXPECT_EQ(run.err, c.err);
     }
     EXPECT_EQ(Sites().size(), 7);  // the command line only reports
 }

@@ -3,36 +3,22 @@
 // is a loopback server of the test's own or a name under ".invalid", which never resolves.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTextStream>
-#include <QTimer>
 
 #include "platform/Dialog.h"
 #include "res/resource.h"
 #include "store/AdoDatabase.h"
 #include "tests/linkcheck/LoopbackHttp.h"
 #include "tests/support/Fixtures.h"
-#include "tidy/CheckLinksCommand.h"
+#include "tests/support/LinkCheckFixture.h"
 #include "tidy/LinkCheckDlg.h"
 
 using namespace std::chrono_literals;
 
 namespace {
-
-void WaitUntil(const std::function<bool()>& condition, int ms = 15000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < ms) {
-        QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-}
 
 QByteArray FileBytes(const QString& path) {
     QFile file(path);
@@ -116,7 +102,7 @@ TEST_F(UnreachableSites, OnlyGoneSitesComeTickedAndOnlyTickedOnesAreDeleted) {
     CLinkCheckDlg dialog(*m_store, SitesOf(1), nullptr, 800ms);
     QStringList rows;
     PushModalDriver([&](CDialog&) {
-        WaitUntil([&] { return !dialog.Session().IsRunning(); });
+        WaitForTheCheck(dialog);
         rows = Rows(dialog);
         EXPECT_TRUE(dialog.Item<QPushButton>(IDC_LINK_CHECK_DELETE)->isEnabled());
         m_messages.Answer(IDYES);
@@ -142,7 +128,7 @@ TEST_F(UnreachableSites, ACheckWhereNoHostAnsweredOffersNothingForDeletion) {
     QStringList rows;
     QString text;
     PushModalDriver([&](CDialog&) {
-        WaitUntil([&] { return !dialog.Session().IsRunning(); });
+        WaitForTheCheck(dialog);
         rows = Rows(dialog);
         text = dialog.Item<QLabel>(IDC_LINK_CHECK_TEXT)->text();
         EXPECT_FALSE(dialog.Item<QPushButton>(IDC_LINK_CHECK_DELETE)->isEnabled());
@@ -165,9 +151,6 @@ TEST_F(UnreachableSites, TheCommandLineTellsUnreachableFromGoneEscapesNamesAndSt
         QStringList out;
         QString err;
     };
-    const QString summary =
-        "检查了 %1 个网站：%2 个正常，%3 个受限，%4 个已失效，%5 个已转到新网址，"
-        "%6 个有其他问题，%7 个未检查。";
     const std::vector<Case> cases = {
         {"在线",
          0,
@@ -175,24 +158,17 @@ TEST_F(UnreachableSites, TheCommandLineTellsUnreachableFromGoneEscapesNamesAndSt
           "找不到主机\tNoHost\thttp://www.nothing-here.invalid/",
           "超时\tSilent\t" + m_silent.Url("/"),
           "已失效\tEvil\\x1B]0;owned\\x07\\x1B[2J\t" + m_server.Url("/evil"),
-          summary.arg(6).arg(1).arg(0).arg(2).arg(0).arg(3).arg(0)},
+          CheckSummary(6, 1, 0, 2, 0, 3, 0)},
          ""},
         {"离线", 1, {}, "网络似乎不可用，没有检查任何网站。"},
         {"Evil" + QString(QChar(0x1B)) + "[2J", 1, {}, "没有名为“Evil\\x1B[2J”的频道。"},
     };
     const QByteArray before = FileBytes(m_catalogue.Path());
     for (const Case& c : cases) {
-        QString out;
-        QString err;
-        QTextStream outStream(&out);
-        QTextStream errStream(&err);
-        EXPECT_EQ(tidy::RunCheckLinks(*m_store, c.channel, QString(), outStream, errStream, 800ms),
-                  c.exit)
-            << c.channel.toStdString();
-        outStream.flush();
-        errStream.flush();
-        EXPECT_EQ(out.split('\n', Qt::SkipEmptyParts), c.out) << c.channel.toStdString();
-        EXPECT_EQ(err.trimmed(), c.err) << c.channel.toStdString();
+        const CheckLinksRun run = RunCheckLinksCommand(*m_store, c.channel, QString(), 800ms);
+        EXPECT_EQ(run.exit, c.exit) << c.channel.toStdString();
+        EXPECT_EQ(run.out, c.out) << c.channel.toStdString();
+        EXPECT_EQ(run.err, c.err) << c.channel.toStdString();
     }
     EXPECT_EQ(FileBytes(m_catalogue.Path()), before);  // the command line only reports
 }

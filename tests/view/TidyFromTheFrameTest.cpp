@@ -4,31 +4,19 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QImage>
 #include <QTableWidget>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include "platform/Dialog.h"
 #include "res/resource.h"
 #include "tests/linkcheck/LoopbackHttp.h"
+#include "tests/support/LinkCheckFixture.h"
 #include "tests/view/ViewFixture.h"
 #include "tidy/DuplicatesDlg.h"
 #include "tidy/LinkCheckDlg.h"
 
 namespace {
-
-void WaitUntil(const std::function<bool()>& condition, int ms = 20000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < ms) {
-        QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-}
 
 QByteArray Png(QColor colour) {
     QImage image(16, 16, QImage::Format_ARGB32);
@@ -77,13 +65,9 @@ INSERT INTO "网址大全" ("一级ID", "二级ID", "网站名称", "网址", "�
     QStringList rows;
     PushModalDriver([&](CDialog& dialog) {
         auto& check = dynamic_cast<CLinkCheckDlg&>(dialog);
-        WaitUntil([&] { return !check.Session().IsRunning(); });
-        QTableWidget* table = check.Results();
-        for (int row = 0; row < table->rowCount(); ++row) {
-            rows.append(table->item(row, 0)->text() + " " + table->item(row, 2)->text());
-            if (table->item(row, 0)->flags() & Qt::ItemIsUserCheckable)
-                table->item(row, 0)->setCheckState(Qt::Checked);
-        }
+        WaitForTheCheck(check, 20000);
+        rows = ResultRows(check);
+        TickEveryOfferedRow(check);
         check.PressButton(IDC_LINK_CHECK_DELETE);
         check.PressButton(IDC_LINK_CHECK_UPDATE);
         check.PressButton(IDCANCEL);
