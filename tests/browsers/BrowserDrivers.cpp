@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
@@ -224,6 +223,24 @@ QJsonValue FirefoxSession::Run(const QString& script, QString& error) {
     return result;
 }
 
+bool RunToOk(FirefoxSession& firefox, const QString& script, QString& error) {
+    const QJsonValue value = firefox.Run(script, error);
+    if (value.toString() == QLatin1String("ok")) return true;
+    if (error.isEmpty())
+        error = QStringLiteral("the script resolved with ") +
+                QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact));
+    return false;
+}
+
+bool BuildFirefoxProfile(const QString& profileFolder, const QString& home, const QString& script,
+                         QString& error) {
+    FirefoxSession firefox(profileFolder, home);
+    if (!firefox.Start(error) || !RunToOk(firefox, script, error)) return false;
+    if (firefox.Quit()) return true;
+    error = QStringLiteral("Firefox did not quit");
+    return false;
+}
+
 QJsonValue FirefoxSession::Command(const QString& command, const QJsonValue& parameters,
                                    QString& error) {
     QJsonValue result;
@@ -397,21 +414,6 @@ bool RunChromium(const QString& userDataFolder, const QString& script, QString& 
     }
     stop();
     return true;
-}
-
-QMap<QString, QByteArray> FolderDigest(const QString& folder) {
-    QMap<QString, QByteArray> digest;
-    const QDir base(folder);
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        if (file.open(QIODevice::ReadOnly)) hash.addData(&file);
-        digest.insert(base.relativeFilePath(path), hash.result().toHex());
-    }
-    return digest;
 }
 
 bool CopyFolder(const QString& from, const QString& to) {

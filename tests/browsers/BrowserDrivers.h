@@ -62,6 +62,14 @@ private:
     QByteArray m_buffer;
 };
 
+// Runs a script in the session; true once it resolved with "ok", else the reason in error.
+bool RunToOk(FirefoxSession& firefox, const QString& script, QString& error);
+
+// Builds a profile in a headless Firefox: starts it on the profile folder under home, runs
+// the script (which resolves with "ok") and quits it, so that everything is on disk.
+bool BuildFirefoxProfile(const QString& profileFolder, const QString& home, const QString& script,
+                         QString& error);
+
 // JavaScript helpers for Firefox scripts:
 //   folder(parentGuid, title) -> guid      bookmark(parentGuid, title, url) -> guid
 //   separator(parentGuid)                   visit(url, count)  (count visits in the past)
@@ -77,9 +85,6 @@ extern const char* const kPlacesHelpers;
 // profileDirectory picks the profile inside the user-data folder ("Default" when empty).
 bool RunChromium(const QString& userDataFolder, const QString& script, QString& error,
                  const QString& profileDirectory = QString());
-
-// Every file below a folder with the SHA-256 of its content, by relative path.
-QMap<QString, QByteArray> FolderDigest(const QString& folder);
 
 // Copies a folder and everything below it.
 bool CopyFolder(const QString& from, const QString& to);

@@ -1,13 +1,12 @@
 // The import from real browser profiles into a catalogue, through the program's command line.
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include "store/AdoDatabase.h"
 #include "tests/browsers/BrowserDrivers.h"
+#include "tests/support/Files.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ProgramRun.h"
 #include "tidy/Duplicates.h"
@@ -38,12 +37,6 @@ QStringList Sites(const TempCatalogue& catalogue, const QString& channel = QStri
     return catalogue.Rows(sql + "ORDER BY c.\"ID\", s.\"ID\", w.\"点击率\" DESC, w.rowid");
 }
 
-QByteArray FileHash(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
-
 }  // namespace
 
 TEST(BrowserImportTest, AFirefoxProfileGivesItsVisitCountsAndAReimportRaisesThemWithoutNewRows) {
@@ -53,11 +46,8 @@ TEST(BrowserImportTest, AFirefoxProfileGivesItsVisitCountsAndAReimportRaisesThem
     const QString profile = QDir(home).filePath(".config/mozilla/firefox/work");
     ASSERT_TRUE(CreateFirefoxProfile(home, "work", profile));
 
-    FirefoxSession firefox(profile, home);
     QString error;
-    ASSERT_TRUE(firefox.Start(error)) << error.toStdString();
-    ASSERT_EQ(firefox
-                  .Run(R"JS(
+    ASSERT_TRUE(BuildFirefoxProfile(profile, home, R"JS(
       const tech = await folder(roots.menu, "技术");
       await bookmark(tech, "零", "https://zero.example/");
       await bookmark(tech, "三", "https://three.example/");
@@ -83,11 +73,8 @@ TEST(BrowserImportTest, AFirefoxProfileGivesItsVisitCountsAndAReimportRaisesThem
       PlacesUtils.tagging.tagURI(Services.io.newURI("https://three.example/"), ["读书"]);
       await PlacesUtils.keywords.insert({keyword: "z", url: "https://zero.example/"});
       resolve("ok");)JS",
-                       error)
-                  .toString(),
-              "ok")
+                                    error))
         << error.toStdString();
-    ASSERT_TRUE(firefox.Quit());
     const QMap<QString, QByteArray> untouched = FolderDigest(profile);
 
     TempCatalogue catalogue;
@@ -129,18 +116,12 @@ TEST(BrowserImportTest, AFirefoxProfileGivesItsVisitCountsAndAReimportRaisesThem
     const int sites = Sites(catalogue).size();
 
     // More browsing; the import again raises the counts that grew and adds nothing.
-    FirefoxSession again(profile, home);
-    ASSERT_TRUE(again.Start(error)) << error.toStdString();
-    ASSERT_EQ(again
-                  .Run(R"JS(
+    ASSERT_TRUE(BuildFirefoxProfile(profile, home, R"JS(
       await visit("https://zero.example/", 9);
       await visit("https://three.example/", 2);
       resolve("ok");)JS",
-                       error)
-                  .toString(),
-              "ok")
+                                    error))
         << error.toStdString();
-    ASSERT_TRUE(again.Quit());
     run = RunLinvex({"--import-browser", "firefox", "--profile", profile}, catalogue, home);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains("新建频道 0 个，栏目 0 个，网站 0 个")) << run.out.toStdString();

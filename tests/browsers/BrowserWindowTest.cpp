@@ -11,6 +11,7 @@
 #include "res/Strings.h"
 #include "res/resource.h"
 #include "tests/browsers/BrowserDrivers.h"
+#include "tests/support/Files.h"
 #include "tests/support/ScopedHome.h"
 #include "tests/view/ViewFixture.h"
 
@@ -35,12 +36,8 @@ TEST(BrowserWindowTest, TheChosenProfileIsImportedAndTheListShowsItsVisitCountsI
     const QString home = work.filePath("home");
     const QString profile = QDir(home).filePath(".config/mozilla/firefox/work");
     ASSERT_TRUE(CreateFirefoxProfile(home, "work", profile));
-    {
-        FirefoxSession firefox(profile, home);
-        QString error;
-        ASSERT_TRUE(firefox.Start(error)) << error.toStdString();
-        ASSERT_EQ(firefox
-                      .Run(R"JS(
+    QString error;
+    ASSERT_TRUE(BuildFirefoxProfile(profile, home, R"JS(
           const tech = await folder(roots.menu, "技术");
           await bookmark(tech, "零", "https://zero.example/");
           await bookmark(tech, "三", "https://three.example/");
@@ -48,12 +45,8 @@ TEST(BrowserWindowTest, TheChosenProfileIsImportedAndTheListShowsItsVisitCountsI
           await visit("https://seven.example/", 7);
           await visit("https://three.example/", 3);
           resolve("ok");)JS",
-                           error)
-                      .toString(),
-                  "ok")
-            << error.toStdString();
-        ASSERT_TRUE(firefox.Quit());
-    }
+                                    error))
+        << error.toStdString();
     const QMap<QString, QByteArray> untouched = FolderDigest(profile);
 
     ScopedHome scopedHome(home);

@@ -8,6 +8,7 @@
 #include "browsers/BrowserProfiles.h"
 #include "browsers/ProfileReader.h"
 #include "tests/browsers/BrowserDrivers.h"
+#include "tests/support/Files.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TreeText.h"
 

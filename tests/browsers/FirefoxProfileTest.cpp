@@ -10,6 +10,7 @@
 #include "browsers/BrowserProfiles.h"
 #include "browsers/ProfileReader.h"
 #include "tests/browsers/BrowserDrivers.h"
+#include "tests/support/Files.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TreeText.h"
 
@@ -80,21 +81,18 @@ TEST_F(FirefoxProfileTest, ReadsFoldersLinksAndVisitCountsWhileRunningAndAfterLe
     FirefoxSession firefox(Profile(), Home());
     QString error;
     ASSERT_TRUE(firefox.Start(error)) << error.toStdString();
-    ASSERT_EQ(firefox.Run(kBuild, error).toString(), "ok") << error.toStdString();
+    ASSERT_TRUE(RunToOk(firefox, kBuild, error)) << error.toStdString();
 
     // Firefox holds places.sqlite open and locked, with the latest changes in its log.
     bookmarks::BookmarkTree running;
     ASSERT_TRUE(ReadFirefoxProfile(Profile(), running, error)) << error.toStdString();
     EXPECT_EQ(TreeText(running, {"Mozilla Firefox"}), kExpected);
 
-    ASSERT_EQ(firefox
-                  .Run(R"JS(
+    ASSERT_TRUE(RunToOk(firefox, R"JS(
       await visit("https://zero.example/", 4);
       await visit("https://seven.example/", 1);
       resolve("ok");)JS",
-                       error)
-                  .toString(),
-              "ok")
+                        error))
         << error.toStdString();
     ASSERT_TRUE(firefox.Quit());
 

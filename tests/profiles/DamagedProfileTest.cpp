@@ -2,9 +2,7 @@
 // names the file, the file left as it was. (Sound profiles are made by the real browsers in
 // the browsers suite.)
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,41 +11,13 @@
 #include "browsers/ProfileReader.h"
 #include "res/Strings.h"
 #include "res/resource.h"
+#include "tests/support/Files.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/ProfileFiles.h"
 
 using namespace browsers;
 
 namespace {
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-void MakeDatabase(const QString& path, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-}
-
-// Every file of a folder with a hash of its content.
-QMap<QString, QByteArray> Digest(const QString& folder) {
-    QMap<QString, QByteArray> digest;
-    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
-        QFile file(QDir(folder).filePath(name));
-        if (file.open(QIODevice::ReadOnly))
-            digest.insert(name,
-                          QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256));
-    }
-    return digest;
-}
-
-const char* const kPlacesTables =
-    "CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url TEXT, visit_count INTEGER);";
-const char* const kBookmarks = R"({"roots": {"bookmark_bar": {"type": "folder", "name": "Bar",
-    "children": [{"type": "url", "name": "A", "url": "https://a.example/"}]}}, "version": 1})";
 
 struct Damage {
     const char* name;
@@ -60,14 +30,14 @@ struct Damage {
 
 std::vector<Damage> Damages() {
     auto text = [](const char* file, QByteArray bytes) {
-        return [=](const QDir& dir) { WriteBytes(dir.filePath(file), bytes); };
+        return [=](const QDir& dir) { WriteFile(dir.filePath(file), bytes); };
     };
     auto database = [](const char* file, std::string sql) {
-        return [=](const QDir& dir) { MakeDatabase(dir.filePath(file), sql.c_str()); };
+        return [=](const QDir& dir) { MakeDatabase(dir.filePath(file), sql); };
     };
     auto withBookmarks = [](std::function<void(const QDir&)> make) {
         return [=](const QDir& dir) {
-            WriteBytes(dir.filePath("Bookmarks"), kBookmarks);
+            WriteFile(dir.filePath("Bookmarks"), kChromiumBookmarks);
             make(dir);
         };
     };
@@ -83,19 +53,16 @@ std::vector<Damage> Damages() {
         {"PlacesTruncated", Browser::Firefox, "places.sqlite", IDS_BROWSER_FILE_DAMAGED, nullptr,
          [](const QDir& dir) {
              MakeDatabase(dir.filePath("places.sqlite"),
-                          "CREATE TABLE moz_bookmarks (id INTEGER PRIMARY KEY, type INTEGER, "
-                          "fk INTEGER, parent INTEGER, position INTEGER, title TEXT, guid TEXT);"
-                          "CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url TEXT, "
-                          "visit_count INTEGER);"
-                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                          "WHERE i < 2000) INSERT INTO moz_places SELECT i, "
-                          "'https://x.example/' || i || hex(randomblob(100)), i FROM n;");
+                          std::string(kFirefoxBookmarksTable) + kFirefoxPlacesTable +
+                              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                              "WHERE i < 2000) INSERT INTO moz_places SELECT i, "
+                              "'https://x.example/' || i || hex(randomblob(100)), i FROM n;");
              QFile file(dir.filePath("places.sqlite"));
              ASSERT_TRUE(file.resize(file.size() / 2));
          }},
         {"PlacesWithoutTheColumnsOfThisVersion", Browser::Firefox, "places.sqlite",
          IDS_BROWSER_FILE_UNKNOWN_FORMAT, "moz_bookmarks.guid",
-         database("places.sqlite", std::string(kPlacesTables) +
+         database("places.sqlite", std::string(kFirefoxPlacesTable) +
                                        "CREATE TABLE moz_bookmarks (id INTEGER PRIMARY KEY, "
                                        "type INTEGER, fk INTEGER, parent INTEGER, position "
                                        "INTEGER, title TEXT, item_key TEXT);")},
@@ -104,7 +71,7 @@ std::vector<Damage> Damages() {
         {"BookmarksIsNotJson", Browser::Chromium, "Bookmarks", IDS_BROWSER_BOOKMARKS_NOT_JSON,
          nullptr, text("Bookmarks", "<html>not json</html>")},
         {"BookmarksCutShort", Browser::Chromium, "Bookmarks", IDS_BROWSER_BOOKMARKS_NOT_JSON,
-         nullptr, text("Bookmarks", QByteArray(kBookmarks).left(60))},
+         nullptr, text("Bookmarks", QByteArray(kChromiumBookmarks).left(60))},
         {"BookmarksWithoutRoots", Browser::Chromium, "Bookmarks", IDS_BROWSER_BOOKMARKS_NOT_JSON,
          nullptr, text("Bookmarks", R"({"version": 1, "bookmarks": []})")},
         {"BookmarksIsAList", Browser::Chromium, "Bookmarks", IDS_BROWSER_BOOKMARKS_NOT_JSON,
@@ -130,7 +97,7 @@ TEST_P(DamagedProfileTest, IsRefusedWithAMessageNamingTheFileAndLeftAsItWas) {
     QTemporaryDir profile;
     damage.make(QDir(profile.path()));
     const QString file = QDir(profile.path()).filePath(damage.file);
-    const QMap<QString, QByteArray> before = Digest(profile.path());
+    const QMap<QString, QByteArray> before = FolderDigest(profile.path());
 
     bookmarks::BookmarkTree tree;
     QString error;
@@ -138,7 +105,7 @@ TEST_P(DamagedProfileTest, IsRefusedWithAMessageNamingTheFileAndLeftAsItWas) {
     QString expected = LoadResString(damage.message).arg(QDir::toNativeSeparators(file));
     if (damage.detail) expected = expected.arg(damage.detail);
     EXPECT_EQ(error, expected);
-    EXPECT_EQ(Digest(profile.path()), before);
+    EXPECT_EQ(FolderDigest(profile.path()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedProfileTest, testing::ValuesIn(Damages()),
@@ -146,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedProfileTest, testing::ValuesIn(Damages())
 
 TEST(ProfileReaderTest, AChromiumProfileWithoutHistoryOrBookmarksFileReadsWithNoVisits) {
     QTemporaryDir profile;
-    WriteBytes(QDir(profile.path()).filePath("Bookmarks"), kBookmarks);
+    WriteFile(QDir(profile.path()).filePath("Bookmarks"), kChromiumBookmarks);
     bookmarks::BookmarkTree tree;
     QString error;
     ASSERT_TRUE(ReadProfile(Browser::Chromium, profile.path(), tree, error)) << error.toStdString();
@@ -156,8 +123,7 @@ TEST(ProfileReaderTest, AChromiumProfileWithoutHistoryOrBookmarksFileReadsWithNo
 
     // A profile that has history but has never kept a bookmark.
     QTemporaryDir unused;
-    MakeDatabase(QDir(unused.path()).filePath("History"),
-                 "CREATE TABLE urls (id INTEGER PRIMARY KEY, url TEXT, visit_count INTEGER);");
+    MakeDatabase(QDir(unused.path()).filePath("History"), kChromiumUrlsTable);
     ASSERT_TRUE(ReadProfile(Browser::Chromium, unused.path(), tree, error)) << error.toStdString();
     EXPECT_EQ(CountLinks(tree.root), 0);
 }
@@ -167,15 +133,15 @@ TEST(ProfileDiscoveryTest, AnUnreadableProfileListFallsBackToTheBrowsersOwnFolde
     const QDir chromium(home.filePath(".config/chromium"));
     for (const char* folder : {"Default", "Profile 3", "System Profile"}) {
         ASSERT_TRUE(QDir().mkpath(chromium.filePath(folder)));
-        WriteBytes(chromium.filePath(QString(folder) + "/Bookmarks"), kBookmarks);
+        WriteFile(chromium.filePath(QString(folder) + "/Bookmarks"), kChromiumBookmarks);
     }
-    WriteBytes(chromium.filePath("Local State"), "{\"profile\": {\"info_cache\": ");
+    WriteFile(chromium.filePath("Local State"), "{\"profile\": {\"info_cache\": ");
     // A profile list naming folders outside the browser's own.
     const QDir firefox(home.filePath(".mozilla/firefox"));
     ASSERT_TRUE(QDir().mkpath(firefox.filePath("abc.default")));
-    WriteBytes(firefox.filePath("profiles.ini"),
-               "[Profile0]\nName=gone\nIsRelative=1\nPath=missing.folder\n\n"
-               "[Profile1]\nName=mine\nIsRelative=1\nPath=abc.default\n");
+    WriteFile(firefox.filePath("profiles.ini"),
+              "[Profile0]\nName=gone\nIsRelative=1\nPath=missing.folder\n\n"
+              "[Profile1]\nName=mine\nIsRelative=1\nPath=abc.default\n");
 
     const ProfileRoots roots{home.path(), home.filePath(".config")};
     const std::vector<BrowserProfile> found = FindAllProfiles(roots);

@@ -28,33 +28,13 @@
 #include "res/Strings.h"
 #include "res/resource.h"
 #include "store/AdoDatabase.h"
+#include "tests/support/Files.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/ProfileFiles.h"
 
 using namespace browsers;
 
 namespace {
-
-QByteArray FileHash(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-void MakeDatabase(const QString& path, const std::string& sql) {
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
-        << sqlite3_errmsg(db);
-    sqlite3_close(db);
-}
 
 // Points the cache folder, where the private copies are made, at the test's own.
 class ScopedCache {
@@ -82,48 +62,6 @@ int OpenTemporaryFiles() {
     for (const QString& fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
         if (QFileInfo(fds.filePath(fd)).symLinkTarget().contains("etilqs_")) ++count;
     return count;
-}
-
-const char* const kFirefoxTables =
-    "CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url TEXT, visit_count INTEGER);";
-const char* const kFirefoxBookmarks =
-    "CREATE TABLE moz_bookmarks (id INTEGER PRIMARY KEY, type INTEGER, fk INTEGER, "
-    "parent INTEGER, position INTEGER, title TEXT, guid TEXT);";
-const char* const kFirefoxRows =
-    "INSERT INTO moz_places VALUES (1, 'https://a.example/', 3);"
-    "INSERT INTO moz_bookmarks VALUES (1, 2, NULL, 0, 0, '', 'root________'),"
-    " (2, 2, NULL, 1, 0, 'Toolbar', 'toolbar_____'), (3, 1, 1, 2, 0, 'A', 'a');";
-const char* const kFirefoxIcons =
-    "CREATE TABLE moz_icons (id INTEGER PRIMARY KEY, data BLOB, width INTEGER);"
-    "CREATE TABLE moz_pages_w_icons (id INTEGER PRIMARY KEY, page_url TEXT);"
-    "CREATE TABLE moz_icons_to_pages (page_id INTEGER, icon_id INTEGER);";
-const char* const kChromiumBookmarks =
-    R"({"roots": {"bookmark_bar": {"type": "folder", "name": "Bar",
-    "children": [{"type": "url", "name": "A", "url": "https://a.example/"}]}}, "version": 1})";
-const char* const kChromiumHistory =
-    "CREATE TABLE urls (id INTEGER PRIMARY KEY, url TEXT, visit_count INTEGER);"
-    "INSERT INTO urls VALUES (1, 'https://a.example/', 3);";
-const char* const kChromiumIcons =
-    "CREATE TABLE icon_mapping (page_url TEXT, icon_id INTEGER);"
-    "CREATE TABLE favicon_bitmaps (icon_id INTEGER, image_data BLOB, width INTEGER);";
-
-// A home folder with one sound profile of Firefox and one of Chromium, each the default and
-// each with every file the import reads.
-void MakeProfiles(const QDir& home) {
-    const QDir firefox(home.filePath(".mozilla/firefox"));
-    WriteBytes(firefox.filePath("profiles.ini"),
-               "[Profile0]\nName=main\nIsRelative=1\nPath=p.default\nDefault=1\n");
-    WriteBytes(firefox.filePath("installs.ini"), "[4F96D1932A9F858E]\nDefault=p.default\n");
-    MakeDatabase(firefox.filePath("p.default/places.sqlite"),
-                 std::string(kFirefoxTables) + kFirefoxBookmarks + kFirefoxRows);
-    MakeDatabase(firefox.filePath("p.default/favicons.sqlite"), kFirefoxIcons);
-    const QDir chromium(home.filePath(".config/chromium"));
-    WriteBytes(
-        chromium.filePath("Local State"),
-        R"({"profile": {"last_used": "Default", "info_cache": {"Default": {"name": "Me"}}}})");
-    WriteBytes(chromium.filePath("Default/Bookmarks"), kChromiumBookmarks);
-    MakeDatabase(chromium.filePath("Default/History"), kChromiumHistory);
-    MakeDatabase(chromium.filePath("Default/Favicons"), kChromiumIcons);
 }
 
 enum class Kind { ZeroDevice, Fifo, Oversized };
@@ -205,7 +143,7 @@ TEST_P(HostileFileTest, IsNeverReadAndTheCatalogueStaysAsItWas) {
     const HostileFile& hostile = GetParam();
     QTemporaryDir home;
     const QDir dir(home.path());
-    MakeProfiles(dir);
+    MakeSoundProfiles(dir);
     const QString path = dir.filePath(hostile.file);
     if (hostile.kind == Kind::ZeroDevice && ::geteuid() != 0)
         GTEST_SKIP() << "making a device node needs root";
@@ -276,14 +214,14 @@ const char* const kEndless =
 std::vector<CodeInTheFile> CodeInTheFiles() {
     return {
         {"FirefoxBookmarksAsAnEndlessView", Browser::Firefox, "places.sqlite",
-         std::string(kFirefoxTables) + "CREATE VIEW moz_bookmarks AS " + kEndless +
+         std::string(kFirefoxPlacesTable) + "CREATE VIEW moz_bookmarks AS " + kEndless +
              "1 AS type, i AS fk, 0 AS parent, i AS position, hex(randomblob(64)) AS title, "
              "'g' || i AS guid FROM n ORDER BY title;"},
         {"ChromiumUrlsAsAnEndlessView", Browser::Chromium, "History",
          std::string("CREATE VIEW urls AS ") + kEndless +
              "hex(randomblob(64)) AS url, i AS visit_count FROM n ORDER BY url;"},
         {"FirefoxPlacesWithComputedColumns", Browser::Firefox, "places.sqlite",
-         std::string(kFirefoxBookmarks) +
+         std::string(kFirefoxBookmarksTable) +
              "CREATE TABLE moz_places (id INTEGER PRIMARY KEY, visit_count INTEGER, "
              "url TEXT GENERATED ALWAYS AS (hex(zeroblob(1000000))) VIRTUAL);"},
     };
@@ -299,8 +237,7 @@ TEST_P(CodeInTheFileTest, IsRefusedAsDamagedAtOnce) {
     const QDir dir(profile.path());
     ScopedCache cache(dir.filePath("cache"));
     MakeDatabase(dir.filePath(code.file), code.sql);
-    if (code.browser == Browser::Chromium)
-        WriteBytes(dir.filePath("Bookmarks"), kChromiumBookmarks);
+    if (code.browser == Browser::Chromium) WriteFile(dir.filePath("Bookmarks"), kChromiumBookmarks);
 
     QElapsedTimer clock;
     clock.start();
@@ -478,11 +415,11 @@ private:
 };
 
 void MakeLargeFirefoxProfile(const QDir& home) {
-    WriteBytes(home.filePath(".mozilla/firefox/profiles.ini"),
-               "[Profile0]\nName=main\nIsRelative=1\nPath=p.default\nDefault=1\n");
+    WriteFile(home.filePath(".mozilla/firefox/profiles.ini"),
+              FirefoxProfilesIni("main", "p.default"));
     // 160 MB of history beside the bookmarks.
     MakeDatabase(home.filePath(".mozilla/firefox/p.default/places.sqlite"),
-                 std::string(kFirefoxTables) + kFirefoxBookmarks + kFirefoxRows +
+                 std::string(kFirefoxPlacesTable) + kFirefoxBookmarksTable + kFirefoxBookmarkRows +
                      "CREATE TABLE moz_historyvisits (id INTEGER PRIMARY KEY, data BLOB);"
                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
                      "WHERE i < 160) INSERT INTO moz_historyvisits SELECT i, "
@@ -540,21 +477,21 @@ TEST(ProfileTextTest, ControlCharactersOfNamesAndAddressesAreLeftOut) {
     const QDir dir(home.path());
     ScopedCache cache(dir.filePath("cache"));
     const QDir firefox(dir.filePath(".mozilla/firefox"));
-    WriteBytes(firefox.filePath("profiles.ini"),
-               "[Profile0]\nName=ma\x1b]0;pwned\x07in\nIsRelative=1\nPath=p.default\nDefault=1\n");
+    WriteFile(firefox.filePath("profiles.ini"),
+              "[Profile0]\nName=ma\x1b]0;pwned\x07in\nIsRelative=1\nPath=p.default\nDefault=1\n");
     // ESC, BEL, a tab and NUL in a title and an address.
     MakeDatabase(firefox.filePath("p.default/places.sqlite"),
-                 std::string(kFirefoxTables) + kFirefoxBookmarks +
+                 std::string(kFirefoxPlacesTable) + kFirefoxBookmarksTable +
                      "INSERT INTO moz_places VALUES (1, CAST(X'68747470733A2F2F612E6578616D706C"
                      "652F00781B' AS TEXT), 3);"
                      "INSERT INTO moz_bookmarks VALUES (1, 2, NULL, 0, 0, '', 'root________'),"
                      " (2, 2, NULL, 1, 0, 'Tool' || char(7) || 'bar', 'toolbar_____'),"
                      " (3, 1, 1, 2, 0, CAST(X'411B5B324A0942004300' AS TEXT), 'a');");
     const QDir chromium(dir.filePath(".config/chromium"));
-    WriteBytes(chromium.filePath("Local State"),
-               R"({"profile": {"info_cache": {"Default": {"name": "M\u001b[2Je"}}}})");
-    WriteBytes(chromium.filePath("Default/Bookmarks"),
-               R"({"roots": {"bookmark_bar": {"type": "folder", "name": "Tool\u0007bar",
+    WriteFile(chromium.filePath("Local State"),
+              R"({"profile": {"info_cache": {"Default": {"name": "M\u001b[2Je"}}}})");
+    WriteFile(chromium.filePath("Default/Bookmarks"),
+              R"({"roots": {"bookmark_bar": {"type": "folder", "name": "Tool\u0007bar",
                "children": [{"type": "url", "name": "A\u001b[2J\tB\u0000C",
                "url": "https://a.example/\u0000x\u001b"}]}}, "version": 1})");
 

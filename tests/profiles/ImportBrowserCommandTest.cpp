@@ -2,10 +2,7 @@
 // standard error and the catalogue byte-identical.
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -13,24 +10,13 @@
 #include "res/Strings.h"
 #include "res/resource.h"
 #include "store/AdoDatabase.h"
+#include "tests/support/Files.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/ProfileFiles.h"
 
 using namespace browsers;
 
 namespace {
-
-QByteArray FileHash(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 struct Refusal {
     const char* name;
@@ -75,10 +61,10 @@ TEST_P(ImportBrowserRefusalTest, PrintsTheReasonAndLeavesTheCatalogueAsItWas) {
     QTemporaryDir home;
     const QDir dir(home.path());
     QDir().mkpath(dir.filePath("empty"));
-    WriteBytes(dir.filePath("chromium/Bookmarks"), "{\"roots\": ");
-    WriteBytes(dir.filePath(".mozilla/firefox/profiles.ini"),
-               "[Profile0]\nName=default\nIsRelative=1\nPath=x.default\nDefault=1\n");
-    WriteBytes(dir.filePath(".mozilla/firefox/x.default/places.sqlite"), "not a database");
+    WriteFile(dir.filePath("chromium/Bookmarks"), "{\"roots\": ");
+    WriteFile(dir.filePath(".mozilla/firefox/profiles.ini"),
+              FirefoxProfilesIni("default", "x.default"));
+    WriteFile(dir.filePath(".mozilla/firefox/x.default/places.sqlite"), "not a database");
 
     TempCatalogue catalogue(StarterSql());
     const QByteArray before = FileHash(catalogue.Path());
@@ -104,10 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ImportBrowserRefusalTest, testing::ValuesIn(Refu
 TEST(ImportBrowserTest, OneDamagedProfileAmongSeveralRefusesThemAll) {
     QTemporaryDir home;
     const QDir dir(home.path());
-    WriteBytes(dir.filePath("good/Bookmarks"),
-               R"({"roots": {"bookmark_bar": {"type": "folder", "name": "Bar", "children": [
-                   {"type": "url", "name": "A", "url": "https://a.example/"}]}}})");
-    WriteBytes(dir.filePath("bad/Bookmarks"), "[]");
+    WriteFile(dir.filePath("good/Bookmarks"), kChromiumBookmarks);
+    WriteFile(dir.filePath("bad/Bookmarks"), "[]");
     TempCatalogue catalogue(StarterSql());
     const QByteArray before = FileHash(catalogue.Path());
     {
