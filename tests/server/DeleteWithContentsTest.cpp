@@ -1,7 +1,5 @@
 // Deleting many sites at once, and a channel or section with everything under it, on both
 // engines: one transaction each, so that a failure halfway leaves every record in place.
-#include <sqlite3.h>
-
 #include <functional>
 
 #include "store/Catalogue.h"
@@ -28,39 +26,16 @@ SELECT 'c', CAST("ID" AS TEXT), "类名", '' FROM "一级类" UNION ALL
 SELECT 's', CAST("ID" AS TEXT), "类名", "一级ID" FROM "二级类" UNION ALL
 SELECT 'w', "一级ID", "二级ID", "网站名称" FROM "网址大全" ORDER BY 1, 2, 3, 4)";
 
-// Makes every statement of the kind ("DELETE", "UPDATE") on the table fail at the row whose
-// column holds the value, on the store's connection (file) or in the database (server).
-void FailAt(const EngineCatalogue& catalogue, CAdoDatabase& store, const char* kind,
-            const char* table, const char* column, const char* value) {
-    if (catalogue.Kind() == Place::File) {
-        const QString sql = QStringLiteral(R"(CREATE TEMP TRIGGER "fault" BEFORE %1 ON main."%2" )"
-                                           R"(WHEN OLD."%3" = '%4' )"
-                                           R"(BEGIN SELECT RAISE(ABORT, 'injected'); END)")
-                                .arg(kind, table, column, value);
-        ASSERT_EQ(sqlite3_exec(store.Handle(), sql.toUtf8().constData(), nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        return;
-    }
-    catalogue.Exec(QStringLiteral(R"(CREATE FUNCTION fault() RETURNS trigger LANGUAGE plpgsql AS $$
-            BEGIN IF OLD."%3"::text = '%4' THEN RAISE EXCEPTION 'injected'; END IF;
-            IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END $$;
-            CREATE TRIGGER fault BEFORE %1 ON "%2" FOR EACH ROW EXECUTE FUNCTION fault();)")
-                       .arg(kind, table, column, value));
-}
-
-class DeleteWithContents : public EngineTest {
+class DeleteWithContents : public EngineStoreTest {
 protected:
+    DeleteWithContents() : EngineStoreTest(kCatalogue) {}
+
     QStringList Everything() const { return m_catalogue.Rows(kEverything); }
     QStringList Without(const QStringList& gone) const {
         QStringList rows = Everything();
         for (const QString& row : gone) EXPECT_TRUE(rows.removeOne(row)) << row.toStdString();
         return rows;
     }
-
-    EngineCatalogue m_catalogue{GetParam(), kCatalogue};
-    std::unique_ptr<CAdoDatabase> m_store = m_catalogue.OpenStore();
-    Catalogue m_words{m_store.get()};
-    MessageRecorder m_messages;
 };
 
 TEST_P(DeleteWithContents, TakesEverythingUnderItAndNothingElse) {
@@ -122,7 +97,7 @@ TEST_P(DeleteWithContents, AFailureHalfwayLeavesEveryRecordInPlace) {
         EngineCatalogue catalogue(GetParam(), kCatalogue);
         std::unique_ptr<CAdoDatabase> store = catalogue.OpenStore();
         Catalogue words(store.get());
-        FailAt(catalogue, *store, c.kind, c.table, c.column, c.value);
+        catalogue.FailAt(*store, c.kind, c.table, c.column, c.value);
         const QByteArray before = catalogue.Snapshot();
         m_messages.Clear();
         EXPECT_FALSE(c.write(words));

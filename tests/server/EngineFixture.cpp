@@ -2,12 +2,12 @@
 
 #include <sqlite3.h>
 
-#include <QFile>
 #include <atomic>
 
 #include "store/ServerEngine.h"
 #include "store/Settings.h"
 #include "tests/server/ServerCluster.h"
+#include "tests/support/Files.h"
 
 std::string EngineName(const testing::TestParamInfo<Place>& info) {
     return info.param == Place::File ? "File" : "Server";
@@ -69,28 +69,37 @@ QStringList EngineCatalogue::Rows(const QString& sql) const {
     return ServerCluster::Get()->Rows(m_database, sql);
 }
 
-void EngineCatalogue::FailSiteInsertsNamed(CAdoDatabase& store, const QString& name) const {
-    QString sql;
+void EngineCatalogue::FailAt(CAdoDatabase& store, const QString& kind, const QString& table,
+                             const QString& column, const QString& value) const {
+    // An insert has only the new row, the others the row as it was.
+    const QString row =
+        kind == QLatin1String("INSERT") ? QStringLiteral("NEW") : QStringLiteral("OLD");
     if (m_file) {
-        sql = QStringLiteral(
-                  R"(CREATE TEMP TRIGGER "fault" BEFORE INSERT ON main."网址大全" )"
-                  R"(WHEN NEW."网站名称" = '%1' BEGIN SELECT RAISE(ABORT, 'injected'); END)")
-                  .arg(name);
+        const QString sql = QStringLiteral(R"(CREATE TEMP TRIGGER "fault" BEFORE %1 ON main."%2" )"
+                                           R"(WHEN %5."%3" = '%4' )"
+                                           R"(BEGIN SELECT RAISE(ABORT, 'injected'); END)")
+                                .arg(kind, table, column, value, row);
         ASSERT_EQ(sqlite3_exec(store.Handle(), sql.toUtf8().constData(), nullptr, nullptr, nullptr),
                   SQLITE_OK);
         return;
     }
     Exec(QStringLiteral(R"(CREATE FUNCTION fault() RETURNS trigger LANGUAGE plpgsql AS $$
-            BEGIN IF NEW."网站名称" = '%1' THEN RAISE EXCEPTION 'injected'; END IF; RETURN NEW; END $$;
-            CREATE TRIGGER fault BEFORE INSERT ON "网址大全" FOR EACH ROW EXECUTE FUNCTION fault();)")
-             .arg(name));
+            BEGIN IF %5."%3"::text = '%4' THEN RAISE EXCEPTION 'injected'; END IF;
+            IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END $$;
+            CREATE TRIGGER fault BEFORE %1 ON "%2" FOR EACH ROW EXECUTE FUNCTION fault();)")
+             .arg(kind, table, column, value, row));
+}
+
+QString NamedSitesSql(const QString& order) {
+    return QStringLiteral(
+               R"(SELECT c."类名", s."类名", w."网站名称", w."网址", w."点击率" FROM "网址大全" w
+       JOIN "一级类" c ON CAST(c."ID" AS TEXT) = w."一级ID"
+       JOIN "二级类" s ON CAST(s."ID" AS TEXT) = w."二级ID" ORDER BY %1)")
+        .arg(order);
 }
 
 QByteArray EngineCatalogue::Snapshot() const {
-    if (m_file) {
-        QFile file(m_file->Path());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    if (m_file) return FileBytes(m_file->Path());
     QStringList all;
     all += Rows(R"(SELECT * FROM "一级类" ORDER BY "ID")");
     all += Rows(R"(SELECT * FROM "二级类" ORDER BY "ID")");

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "store/AdoDatabase.h"
+#include "store/Catalogue.h"
 #include "tests/support/Fixtures.h"
 
 // The two engines a catalogue can live on; the store's cases run on both.
@@ -30,9 +31,16 @@ public:
     void Exec(const QString& sql) const;
     QStringList Rows(const QString& sql) const;
     QString Scalar(const QString& sql) const { return Rows(sql).value(0); }
-    // Makes inserts of a site of that name fail, on the store's connection (file) or in
-    // the database (server).
-    void FailSiteInsertsNamed(CAdoDatabase& store, const QString& name) const;
+    // Makes every statement of the kind ("INSERT", "UPDATE", "DELETE") on the table fail at
+    // the row whose column holds the value, on the store's connection (file) or in the
+    // database (server).
+    void FailAt(CAdoDatabase& store, const QString& kind, const QString& table,
+                const QString& column, const QString& value) const;
+    // Makes inserts of a site of that name fail.
+    void FailSiteInsertsNamed(CAdoDatabase& store, const QString& name) const {
+        FailAt(store, QStringLiteral("INSERT"), QStringLiteral("网址大全"),
+               QStringLiteral("网站名称"), name);
+    }
     // What "nothing changed" means on the engine: the file's bytes, the server's rows.
     QByteArray Snapshot() const;
 
@@ -44,3 +52,20 @@ private:
 };
 
 class EngineTest : public testing::TestWithParam<Place> {};
+
+// A catalogue of the rows on the engine of the test's parameter, with a store open on it, the
+// catalogue's vocabulary on that store, and the messages recorded.
+class EngineStoreTest : public EngineTest {
+protected:
+    explicit EngineStoreTest(const QString& dataSql)
+        : m_catalogue(GetParam(), dataSql), m_store(m_catalogue.OpenStore()) {}
+
+    EngineCatalogue m_catalogue;
+    std::unique_ptr<CAdoDatabase> m_store;
+    Catalogue m_words{m_store.get()};
+    MessageRecorder m_messages;
+};
+
+// Every site as "channel|section|name|address|clicks" by the names of its channel and section,
+// in the order of the ORDER BY terms given; alike on both engines.
+QString NamedSitesSql(const QString& order);

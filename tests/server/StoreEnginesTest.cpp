@@ -37,12 +37,9 @@ INSERT INTO "网址大全" ("一级ID", "二级ID", "网站名称", "网址", "�
 const char kSites[] =
     R"(SELECT "一级ID", "二级ID", "网站名称", "网址", "点击率" FROM "网址大全" ORDER BY "网站名称", "一级ID")";
 
-class StoreEngines : public EngineTest {
+class StoreEngines : public EngineStoreTest {
 protected:
-    EngineCatalogue m_catalogue{GetParam(), kCatalogue};
-    std::unique_ptr<CAdoDatabase> m_store = m_catalogue.OpenStore();
-    Catalogue m_words{m_store.get()};
-    MessageRecorder m_messages;
+    StoreEngines() : EngineStoreTest(kCatalogue) {}
 };
 
 QStringList Names(const QList<Catalogue::Site>& sites) {

@@ -21,10 +21,7 @@ INSERT INTO "网址大全" ("一级ID", "二级ID", "网站名称", "网址", "�
     ('2', '4', '新华网', 'http://www.news.cn/', 2);
 )";
 
-const char kRows[] =
-    R"(SELECT c."类名", s."类名", w."网站名称", w."网址", w."点击率" FROM "网址大全" w
-       JOIN "一级类" c ON CAST(c."ID" AS TEXT) = w."一级ID"
-       JOIN "二级类" s ON CAST(s."ID" AS TEXT) = w."二级ID" ORDER BY 4)";
+const QString kRows = NamedSitesSql("4");
 
 }  // namespace
 
