@@ -13,6 +13,7 @@
 #include "bookmarks/CatalogueImport.h"
 #include "tests/bookmarks/BookmarkOutline.h"
 #include "tests/bookmarks/CatalogueFixture.h"
+#include "tests/support/Files.h"
 
 using namespace bookmarks;
 
@@ -34,11 +35,6 @@ const char kCatalogue[] = R"(
         ('3', '23', 'Tab	inside', 'https://tab.example/', 1),
         ('7', '99', '孤儿', 'https://orphan.example/', 9);
 )";
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool WriteTo(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -97,7 +93,7 @@ TEST(CatalogueExportFolders, AreTheFoldersABrowserShowsAndComeBackRowForRow) {
     QTemporaryDir dir;
     const QString path = dir.filePath("out.html");
     ASSERT_TRUE(ExportBookmarkFile(catalogue.Store(), path).exported);
-    const BookmarkFileContents contents = ReadBookmarkFile(ReadAll(path));
+    const BookmarkFileContents contents = ReadBookmarkFile(::FileBytes(path));
     EXPECT_EQ(Outline(contents.tree), QStringList({
                                           "+ 书签工具栏 [toolbar]",
                                           "  + 工具",
@@ -118,7 +114,7 @@ TEST(CatalogueExportFolders, AreTheFoldersABrowserShowsAndComeBackRowForRow) {
                                           "- 菜单里的 | https://menu.example/ {0}",
                                       }));
     // A browser opens the address without a scheme as http://; the file keeps it as stored.
-    EXPECT_TRUE(ReadAll(path).contains(
+    EXPECT_TRUE(::FileBytes(path).contains(
         R"(HREF="http://www.example.org/a" LINVEX_ADDRESS="www.example.org/a")"));
     // The program's own export comes back as it was, two sites of one address, an address
     // without a scheme and one no browser opens included, and a second time adds nothing.
@@ -160,14 +156,14 @@ TEST_F(CatalogueExport, ReplacesABookmarkFileButAFailedWriteLeavesItUntouched) {
     EXPECT_FALSE(failed.exported);
     EXPECT_TRUE(failed.reason.startsWith(QStringLiteral("无法写入文件 %1: ").arg(path)))
         << qPrintable(failed.reason);
-    EXPECT_EQ(ReadAll(path), oldBytes);
+    EXPECT_EQ(::FileBytes(path), oldBytes);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{"bookmarks.html"});
 
     // A replaced file keeps its mode, a new one is the user's alone.
     const ExportOutcome replaced = ExportBookmarkFile(Store(), path);
     ASSERT_TRUE(replaced.exported) << qPrintable(replaced.reason);
-    EXPECT_TRUE(ReadAll(path).startsWith("<!DOCTYPE NETSCAPE-Bookmark-file-1>"));
+    EXPECT_TRUE(::FileBytes(path).startsWith("<!DOCTYPE NETSCAPE-Bookmark-file-1>"));
     EXPECT_EQ(ModeOf(path), 0640);
     const QString fresh = m_dir.filePath("new.html");
     ASSERT_TRUE(ExportBookmarkFile(Store(), fresh).exported);
@@ -227,7 +223,8 @@ TEST_F(CatalogueExport, RefusesWhatIsNoBookmarkFileAndLeavesItAsItWas) {
     auto stateOf = [](const QString& path) {
         struct stat st {};
         if (lstat(QFile::encodeName(path).constData(), &st) != 0) return State{0, 0, "missing"};
-        return State{st.st_mode, st.st_rdev, S_ISREG(st.st_mode) ? ReadAll(path) : QByteArray()};
+        return State{st.st_mode, st.st_rdev,
+                     S_ISREG(st.st_mode) ? ::FileBytes(path) : QByteArray()};
     };
     auto listing = [](const QString& folder) {
         return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
@@ -256,7 +253,7 @@ TEST_F(CatalogueExport, RefusesWhatIsNoBookmarkFileAndLeavesItAsItWas) {
     // An empty file is taken, and so is a bookmark file behind a link.
     ASSERT_TRUE(WriteTo(at("empty.html"), QByteArray()));
     ASSERT_TRUE(ExportBookmarkFile(Store(), at("empty.html")).exported);
-    EXPECT_TRUE(ReadAll(at("empty.html")).startsWith("<!DOCTYPE NETSCAPE-Bookmark-file-1>"));
+    EXPECT_TRUE(::FileBytes(at("empty.html")).startsWith("<!DOCTYPE NETSCAPE-Bookmark-file-1>"));
     ASSERT_EQ(symlink(encoded(at("empty.html")).constData(), encoded(at("mine.html")).constData()),
               0);
     ASSERT_TRUE(ExportBookmarkFile(Store(), at("mine.html")).exported);

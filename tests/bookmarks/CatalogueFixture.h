@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "store/AdoDatabase.h"
+#include "tests/support/Files.h"
 #include "tests/support/Fixtures.h"
 
 // A catalogue from the schema with its own store, and the catalogue as the window shows it:
@@ -33,10 +34,7 @@ public:
         return rows;
     }
 
-    QByteArray FileBytes() const {
-        QFile file(m_catalogue.Path());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray FileBytes() const { return ::FileBytes(m_catalogue.Path()); }
 
     TempCatalogue m_catalogue;
     std::unique_ptr<CAdoDatabase> m_store;

@@ -20,6 +20,7 @@
 #include "store/CatalogueBackup.h"
 #include "store/CatalogueDigest.h"
 #include "store/CatalogueFile.h"
+#include "tests/support/Files.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/Wait.h"
 
@@ -45,11 +46,6 @@ SELECT CAST(1 + i % 200 AS TEXT), CAST(1000 + i % 2000 AS TEXT),
 QString LargeCatalogueFile() {
     static const TempCatalogue made(QString::fromUtf8(kLargeCatalogue));
     return made.Path();
-}
-
-QByteArray Bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A window on a copy of the large catalogue, as the program shows it.
@@ -176,7 +172,7 @@ TEST_F(BackgroundBackup, ARestoreWaitsForTheBackupOfTheCatalogueItReplaces) {
 }
 
 TEST_F(BackgroundBackup, AnExitInTheMiddleOfTheBackupLeavesNoBackupBehind) {
-    const QByteArray before = Bytes(m_catalogue.Path());
+    const QByteArray before = FileBytes(m_catalogue.Path());
     DailyBackupJob& job = Job();
     job.Start();
     ASSERT_TRUE(QTest::qWaitFor([this] { return CopyUnderWay(); }, 60000));
@@ -192,7 +188,7 @@ TEST_F(BackgroundBackup, AnExitInTheMiddleOfTheBackupLeavesNoBackupBehind) {
     EXPECT_TRUE(m_results.empty());
     QTest::qWait(50);
     EXPECT_TRUE(m_frame->m_wndStatusBar->currentMessage().isEmpty());
-    EXPECT_EQ(Bytes(m_catalogue.Path()), before);
+    EXPECT_EQ(FileBytes(m_catalogue.Path()), before);
     EXPECT_EQ(m_messages.Count(), 0);
 
     // The window goes as at an exit, its store with it.

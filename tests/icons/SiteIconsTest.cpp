@@ -12,6 +12,7 @@
 
 #include "bookmarks/BookmarkTree.h"
 #include "icons/SiteIcons.h"
+#include "tests/support/Files.h"
 #include "tests/support/Fixtures.h"
 
 namespace {
@@ -69,12 +70,6 @@ QColor Middle(const QByteArray& png) {
     const QImage image = QImage::fromData(png, "PNG");
     EXPECT_EQ(image.size(), QSize(CSiteIcons::kIconSize, CSiteIcons::kIconSize));
     return image.pixelColor(image.width() / 2, image.height() / 2);
-}
-
-QByteArray FileHash(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return QByteArray();
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
 mode_t ModeOf(const QString& path) {

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "tests/support/Files.h"
+
 namespace {
 
 const char kId[] = "example.velqora.Velqora";
@@ -130,19 +132,14 @@ void StartInstalled(const QString& program, const QString& home) {
     EXPECT_EQ(linvex.exitCode(), 0) << linvex.readAllStandardError().toStdString();
 }
 
-QByteArray Bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 TEST_F(Installed, FirstStartSeedsTheUsersCatalogueAndLaterStartsKeepIt) {
     QTemporaryDir home;
     const QString catalogue = home.path() + "/data/Velqora/Database/LinvexDB.mdb";
     StartInstalled(Prefix("bin/linvex"), home.path());
     ASSERT_TRUE(QFile::exists(catalogue));
-    const QByteArray starter = Bytes(Prefix("share/velqora/LinvexDB.mdb"));
+    const QByteArray starter = FileBytes(Prefix("share/velqora/LinvexDB.mdb"));
     ASSERT_FALSE(starter.isEmpty());
-    EXPECT_EQ(Bytes(catalogue).left(100), starter.left(100));
+    EXPECT_EQ(FileBytes(catalogue).left(100), starter.left(100));
 
     // The user's own catalogue, whatever it holds, is never replaced by the starter.
     {
@@ -151,7 +148,7 @@ TEST_F(Installed, FirstStartSeedsTheUsersCatalogueAndLaterStartsKeepIt) {
         mine.write("mine");
     }
     StartInstalled(Prefix("bin/linvex"), home.path());
-    EXPECT_EQ(Bytes(catalogue), "mine");
+    EXPECT_EQ(FileBytes(catalogue), "mine");
 }
 
 TEST(DebianPackage, BuildsWithTheInstalledFilesAndTheirLibraries) {

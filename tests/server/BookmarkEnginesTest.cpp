@@ -10,6 +10,7 @@
 #include "browsers/BrowserImport.h"
 #include "store/Settings.h"
 #include "tests/server/EngineFixture.h"
+#include "tests/support/Files.h"
 
 using namespace bookmarks;
 
@@ -24,17 +25,7 @@ INSERT INTO "网址大全" ("一级ID", "二级ID", "网站名称", "网址", "�
     ('2', '4', '编辑器', 'https://edit.example/', 2);
 )";
 
-const char kRows[] =
-    R"(SELECT c."类名", s."类名", w."网站名称", w."网址", w."点击率" FROM "网址大全" w
-       JOIN "一级类" c ON CAST(c."ID" AS TEXT) = w."一级ID"
-       JOIN "二级类" s ON CAST(s."ID" AS TEXT) = w."二级ID" ORDER BY 1, 2, 4, 3)";
-
-void Write(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
+const QString kRows = NamedSitesSql("1, 2, 4, 3");
 
 struct Case {
     const char* name;
@@ -51,7 +42,7 @@ std::vector<Case> Cases() {
     return {
         {"ABrowsersFileGivesOneSitePerAddress",
          [](EngineCatalogue&, CAdoDatabase& store, const QDir& dir) {
-             Write(dir.filePath("b.html"), R"(<DL><p><DT><H3>Web</H3><DL><p>
+             WriteFile(dir.filePath("b.html"), R"(<DL><p><DT><H3>Web</H3><DL><p>
                  <DT><H3>Web</H3><DL><p><DT><H3>前端</H3><DL><p>
                    <DT><A HREF="https://fe.example/" TAGS="x">FE</A>
                    <HR><DT><A HREF="https://WWW.BAIDU.COM/">百度</A></DL><p></DL><p>
@@ -85,10 +76,10 @@ std::vector<Case> Cases() {
          kStart},
         {"AProfileImportsOnceAndIsRememberedThere",
          [](EngineCatalogue& catalogue, CAdoDatabase& store, const QDir& dir) {
-             Write(dir.filePath("chromium/Local State"),
-                   R"({"profile": {"last_used": "Default"}})");
-             Write(dir.filePath("chromium/Default/Bookmarks"),
-                   R"({"roots": {"bookmark_bar": {"type": "folder", "children": [
+             WriteFile(dir.filePath("chromium/Local State"),
+                       R"({"profile": {"last_used": "Default"}})");
+             WriteFile(dir.filePath("chromium/Default/Bookmarks"),
+                       R"({"roots": {"bookmark_bar": {"type": "folder", "children": [
                        {"type": "url", "name": "百度", "url": "https://www.baidu.com/"},
                        {"type": "url", "name": "新的", "url": "https://new.example/"},
                        {"type": "url", "name": "删掉的", "url": "https://gone.example/"}]}}})");

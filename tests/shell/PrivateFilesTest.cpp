@@ -13,6 +13,7 @@
 #include "store/AdoDatabase.h"
 #include "store/DataSource.h"
 #include "store/Settings.h"
+#include "tests/support/Files.h"
 #include "tests/support/Fixtures.h"
 
 namespace {
@@ -24,11 +25,6 @@ mode_t ModeOf(const QString& path) {
 
 void SetMode(const QString& path, mode_t mode) {
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
-}
-
-QByteArray Bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The umask most desktops run with, under which a file made without care is 0644.
@@ -71,7 +67,7 @@ TEST(PrivateFiles, NewFilesAreTheUsersAloneAndOldOnesKeepTheirMode) {
     SetMode(delivered.Path(), 0644);
     const QString data = root.filePath("share/Velqora/");
     SeedCatalogue(data, delivered.Path());
-    ASSERT_EQ(Bytes(CataloguePath(data)), Bytes(delivered.Path()));
+    ASSERT_EQ(FileBytes(CataloguePath(data)), FileBytes(delivered.Path()));
     const DailyBackupResult own = DailyBackupOf(data, QStringLiteral("PrivateOwn"));
     ASSERT_EQ(own.outcome, DailyBackupResult::Outcome::Written);
 
@@ -93,7 +89,7 @@ TEST(PrivateFiles, NewFilesAreTheUsersAloneAndOldOnesKeepTheirMode) {
     }
     const QString settingsFile = settings::Open().fileName();
     ASSERT_TRUE(settingsFile.startsWith(root.path())) << settingsFile.toStdString();
-    ASSERT_TRUE(Bytes(settingsFile).contains("PrivateShared"));
+    ASSERT_TRUE(FileBytes(settingsFile).contains("PrivateShared"));
 
     const struct {
         const char* what;
@@ -141,7 +137,7 @@ TEST(PrivateFiles, AnOldSettingsFileIsMadePrivateAtStartWhenItHoldsThePassword) 
             QSettings s = settings::Open();
             s.setValue(settings::kBrowserKey, "firefox");
         }
-        EXPECT_TRUE(Bytes(file).contains("firefox"));
+        EXPECT_TRUE(FileBytes(file).contains("firefox"));
         EXPECT_EQ(ModeOf(file), expected);
         EXPECT_EQ(StoreSettings::Load().password, password ? "secret" : "");
     }

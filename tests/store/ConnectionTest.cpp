@@ -12,16 +12,12 @@
 #include "store/DataSource.h"
 #include "store/Settings.h"
 #include "store/StoreNames.h"
+#include "tests/support/Files.h"
 #include "tests/support/Fixtures.h"
 
 namespace {
 
 const char kTwoChannels[] = R"(INSERT INTO "一级类" ("类名") VALUES ('甲'), ('乙');)";
-
-QByteArray FileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QStringList FolderEntries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,

@@ -11,6 +11,7 @@
 #include "store/AdoDatabase.h"
 #include "store/DataSource.h"
 #include "store/StoreNames.h"
+#include "tests/support/Files.h"
 #include "tests/support/Fixtures.h"
 
 namespace {
@@ -36,11 +37,6 @@ QStringList ReadOnlyRows(const QString& path, const QString& sql) {
     }
     sqlite3_close_v2(db);
     return rows;
-}
-
-QByteArray FileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Everything the program reads, through the store: channels, the sections of each channel

@@ -10,6 +10,7 @@
 #include "store/CatalogueBatch.h"
 #include "store/StoreNames.h"
 #include "store/StoreTransaction.h"
+#include "tests/support/Files.h"
 #include "tests/support/Fixtures.h"
 
 namespace {
@@ -24,11 +25,6 @@ INSERT INTO "网址大全" ("一级ID", "二级ID", "网站名称", "网址", "�
 const char kSites[] =
     R"(SELECT rowid, "一级ID", "二级ID", "网站名称", "网址", "点击率", typeof("点击率") )"
     R"(FROM "网址大全" ORDER BY rowid)";
-
-QByteArray FileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Makes the store's own connection fail an insert of a site of this name, without
 // touching the file: a temporary trigger lives in the connection's temp schema.

@@ -12,6 +12,7 @@
 #include "res/resource.h"
 #include "store/AdoDatabase.h"
 #include "tests/linkcheck/LoopbackHttp.h"
+#include "tests/support/Files.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/LinkCheckFixture.h"
 #include "tidy/LinkCheckDlg.h"
@@ -19,11 +20,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-QByteArray FileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 // Channel 在线 (1): a live site, a gone one, a refused port, a host that does not resolve, a
 // server that never answers, and a gone site whose name holds terminal commands. Channel 离线

@@ -12,6 +12,7 @@
 #include "platform/FileDialog.h"
 #include "res/resource.h"
 #include "store/Settings.h"
+#include "tests/support/Files.h"
 #include "tests/view/ViewFixture.h"
 
 namespace {
@@ -21,11 +22,6 @@ QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArra
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
     return file.fileName();
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QByteArray ManyLinks(int count) {
@@ -88,7 +84,7 @@ TEST_F(BookmarksFromTheFrame, ImportShowsItsFiguresAndKeepsTheSelectedSection) {
 TEST_F(BookmarksFromTheFrame, ALongImportShowsItsProgressAndItsCancelWritesNothing) {
     ShownFrame f;
     const QString file = WriteFile(m_dir, "many.html", ManyLinks(3000));
-    const QByteArray before = ReadFile(f.catalogue.Path());
+    const QByteArray before = FileBytes(f.catalogue.Path());
     PushFileDialogDriver([&](CFileDialog& dialog) { EXPECT_TRUE(dialog.ChooseFile(file)); });
     // The user presses the progress dialog's cancel button while the import runs.
     QString progressTitle, progressLabel;
@@ -109,19 +105,19 @@ TEST_F(BookmarksFromTheFrame, ALongImportShowsItsProgressAndItsCancelWritesNothi
     EXPECT_EQ(progressTitle, "导入书签");
     EXPECT_EQ(progressLabel, "正在导入书签...");
     EXPECT_EQ(f.messages.Texts(), QStringList({"导入书签|导入已取消，目录没有改变。"}));
-    EXPECT_EQ(ReadFile(f.catalogue.Path()), before);
+    EXPECT_EQ(FileBytes(f.catalogue.Path()), before);
     EXPECT_EQ(f.Tree()->topLevelItemCount(), 3);
 }
 
 TEST_F(BookmarksFromTheFrame, AFileWithoutBookmarksIsRefusedWithItsReason) {
     ShownFrame f;
     const QString file = WriteFile(m_dir, "empty.html", QByteArray());
-    const QByteArray before = ReadFile(f.catalogue.Path());
+    const QByteArray before = FileBytes(f.catalogue.Path());
     PushFileDialogDriver([&](CFileDialog& dialog) { EXPECT_TRUE(dialog.ChooseFile(file)); });
     Trigger(f, ID_IMPORT_BOOKMARKS);
     EXPECT_EQ(f.messages.Texts(),
               QStringList({"导入书签|" + file + " 不是书签文件：其中没有任何书签或文件夹。"}));
-    EXPECT_EQ(ReadFile(f.catalogue.Path()), before);
+    EXPECT_EQ(FileBytes(f.catalogue.Path()), before);
 }
 
 TEST_F(BookmarksFromTheFrame, ExportRefusesWhatIsNoBookmarkFileAndAsksBeforeItReplacesOne) {
@@ -138,7 +134,7 @@ TEST_F(BookmarksFromTheFrame, ExportRefusesWhatIsNoBookmarkFileAndAsksBeforeItRe
     };
 
     // Not asked whether to replace it: refused, as the catalogue itself is.
-    const QByteArray catalogue = ReadFile(f.catalogue.Path());
+    const QByteArray catalogue = FileBytes(f.catalogue.Path());
     for (const QString& path : {file, f.catalogue.Path()}) {
         f.messages.Clear();
         PushFileDialogDriver(choose(path));
@@ -146,8 +142,8 @@ TEST_F(BookmarksFromTheFrame, ExportRefusesWhatIsNoBookmarkFileAndAsksBeforeItRe
         EXPECT_EQ(f.messages.Texts(),
                   QStringList{"导出书签|导出失败：“" + path + "”不是书签文件，没有覆盖。"});
     }
-    EXPECT_EQ(ReadFile(file), "an older file, not bookmarks");
-    EXPECT_EQ(ReadFile(f.catalogue.Path()), catalogue);
+    EXPECT_EQ(FileBytes(file), "an older file, not bookmarks");
+    EXPECT_EQ(FileBytes(f.catalogue.Path()), catalogue);
 
     const QByteArray older = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<TITLE>older</TITLE>\n";
     WriteFile(m_dir, "bookmarks.html", older);
@@ -157,7 +153,7 @@ TEST_F(BookmarksFromTheFrame, ExportRefusesWhatIsNoBookmarkFileAndAsksBeforeItRe
     f.messages.Answer(IDNO);
     Trigger(f, ID_EXPORT_BOOKMARKS);
     EXPECT_EQ(f.messages.Texts(), QStringList{question});
-    EXPECT_EQ(ReadFile(file), older);
+    EXPECT_EQ(FileBytes(file), older);
 
     f.messages.Clear();
     PushFileDialogDriver(choose(file));
@@ -166,5 +162,5 @@ TEST_F(BookmarksFromTheFrame, ExportRefusesWhatIsNoBookmarkFileAndAsksBeforeItRe
     EXPECT_EQ(f.messages.Texts(),
               (QStringList{question, "导出书签|书签已导出到 " + file +
                                          "\n\n频道：3 个\n栏目：3 个\n网站：5 个"}));
-    EXPECT_TRUE(ReadFile(file).contains("<DT><A HREF=\"https://www.baidu.com/\""));
+    EXPECT_TRUE(FileBytes(file).contains("<DT><A HREF=\"https://www.baidu.com/\""));
 }
