@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -23,6 +28,19 @@ inline QStringList ListNames(const CLinvexView* view) {
     for (int row = 0; row < view->m_siteModel->Count(); ++row)
         names.append(view->m_siteModel->RowText(row));
     return names;
+}
+
+// A drag over and a drop onto a point of a widget, as a user's drag ends; whether the widget
+// took the drop (false at once when the drag is refused).
+inline bool DropOn(QWidget* target, const QPoint& point, QMimeData* mime) {
+    QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(point, Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &move);
+    if (!move.isAccepted()) return false;
+    QDropEvent drop(QPointF(point), Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
 }
 
 // The main frame on a catalogue of the test's own, shown (offscreen) at a fixed size, with its

@@ -3,8 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QStatusBar>
@@ -51,17 +49,6 @@ protected:
     QWidget* List() { return m_view->m_list; }
     QPoint CellCentre(int row) {
         return m_view->m_list->visualRect(m_view->m_siteModel->index(row)).center();
-    }
-    // Sends a drag over and a drop onto a widget's point with the data.
-    static bool DropOn(QWidget* target, const QPoint& point, QMimeData* mime) {
-        QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, {});
-        QApplication::sendEvent(target, &enter);
-        QDragMoveEvent move(point, Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, {});
-        QApplication::sendEvent(target, &move);
-        if (!move.isAccepted()) return false;
-        QDropEvent drop(QPointF(point), Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, {});
-        QApplication::sendEvent(target, &drop);
-        return drop.isAccepted();
     }
     QPoint SectionPoint(int channel, int section) {
         return Tree().visualItemRect(Tree().topLevelItem(channel)->child(section)).center();

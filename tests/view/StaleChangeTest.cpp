@@ -3,8 +3,6 @@
 // read again, never the change it did not make, and says so in the status bar; when the
 // record is there, the tree item or list row changes in place.
 #include <QApplication>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QMimeData>
@@ -35,18 +33,6 @@ QStringList CatalogueRows(const ShownFrame& shown) {
     return shown.catalogue.Rows(R"(SELECT 'channel', * FROM "一级类" ORDER BY rowid)") +
            shown.catalogue.Rows(R"(SELECT 'section', * FROM "二级类" ORDER BY rowid)") +
            shown.catalogue.Rows(R"(SELECT 'site', * FROM "网址大全" ORDER BY rowid)");
-}
-
-// A drag over and a drop onto a point of a widget, as a user's drag ends.
-bool DropOn(QWidget* target, const QPoint& point, QMimeData* mime) {
-    QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, {});
-    QApplication::sendEvent(target, &enter);
-    QDragMoveEvent move(point, Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, {});
-    QApplication::sendEvent(target, &move);
-    if (!move.isAccepted()) return false;
-    QDropEvent drop(QPointF(point), Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, {});
-    QApplication::sendEvent(target, &drop);
-    return drop.isAccepted();
 }
 
 void SelectRow(const ShownFrame& shown, int row) {
