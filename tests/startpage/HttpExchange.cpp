@@ -1,6 +1,7 @@
 #include "HttpExchange.h"
 
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -10,6 +11,7 @@
 #include <QTest>
 #include <atomic>
 #include <thread>
+#include <vector>
 
 QByteArray HttpReply::Header(const QByteArray& name) const {
     for (const QByteArray& line : head.split('\n')) {
@@ -97,4 +99,20 @@ QByteArray Request(quint16 port, const QByteArray& path, const QByteArray& metho
         method + ' ' + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\n";
     for (const QByteArray& line : extraHeaders) request += line + "\r\n";
     return request + "Connection: close\r\n\r\n";
+}
+
+int RedirectsFromClientsAtOnce(quint16 port, const QByteArray& request, int clients, int perClient,
+                               int timeoutMs) {
+    std::atomic<int> redirected{0};
+    std::atomic<int> finished{0};
+    std::vector<std::thread> threads;
+    for (int c = 0; c < clients; ++c)
+        threads.emplace_back([&] {
+            for (int i = 0; i < perClient; ++i)
+                if (Exchange(port, request).status == 302) ++redirected;
+            ++finished;
+        });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finished.load() == clients; }, timeoutMs));
+    for (std::thread& thread : threads) thread.join();
+    return redirected.load();
 }

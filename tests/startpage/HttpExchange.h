@@ -24,3 +24,9 @@ HttpReply ExchangeServed(quint16 port, const QByteArray& request, bool ipv6 = fa
 // "GET <path> HTTP/1.1" with the Host of the port and any further header lines.
 QByteArray Request(quint16 port, const QByteArray& path, const QByteArray& method = "GET",
                    const QList<QByteArray>& extraHeaders = {});
+
+// The request sent by clients threads at once, each perClient times one after the other,
+// while this thread's event loop keeps running; how many of the answers were redirects (302).
+// A failure of the test when they are not all done within timeoutMs.
+int RedirectsFromClientsAtOnce(quint16 port, const QByteArray& request, int clients, int perClient,
+                               int timeoutMs);

@@ -1,6 +1,4 @@
 #include <QTcpSocket>
-#include <atomic>
-#include <thread>
 #include <vector>
 
 #include "startpage/StartPageContent.h"
@@ -167,18 +165,7 @@ TEST_F(ProtocolTest, AnAddressTheProgramWouldNotOpenIsNotRedirected) {
 TEST_F(ProtocolTest, EightClientsAtOnceCountEveryOneOfTheirClicks) {
     const QByteArray request = Request(
         port, Path(GoPath(Row(QStringLiteral("百度")), QStringLiteral("https://www.baidu.com/"))));
-    std::atomic<int> redirected{0};
-    std::atomic<int> finished{0};
-    std::vector<std::thread> clients;
-    for (int c = 0; c < 8; ++c)
-        clients.emplace_back([&] {
-            for (int i = 0; i < 500; ++i)
-                if (Exchange(port, request).status == 302) ++redirected;
-            ++finished;
-        });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return finished.load() == 8; }, 240'000));
-    for (std::thread& client : clients) client.join();
-    EXPECT_EQ(redirected.load(), 4000);
+    EXPECT_EQ(RedirectsFromClientsAtOnce(port, request, 8, 500, 240'000), 4000);
     EXPECT_EQ(Clicks(QStringLiteral("百度")), 5 + 4000);
 }
 

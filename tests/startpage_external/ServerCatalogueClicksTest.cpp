@@ -2,11 +2,6 @@
 // at once are all counted, as on a file (whose run is in the start page's own suite).
 #include <gtest/gtest.h>
 
-#include <QTest>
-#include <atomic>
-#include <thread>
-#include <vector>
-
 #include "find/QuickFindCatalogue.h"
 #include "startpage/StartPageContent.h"
 #include "startpage/StartPageServer.h"
@@ -41,18 +36,7 @@ TEST(StartPageOnServer, EightClientsTimesFiveHundredGoRequestsCountExactlyFourTh
         Request(port, "/0123456789abcdef0123456789abcdef/" +
                           startpage::GoLink(row, u"https://www.baidu.com/").toUtf8());
 
-    std::atomic<int> redirected{0};
-    std::atomic<int> finished{0};
-    std::vector<std::thread> clients;
-    for (int c = 0; c < 8; ++c)
-        clients.emplace_back([&] {
-            for (int i = 0; i < 500; ++i)
-                if (Exchange(port, request).status == 302) ++redirected;
-            ++finished;
-        });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return finished.load() == 8; }, 600'000));
-    for (std::thread& client : clients) client.join();
-    EXPECT_EQ(redirected.load(), 4000);
+    EXPECT_EQ(RedirectsFromClientsAtOnce(port, request, 8, 500, 600'000), 4000);
     EXPECT_EQ(catalogue.Scalar(QStringLiteral(
                   "SELECT \"点击率\" FROM \"网址大全\" WHERE \"网站名称\" = '百度'")),
               QStringLiteral("4005"));
