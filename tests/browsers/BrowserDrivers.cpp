@@ -223,6 +223,32 @@ QJsonValue FirefoxSession::Run(const QString& script, QString& error) {
     return result;
 }
 
+QStringList HeadlessChromiumArguments(const QString& userDataFolder) {
+    QStringList arguments = {"--headless",
+                             "--disable-gpu",
+                             "--no-first-run",
+                             "--disable-background-networking",
+                             "--disable-component-update",
+                             "--disable-sync",
+                             "--disable-default-apps",
+                             "--no-default-browser-check",
+                             "--password-store=basic",
+                             "--host-resolver-rules=MAP * ~NOTFOUND , EXCLUDE 127.0.0.1",
+                             "--user-data-dir=" + userDataFolder};
+#ifdef __linux__
+    if (geteuid() == 0) arguments.prepend("--no-sandbox");
+#endif
+    return arguments;
+}
+
+void EndBrowser(QProcess& browser) {
+    browser.terminate();
+    if (!browser.waitForFinished(15000)) {
+        browser.kill();
+        browser.waitForFinished(5000);
+    }
+}
+
 bool RunToOk(FirefoxSession& firefox, const QString& script, QString& error) {
     const QJsonValue value = firefox.Run(script, error);
     if (value.toString() == QLatin1String("ok")) return true;
@@ -340,27 +366,14 @@ bool RunChromium(const QString& userDataFolder, const QString& script, QString& 
     chromium.setProcessEnvironment(BrowserEnvironment(home));
     chromium.setStandardOutputFile(QProcess::nullDevice());
     chromium.setStandardErrorFile(QProcess::nullDevice());
-    QStringList arguments = {
-        "--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-        "--disable-component-update", "--disable-sync", "--disable-default-apps",
-        "--no-default-browser-check", "--password-store=basic",
-        // Names resolve to nothing: nothing but the report to loopback leaves the browser.
-        "--host-resolver-rules=MAP * ~NOTFOUND , EXCLUDE 127.0.0.1",
-        "--user-data-dir=" + userDataFolder, "--load-extension=" + extension};
+    // Names resolve to nothing: nothing but the report to loopback leaves the browser.
+    QStringList arguments = HeadlessChromiumArguments(userDataFolder);
+    arguments << "--load-extension=" + extension;
     // Without it the browser would open the profile used last.
     arguments << "--profile-directory=" + QDir(profile).dirName();
-#ifdef __linux__
-    if (geteuid() == 0) arguments.prepend("--no-sandbox");
-#endif
     arguments << "about:blank";
     chromium.start("chromium", arguments);
-    auto stop = [&] {
-        chromium.terminate();
-        if (!chromium.waitForFinished(15000)) {
-            chromium.kill();
-            chromium.waitForFinished(5000);
-        }
-    };
+    auto stop = [&] { EndBrowser(chromium); };
     if (!chromium.waitForStarted(kStartTimeoutMs)) {
         error = "chromium did not start: " + chromium.errorString();
         return false;

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
@@ -75,6 +76,14 @@ bool BuildFirefoxProfile(const QString& profileFolder, const QString& home, cons
 //   separator(parentGuid)                   visit(url, count)  (count visits in the past)
 //   roots.menu / roots.toolbar / roots.unfiled / roots.mobile
 extern const char* const kPlacesHelpers;
+
+// The arguments that keep a headless Chromium to this machine and to itself: its own user-data
+// folder, no first-run pages, background traffic or default apps, every name but 127.0.0.1
+// resolving to nothing (and no sandbox when run as root). The page or pages to open follow.
+QStringList HeadlessChromiumArguments(const QString& userDataFolder);
+
+// Ends a browser the test started: asked first, killed when it does not end.
+void EndBrowser(QProcess& browser);
 
 // Writes bookmarks and visits into a Chromium user-data folder by running the script in a
 // service worker of an unpacked extension (bookmarks and history permissions) with these

@@ -128,9 +128,7 @@ bool RunFirefox(const QString& home, const QStringList& arguments, const QString
         firefox.waitForFinished(200);
     }
     const bool done = firefox.state() == QProcess::NotRunning || QFileInfo::exists(awaited);
-    firefox.terminate();
-    if (!firefox.waitForFinished(15000)) firefox.kill();
-    firefox.waitForFinished(5000);
+    EndBrowser(firefox);
     return done;
 }
 

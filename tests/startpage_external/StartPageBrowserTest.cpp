@@ -2,7 +2,6 @@
 // the page's own find field and follows a link to a loopback site, counted once; chromium
 // headless loads the page and follows a /go/ link; the page is looked at in screenshots.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -191,20 +190,11 @@ TEST(ChromiumStartPage, IsLookedAtAt400PixelsLightAndDark) {
         chromium.setProcessEnvironment(BrowserEnvironment(dir.filePath(QStringLiteral("home"))));
         chromium.setStandardOutputFile(QProcess::nullDevice());
         chromium.setStandardErrorFile(QProcess::nullDevice());
-        QStringList arguments = {"--headless",
-                                 "--disable-gpu",
-                                 "--no-first-run",
-                                 "--disable-background-networking",
-                                 "--disable-component-update",
-                                 "--disable-sync",
-                                 "--hide-scrollbars",
-                                 "--host-resolver-rules=MAP * ~NOTFOUND , EXCLUDE 127.0.0.1",
-                                 "--user-data-dir=" + dir.filePath(QStringLiteral("data")),
-                                 "--window-size=400,900",
-                                 "--screenshot=" + file,
-                                 served.PageUrl()};
+        QStringList arguments = HeadlessChromiumArguments(dir.filePath(QStringLiteral("data")));
+        arguments << "--hide-scrollbars"
+                  << "--window-size=400,900"
+                  << "--screenshot=" + file << served.PageUrl();
         if (dark) arguments.prepend("--force-dark-mode");
-        if (geteuid() == 0) arguments.prepend("--no-sandbox");
         chromium.start(QStringLiteral("chromium"), arguments);
         if (!chromium.waitForFinished(60000)) {
             chromium.kill();
@@ -241,31 +231,15 @@ TEST(ChromiumStartPage, LoadsThePageAndFollowsAGoLink) {
     chromium.setProcessEnvironment(BrowserEnvironment(dir.filePath(QStringLiteral("home"))));
     chromium.setStandardOutputFile(QProcess::nullDevice());
     chromium.setStandardErrorFile(QProcess::nullDevice());
-    QStringList arguments = {"--headless",
-                             "--disable-gpu",
-                             "--no-first-run",
-                             "--disable-background-networking",
-                             "--disable-component-update",
-                             "--disable-sync",
-                             "--disable-default-apps",
-                             "--no-default-browser-check",
-                             "--password-store=basic",
-                             "--host-resolver-rules=MAP * ~NOTFOUND , EXCLUDE 127.0.0.1",
-                             "--user-data-dir=" + dir.filePath(QStringLiteral("data")),
-                             "--load-extension=" + extension,
-                             served.PageUrl()};
-    if (geteuid() == 0) arguments.prepend("--no-sandbox");
+    QStringList arguments = HeadlessChromiumArguments(dir.filePath(QStringLiteral("data")));
+    arguments << "--load-extension=" + extension << served.PageUrl();
     chromium.start(QStringLiteral("chromium"), arguments);
     ASSERT_TRUE(chromium.waitForStarted(30000));
     const QDeadlineTimer arrival(60000);
     while (!arrival.hasExpired() && !Arrived(site) && chromium.state() != QProcess::NotRunning)
         QThread::msleep(100);
     const bool arrived = Arrived(site);
-    chromium.terminate();
-    if (!chromium.waitForFinished(15000)) {
-        chromium.kill();
-        chromium.waitForFinished(5000);
-    }
+    EndBrowser(chromium);
     EXPECT_TRUE(arrived);
     bool fromChromium = false;
     for (const QByteArray& request : site.Requests())
