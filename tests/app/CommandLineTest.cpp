@@ -11,6 +11,7 @@
 #include "store/AdoDatabase.h"
 #include "store/Settings.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/ProgramRun.h"
 
 namespace {
 
@@ -168,17 +169,11 @@ TEST(CommandContext, AServerThatCannotBeReachedIsNamedWithItsDatabase) {
     qunsetenv("LINVEX_HOME");
 }
 
-struct ProgramResult {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// The real program, with the given environment changes (an empty value removes a variable).
-ProgramResult RunProgram(const QStringList& arguments,
-                         const QList<QPair<QString, QString>>& env = {}) {
+// The real program in a folder of its own, with the given environment changes (an empty value
+// removes a variable).
+ProgramRun RunProgramWith(const QStringList& arguments,
+                          const QList<QPair<QString, QString>>& env = {}) {
     QTemporaryDir home;
-    QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("LINVEX_HOME", home.path());
     environment.insert("XDG_CONFIG_HOME", home.path());
@@ -189,23 +184,11 @@ ProgramResult RunProgram(const QStringList& arguments,
         else
             environment.insert(name, value);
     }
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(LINVEX_BIN_DIR "/linvex"), arguments);
-    ProgramResult run;
-    if (!program.waitForFinished(30000)) {
-        program.kill();
-        program.waitForFinished();
-        run.err = QStringLiteral("did not end");
-        return run;
-    }
-    run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -2;
-    run.out = QString::fromUtf8(program.readAllStandardOutput());
-    run.err = QString::fromUtf8(program.readAllStandardError());
-    return run;
+    return RunProgram(arguments, environment);
 }
 
 TEST(Program, HelpListsEveryOptionInChinese) {
-    const ProgramResult run = RunProgram({"--help"}, {{"QT_QPA_PLATFORM", ""}, {"DISPLAY", ""}});
+    const ProgramRun run = RunProgramWith({"--help"}, {{"QT_QPA_PLATFORM", ""}, {"DISPLAY", ""}});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.startsWith("用法：linvex [选项]")) << run.out.toStdString();
     for (const char* option :
@@ -217,7 +200,8 @@ TEST(Program, HelpListsEveryOptionInChinese) {
 }
 
 TEST(Program, VersionPrintsTheProgramAndItsVersion) {
-    const ProgramResult run = RunProgram({"--version"}, {{"QT_QPA_PLATFORM", ""}, {"DISPLAY", ""}});
+    const ProgramRun run =
+        RunProgramWith({"--version"}, {{"QT_QPA_PLATFORM", ""}, {"DISPLAY", ""}});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, "Velqora 5.0\n");
 }
@@ -226,7 +210,8 @@ TEST(Program, UsageErrorsPrintTheUsageOnStandardErrorAndExitTwo) {
     for (const QStringList& arguments :
          {QStringList{"--frobnicate"}, QStringList{"--check-links", "--section", "x"},
           QStringList{"--profile", "/p"}, QStringList{"stray"}}) {
-        const ProgramResult run = RunProgram(arguments, {{"QT_QPA_PLATFORM", ""}, {"DISPLAY", ""}});
+        const ProgramRun run =
+            RunProgramWith(arguments, {{"QT_QPA_PLATFORM", ""}, {"DISPLAY", ""}});
         EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString();
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_TRUE(run.err.startsWith("linvex: ")) << run.err.toStdString();
@@ -237,7 +222,7 @@ TEST(Program, UsageErrorsPrintTheUsageOnStandardErrorAndExitTwo) {
 TEST(Program, WindowWithoutDisplayEndsWithOneClearLine) {
     for (const QString& platform : {QString(), QStringLiteral("xcb"), QStringLiteral("wayland"),
                                     QStringLiteral("wayland-egl;xcb")}) {
-        const ProgramResult run = RunProgram(
+        const ProgramRun run = RunProgramWith(
             {}, {{"QT_QPA_PLATFORM", platform}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
         EXPECT_EQ(run.exitCode, 1) << platform.toStdString() << run.err.toStdString();
         EXPECT_EQ(run.err, "无法连接到图形界面（DISPLAY/WAYLAND_DISPLAY 未设置）\n")

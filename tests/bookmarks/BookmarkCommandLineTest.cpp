@@ -11,13 +11,10 @@ namespace {
 // The real program on the catalogue of a program folder, without a display.
 ProgramRun RunLinvex(const QString& appDir, const QStringList& arguments) {
     QTemporaryDir settings;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = EnvironmentWithoutDisplay();
     environment.insert("LINVEX_HOME", appDir);
     environment.insert("XDG_CONFIG_HOME", settings.path());
     environment.insert("XDG_RUNTIME_DIR", settings.path());
-    environment.remove("QT_QPA_PLATFORM");
-    environment.remove("DISPLAY");
-    environment.remove("WAYLAND_DISPLAY");
     return RunProgram(arguments, environment);
 }
 

@@ -16,13 +16,11 @@ namespace {
 // The program itself, without a display, on the catalogue and under the HOME of the test.
 ProgramRun RunLinvex(const QStringList& arguments, const TempCatalogue& catalogue,
                      const QString& home) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = EnvironmentWithoutDisplay();
     environment.insert("LINVEX_HOME", catalogue.AppDir());
     environment.insert("HOME", home);
     environment.insert("XDG_CONFIG_HOME", home + "/.config");
     environment.insert("XDG_RUNTIME_DIR", home);
-    environment.remove("QT_QPA_PLATFORM");
-    environment.remove("DISPLAY");
     return RunProgram(arguments, environment);
 }
 

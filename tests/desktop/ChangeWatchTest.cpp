@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "app/ChangeWatch.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/Wait.h"
 #include "tests/view/ViewFixture.h"
 
@@ -65,12 +66,9 @@ TEST(ChangeWatch, AnImportOnTheCommandLineShowsInTheRunningWindow) {
 )");
     }
     QProcess import;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = EnvironmentWithoutDisplay();
     env.insert("LINVEX_HOME", f.catalogue.AppDir());
     env.insert("XDG_CONFIG_HOME", work.path());
-    env.remove("QT_QPA_PLATFORM");
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
     import.setProcessEnvironment(env);
     import.start(QStringLiteral(LINVEX_BIN_DIR "/linvex"), {"--import-bookmarks", file});
     ASSERT_TRUE(import.waitForFinished(30000));

@@ -31,6 +31,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ProfileFiles.h"
+#include "tests/support/ProgramRun.h"
 
 using namespace browsers;
 
@@ -367,14 +368,12 @@ namespace {
 class ImportRun {
 public:
     ImportRun(const QString& home, const QString& appDir) {
-        m_environment = QProcessEnvironment::systemEnvironment();
+        m_environment = EnvironmentWithoutDisplay();
         m_environment.insert("LINVEX_HOME", appDir);
         m_environment.insert("HOME", home);
         m_environment.insert("XDG_CONFIG_HOME", home + "/.config");
         m_environment.insert("XDG_RUNTIME_DIR", home);
         m_environment.insert("XDG_CACHE_HOME", home + "/cache");
-        m_environment.remove("QT_QPA_PLATFORM");
-        m_environment.remove("DISPLAY");
     }
 
     // Starts the import and waits until the copy of places.sqlite is being made.

@@ -35,8 +35,6 @@ protected:
         for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "HOME"})
             environment.insert(QString::fromUtf8(name), home.path());
         environment.insert(QStringLiteral("LINVEX_HOME"), catalogue.AppDir());
-        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-            environment.remove(QString::fromUtf8(name));
     }
     void WriteSettings(quint16 port) {
         QSettings s(QDir(home.path())
@@ -56,7 +54,7 @@ protected:
         "INSERT INTO \"一级类\" VALUES (1, '常用'); INSERT INTO \"二级类\" VALUES (1, '门户', '1');"
         "INSERT INTO \"网址大全\" VALUES ('1', '1', '新浪', 'https://www.sina.com.cn/', 12);")};
     QTemporaryDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = EnvironmentWithoutDisplay();
 };
 
 TEST_F(ServeMode, ServesWithoutADisplayUntilSigtermAndIsKnownAsThisCataloguesServer) {

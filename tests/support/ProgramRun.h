@@ -11,6 +11,15 @@ struct ProgramRun {
     QString err;
 };
 
+// This process's environment for the program without a display, as a terminal without a
+// desktop gives it: no platform plugin asked for, no X or Wayland display.
+inline QProcessEnvironment EnvironmentWithoutDisplay() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(QString::fromUtf8(name));
+    return environment;
+}
+
 // Runs build/bin/linvex with the arguments under the environment, for at most a minute.
 inline ProgramRun RunProgram(const QStringList& arguments, const QProcessEnvironment& environment) {
     QProcess program;
