@@ -4,8 +4,7 @@
 #include <QCommandLineParser>
 #include <vector>
 
-#include "res/CommandLineTexts.h"
-#include "res/StartPageTexts.h"
+#include "res/Strings.h"
 #include "text/OutsideText.h"
 
 namespace {
@@ -14,26 +13,28 @@ namespace {
 struct OptionSpec {
     const char* shortName;  // empty: none
     const char* name;
-    const char* valueName;  // empty: a switch
-    const char* description;
+    int valueName;  // 0: a switch
+    int description;
     CommandMode mode;  // Window: no mode of its own
 };
 
 const std::vector<OptionSpec>& Options() {
-    using namespace cmdtext;
     static const std::vector<OptionSpec> options = {
-        {"h", "help", "", kHelp, CommandMode::Window},
-        {"v", "version", "", kVersionOption, CommandMode::Window},
-        {"", "import-bookmarks", kFileValue, kImportBookmarks, CommandMode::ImportBookmarks},
-        {"", "export-bookmarks", kFileValue, kExportBookmarks, CommandMode::ExportBookmarks},
-        {"", "import-browser", kBrowserValue, kImportBrowser, CommandMode::ImportBrowser},
-        {"", "profile", kFolderValue, kProfile, CommandMode::Window},
-        {"", "check-links", "", kCheckLinks, CommandMode::CheckLinks},
-        {"", "channel", kChannelValue, kChannel, CommandMode::Window},
-        {"", "section", kSectionValue, kSection, CommandMode::Window},
-        {"", "init-server", "", kInitServer, CommandMode::InitServer},
-        {"", "open", kAddressValue, kOpen, CommandMode::OpenAddress},
-        {"", "serve", "", starttext::kServeOption, CommandMode::Serve},
+        {"h", "help", 0, IDS_CMD_HELP, CommandMode::Window},
+        {"v", "version", 0, IDS_CMD_VERSION_OPTION, CommandMode::Window},
+        {"", "import-bookmarks", IDS_CMD_FILE_VALUE, IDS_CMD_IMPORT_BOOKMARKS,
+         CommandMode::ImportBookmarks},
+        {"", "export-bookmarks", IDS_CMD_FILE_VALUE, IDS_CMD_EXPORT_BOOKMARKS,
+         CommandMode::ExportBookmarks},
+        {"", "import-browser", IDS_CMD_BROWSER_VALUE, IDS_CMD_IMPORT_BROWSER,
+         CommandMode::ImportBrowser},
+        {"", "profile", IDS_CMD_FOLDER_VALUE, IDS_CMD_PROFILE, CommandMode::Window},
+        {"", "check-links", 0, IDS_CMD_CHECK_LINKS, CommandMode::CheckLinks},
+        {"", "channel", IDS_CMD_CHANNEL_VALUE, IDS_CMD_CHANNEL, CommandMode::Window},
+        {"", "section", IDS_CMD_SECTION_VALUE, IDS_CMD_SECTION, CommandMode::Window},
+        {"", "init-server", 0, IDS_CMD_INIT_SERVER, CommandMode::InitServer},
+        {"", "open", IDS_CMD_ADDRESS_VALUE, IDS_CMD_OPEN, CommandMode::OpenAddress},
+        {"", "serve", 0, IDS_START_PAGE_SERVE_OPTION, CommandMode::Serve},
     };
     return options;
 }
@@ -48,7 +49,7 @@ QString NamesOf(const OptionSpec& spec) {
     QString names = *spec.shortName ? Dashed(Text(spec.shortName)) + QStringLiteral(", ")
                                     : QStringLiteral("    ");
     names += Dashed(Text(spec.name));
-    if (*spec.valueName) names += QStringLiteral(" <%1>").arg(Text(spec.valueName));
+    if (spec.valueName) names += QStringLiteral(" <%1>").arg(LoadResString(spec.valueName));
     return names;
 }
 
@@ -67,11 +68,12 @@ QString QuotedPart(const QString& text) {
 }
 
 // The arguments as given, for printing: their control characters escaped.
-QString Fill(const char* format, const QString& a) {
-    return Text(format).arg(OutsideText::EscapeControls(a));
+QString Fill(int format, const QString& a) {
+    return LoadResString(format).arg(OutsideText::EscapeControls(a));
 }
-QString Fill(const char* format, const QString& a, const QString& b) {
-    return Text(format).arg(OutsideText::EscapeControls(a), OutsideText::EscapeControls(b));
+QString Fill(int format, const QString& a, const QString& b) {
+    return LoadResString(format).arg(OutsideText::EscapeControls(a),
+                                     OutsideText::EscapeControls(b));
 }
 
 }  // namespace
@@ -89,13 +91,13 @@ QString HelpText(const QString& programName) {
         names.append(NamesOf(spec));
         width = qMax(width, DisplayWidth(names.last()));
     }
-    QString help = Fill(cmdtext::kUsage, programName) + QStringLiteral("\n") +
-                   Text(cmdtext::kDescription) + QStringLiteral("\n\n") +
-                   Text(cmdtext::kOptionsHeading) + QStringLiteral("\n");
+    QString help = Fill(IDS_CMD_USAGE, programName) + QStringLiteral("\n") +
+                   LoadResString(IDS_CMD_DESCRIPTION) + QStringLiteral("\n\n") +
+                   LoadResString(IDS_CMD_OPTIONS_HEADING) + QStringLiteral("\n");
     for (int i = 0; i < int(Options().size()); ++i) {
         help += QStringLiteral("  ") + names[i] +
                 QString(width - DisplayWidth(names[i]) + 2, QLatin1Char(' ')) +
-                Text(Options()[i].description) + QStringLiteral("\n");
+                LoadResString(Options()[i].description) + QStringLiteral("\n");
     }
     return help;
 }
@@ -106,7 +108,8 @@ ParseResult ParseCommandLine(const QStringList& arguments, CommandLine* line, QS
         QStringList names;
         if (*spec.shortName) names.append(Text(spec.shortName));
         names.append(Text(spec.name));
-        parser.addOption(QCommandLineOption(names, Text(spec.description), Text(spec.valueName)));
+        parser.addOption(QCommandLineOption(names, LoadResString(spec.description),
+                                            LoadResString(spec.valueName)));
     }
 
     auto fail = [error](const QString& reason) {
@@ -115,27 +118,27 @@ ParseResult ParseCommandLine(const QStringList& arguments, CommandLine* line, QS
     };
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
-        if (!unknown.isEmpty()) return fail(Fill(cmdtext::kUnknownOption, Dashed(unknown.first())));
+        if (!unknown.isEmpty()) return fail(Fill(IDS_CMD_UNKNOWN_OPTION, Dashed(unknown.first())));
         const QString reason = parser.errorText();
         const QString option = QuotedPart(reason);
         if (reason.startsWith(QLatin1String("Missing")))
-            return fail(Fill(cmdtext::kMissingValue, option));
+            return fail(Fill(IDS_CMD_MISSING_VALUE, option));
         if (reason.startsWith(QLatin1String("Unexpected")))
-            return fail(Fill(cmdtext::kUnexpectedValue, option));
+            return fail(Fill(IDS_CMD_UNEXPECTED_VALUE, option));
         return fail(reason);
     }
     if (parser.isSet(QStringLiteral("help"))) return ParseResult::Help;
     if (parser.isSet(QStringLiteral("version"))) return ParseResult::Version;
     if (!parser.positionalArguments().isEmpty())
-        return fail(Fill(cmdtext::kExtraArgument, parser.positionalArguments().first()));
+        return fail(Fill(IDS_CMD_EXTRA_ARGUMENT, parser.positionalArguments().first()));
 
     // Each option once; a value option with a value that is not empty.
     const QStringList given = parser.optionNames();
     for (const OptionSpec& spec : Options()) {
         const QString name = Text(spec.name);
-        if (given.count(name) > 1) return fail(Fill(cmdtext::kRepeatedOption, Dashed(name)));
-        if (*spec.valueName && parser.isSet(name) && parser.value(name).isEmpty())
-            return fail(Fill(cmdtext::kMissingValue, Dashed(name)));
+        if (given.count(name) > 1) return fail(Fill(IDS_CMD_REPEATED_OPTION, Dashed(name)));
+        if (spec.valueName && parser.isSet(name) && parser.value(name).isEmpty())
+            return fail(Fill(IDS_CMD_MISSING_VALUE, Dashed(name)));
     }
 
     // One mode at most, named in the order given.
@@ -145,10 +148,10 @@ ParseResult ParseCommandLine(const QStringList& arguments, CommandLine* line, QS
         for (const OptionSpec& spec : Options()) {
             if (name != Text(spec.name) || spec.mode == CommandMode::Window) continue;
             if (result.mode != CommandMode::Window)
-                return fail(Fill(cmdtext::kTwoModes, Dashed(modeName), Dashed(name)));
+                return fail(Fill(IDS_CMD_TWO_MODES, Dashed(modeName), Dashed(name)));
             result.mode = spec.mode;
             modeName = name;
-            if (*spec.valueName) result.value = parser.value(name);
+            if (spec.valueName) result.value = parser.value(name);
         }
     }
 
@@ -159,14 +162,14 @@ ParseResult ParseCommandLine(const QStringList& arguments, CommandLine* line, QS
     if (result.mode == CommandMode::OpenAddress)
         result.value = OutsideText::CleanAddress(result.value);
     if (parser.isSet(QStringLiteral("profile")) && result.mode != CommandMode::ImportBrowser)
-        return fail(Fill(cmdtext::kNeedsOption, QStringLiteral("--profile"),
+        return fail(Fill(IDS_CMD_NEEDS_OPTION, QStringLiteral("--profile"),
                          ModeOption(CommandMode::ImportBrowser)));
     if (parser.isSet(QStringLiteral("channel")) && result.mode != CommandMode::CheckLinks)
-        return fail(Fill(cmdtext::kNeedsOption, QStringLiteral("--channel"),
+        return fail(Fill(IDS_CMD_NEEDS_OPTION, QStringLiteral("--channel"),
                          ModeOption(CommandMode::CheckLinks)));
     if (parser.isSet(QStringLiteral("section")) && !parser.isSet(QStringLiteral("channel")))
         return fail(
-            Fill(cmdtext::kNeedsOption, QStringLiteral("--section"), QStringLiteral("--channel")));
+            Fill(IDS_CMD_NEEDS_OPTION, QStringLiteral("--section"), QStringLiteral("--channel")));
 
     if (line) *line = result;
     return ParseResult::Run;

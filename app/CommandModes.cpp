@@ -4,7 +4,7 @@
 #include "bookmarks/BookmarkCommands.h"
 #include "browsers/BrowserImport.h"
 #include "icons/SiteIcons.h"
-#include "res/CommandLineTexts.h"
+#include "res/Strings.h"
 #include "shell/ProgramFolder.h"
 #include "startpage/ServeCommand.h"
 #include "store/AdoDatabase.h"
@@ -27,11 +27,11 @@ CAdoDatabase* CommandContext::Store() {
     using OutsideText::EscapeControls;
     QString server, database;
     if (ProgramServer(&server, &database))
-        err << QString::fromUtf8(cmdtext::kServerUnavailable)
+        err << LoadResString(IDS_CMD_SERVER_UNAVAILABLE)
                    .arg(EscapeControls(server), EscapeControls(database))
             << Qt::endl;
     else
-        err << QString::fromUtf8(cmdtext::kCatalogueUnavailable).arg(EscapeControls(DatabasePath()))
+        err << LoadResString(IDS_CMD_CATALOGUE_UNAVAILABLE).arg(EscapeControls(DatabasePath()))
             << Qt::endl;
     return nullptr;
 }
@@ -42,8 +42,7 @@ using ModeRunner = int (*)(const CommandLine& line, CommandContext& context);
 
 // A mode whose feature this build does not carry.
 int RunUnavailable(const CommandLine& line, CommandContext& context) {
-    context.err << QString::fromUtf8(cmdtext::kModeUnavailable).arg(ModeOption(line.mode))
-                << Qt::endl;
+    context.err << LoadResString(IDS_CMD_MODE_UNAVAILABLE).arg(ModeOption(line.mode)) << Qt::endl;
     return 1;
 }
 

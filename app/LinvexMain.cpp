@@ -21,7 +21,7 @@
 #include "browsers/CopyFolder.h"
 #include "maintenance/DailyBackup.h"
 #include "platform/TerminationSignals.h"
-#include "res/CommandLineTexts.h"
+#include "res/Strings.h"
 #include "shell/LinvexApp.h"
 #include "shell/MainFrame.h"
 #include "shell/ProgramFolder.h"
@@ -44,7 +44,7 @@ int RunWithoutWindow(int argc, char** argv, const CommandLine& line) {
     QTextStream err(stderr);
     // No one to show a box to: the store's failures go to standard error.
     SetStoreReporter([&err](const QString& title, const QString& text) {
-        err << QString::fromUtf8(cmdtext::kStoreFailure)
+        err << LoadResString(IDS_CMD_STORE_FAILURE)
                    .arg(OutsideText::EscapeControls(title), OutsideText::EscapeControls(text))
             << Qt::endl;
     });
@@ -120,10 +120,10 @@ int LinvexMain(int argc, char** argv) {
             QTextStream(stdout) << HelpText(program);
             return 0;
         case ParseResult::Version:
-            QTextStream(stdout) << QString::fromUtf8(cmdtext::kVersion) << Qt::endl;
+            QTextStream(stdout) << LoadResString(IDS_CMD_VERSION) << Qt::endl;
             return 0;
         case ParseResult::UsageError:
-            QTextStream(stderr) << QString::fromUtf8(cmdtext::kUsageHint).arg(program, error)
+            QTextStream(stderr) << LoadResString(IDS_CMD_USAGE_HINT).arg(program, error)
                                 << QStringLiteral("\n\n") << HelpText(program);
             return 2;
         case ParseResult::Run:
@@ -134,7 +134,7 @@ int LinvexMain(int argc, char** argv) {
     browsers::RemoveLeftoverCopies();  // private copies of profiles a killed run left
     if (line.mode != CommandMode::Window) return RunWithoutWindow(argc, argv, line);
     if (DisplayMissing()) {
-        QTextStream(stderr) << QString::fromUtf8(cmdtext::kNoDisplay) << Qt::endl;
+        QTextStream(stderr) << LoadResString(IDS_CMD_NO_DISPLAY) << Qt::endl;
         return 1;
     }
     return RunWindow(argc, argv);

@@ -2,7 +2,7 @@
 
 #include "app/CommandModes.h"
 #include "platform/Launcher.h"
-#include "res/CommandLineTexts.h"
+#include "res/Strings.h"
 #include "sites/LinkLine.h"
 #include "store/Catalogue.h"
 #include "store/ServerEngine.h"
@@ -23,11 +23,11 @@ int RunOpenAddress(const CommandLine& line, CommandContext& context) {
     CAdoDatabase* store = context.Store();
     const bool counted = Catalogue(store).CountClick(address);
     if (!LaunchBrowser(address)) {
-        context.err << QString::fromUtf8(cmdtext::kBrowserFailed).arg(EscapeControls(address))
+        context.err << LoadResString(IDS_CMD_BROWSER_FAILED).arg(EscapeControls(address))
                     << Qt::endl;
         return 1;
     }
-    context.out << QString::fromUtf8(counted ? cmdtext::kOpenedCounted : cmdtext::kOpenedNotCounted)
+    context.out << LoadResString(counted ? IDS_CMD_OPENED_COUNTED : IDS_CMD_OPENED_NOT_COUNTED)
                        .arg(EscapeControls(address))
                 << Qt::endl;
     return store ? 0 : 1;
@@ -37,20 +37,20 @@ int RunInitServer(const CommandLine&, CommandContext& context) {
     const StoreSettings settings = StoreSettings::Load();
     ServerSource source;
     if (!ReadServerSource(settings.dataSource, &source)) {
-        context.err << QString::fromUtf8(cmdtext::kNotAServerSource)
-                           .arg(EscapeControls(settings.dataSource))
-                    << Qt::endl;
+        context.err
+            << LoadResString(IDS_CMD_NOT_A_SERVER_SOURCE).arg(EscapeControls(settings.dataSource))
+            << Qt::endl;
         return 1;
     }
     QString error;
     if (!InitServerCatalogue(source, settings.password, &error)) {
         // The reason is the server's own text.
-        context.err << QString::fromUtf8(cmdtext::kInitServerFailed)
+        context.err << LoadResString(IDS_CMD_INIT_SERVER_FAILED)
                            .arg(EscapeControls(source.database), EscapeControls(error))
                     << Qt::endl;
         return 1;
     }
-    context.out << QString::fromUtf8(cmdtext::kInitServerDone)
+    context.out << LoadResString(IDS_CMD_INIT_SERVER_DONE)
                        .arg(EscapeControls(source.database), EscapeControls(source.server))
                 << Qt::endl;
     return 0;

@@ -11,13 +11,11 @@
 #include "bookmarks/StarterCatalogue.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
-#include "res/BookmarkTexts.h"
+#include "res/Strings.h"
 #include "res/resource.h"
 #include "store/Settings.h"
 
 namespace {
-
-QString Text(const char* text) { return QString::fromUtf8(text); }
 
 QString LastFolder() {
     const QString folder = settings::Open().value(settings::kBookmarkFolderKey).toString();
@@ -39,8 +37,8 @@ ImportProgressDialog::~ImportProgressDialog() = default;
 bool ImportProgressDialog::Update(qint64 done, qint64 total) {
     if (!m_dialog) {
         if (total <= kImportProgressThreshold) return true;
-        m_dialog = std::make_unique<QProgressDialog>(m_label, Text(bmtext::kCancel), 0, int(total),
-                                                     m_owner);
+        m_dialog = std::make_unique<QProgressDialog>(m_label, LoadResString(IDS_BUTTON_CANCEL), 0,
+                                                     int(total), m_owner);
         m_dialog->setWindowTitle(m_title);
         m_dialog->setWindowModality(Qt::WindowModal);
         m_dialog->setMinimumDuration(0);
@@ -60,24 +58,26 @@ void AskToClearTheStarter(QWidget* owner, CAdoDatabase& store, const QString& ti
     QApplication::restoreOverrideCursor();
     if (!starter || !bookmarks::TakeStarterQuestion()) return;
     options.clearCatalogue =
-        AfxMessageBox(owner, Text(bmtext::kClearStarterQuestion), title, MB_YESNO) == IDYES;
+        AfxMessageBox(owner, LoadResString(IDS_BOOKMARK_CLEAR_STARTER_QUESTION), title, MB_YESNO) ==
+        IDYES;
 }
 
 bool ImportBookmarksInWindow(QWidget* owner, CAdoDatabase* store) {
     CFileDialog dialog(true, QStringLiteral("html"), QString(),
-                       OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, Text(bmtext::kFileFilter), owner);
-    dialog.SetTitle(Text(bmtext::kImportTitle));
+                       OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
+                       LoadResString(IDS_BOOKMARK_FILE_FILTER), owner);
+    dialog.SetTitle(LoadResString(IDS_BOOKMARK_IMPORT_TITLE));
     dialog.SetStartFolder(LastFolder());
     if (dialog.DoModal() != IDOK || !store) return false;
     const QString path = dialog.GetPathName();
     RememberFolderOf(path);
     bookmarks::ImportOptions options;
-    AskToClearTheStarter(owner, *store, Text(bmtext::kImportTitle), options);
+    AskToClearTheStarter(owner, *store, LoadResString(IDS_BOOKMARK_IMPORT_TITLE), options);
 
     bookmarks::ImportOutcome outcome;
     {
-        ImportProgressDialog progress(owner, Text(bmtext::kImportTitle),
-                                      Text(bmtext::kImportProgress));
+        ImportProgressDialog progress(owner, LoadResString(IDS_BOOKMARK_IMPORT_TITLE),
+                                      LoadResString(IDS_BOOKMARK_IMPORT_PROGRESS));
         QApplication::setOverrideCursor(Qt::WaitCursor);
         outcome = bookmarks::ImportBookmarkFile(
             *store, path,
@@ -88,11 +88,11 @@ bool ImportBookmarksInWindow(QWidget* owner, CAdoDatabase* store) {
     switch (outcome.status) {
         case bookmarks::ImportStatus::Imported:
             AfxMessageBox(owner, bookmarks::ImportSummaryMessage(outcome.summary),
-                          Text(bmtext::kImportTitle), MB_OK);
+                          LoadResString(IDS_BOOKMARK_IMPORT_TITLE), MB_OK);
             return true;
         case bookmarks::ImportStatus::Cancelled:
         case bookmarks::ImportStatus::Refused:
-            AfxMessageBox(owner, outcome.reason, Text(bmtext::kImportTitle), MB_OK);
+            AfxMessageBox(owner, outcome.reason, LoadResString(IDS_BOOKMARK_IMPORT_TITLE), MB_OK);
             return false;
         case bookmarks::ImportStatus::Failed:
             // The store told of its failure already.
@@ -103,12 +103,12 @@ bool ImportBookmarksInWindow(QWidget* owner, CAdoDatabase* store) {
 
 void ExportBookmarksInWindow(QWidget* owner, CAdoDatabase* store, const QString& programFolder) {
     CFileDialog dialog(false, QStringLiteral("html"),
-                       QDir(LastFolder()).filePath(Text(bmtext::kExportFileName)), OFN_HIDEREADONLY,
-                       Text(bmtext::kFileFilter), owner);
-    dialog.SetTitle(Text(bmtext::kExportTitle));
+                       QDir(LastFolder()).filePath(LoadResString(IDS_BOOKMARK_EXPORT_FILE_NAME)),
+                       OFN_HIDEREADONLY, LoadResString(IDS_BOOKMARK_FILE_FILTER), owner);
+    dialog.SetTitle(LoadResString(IDS_BOOKMARK_EXPORT_TITLE));
     if (dialog.DoModal() != IDOK || !store) return;
     const QString path = dialog.GetPathName();
-    const QString title = Text(bmtext::kExportTitle);
+    const QString title = LoadResString(IDS_BOOKMARK_EXPORT_TITLE);
     // What is no bookmark file is refused before the question whether to replace it, and its
     // folder (the catalogue's, say) is not where the next export starts.
     if (const QString refused = bookmarks::ExportRefusal(*store, path, programFolder);
@@ -118,7 +118,8 @@ void ExportBookmarksInWindow(QWidget* owner, CAdoDatabase* store, const QString&
     }
     RememberFolderOf(path);
     if (QFileInfo::exists(path) &&
-        AfxMessageBox(owner, Text(bmtext::kReplaceFile).arg(path), title, MB_YESNO) != IDYES)
+        AfxMessageBox(owner, LoadResString(IDS_BOOKMARK_REPLACE_FILE).arg(path), title, MB_YESNO) !=
+            IDYES)
         return;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);

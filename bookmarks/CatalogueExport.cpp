@@ -18,7 +18,8 @@
 #include <vector>
 
 #include "bookmarks/BookmarkFileWriter.h"
-#include "res/BookmarkTexts.h"
+#include "bookmarks/FolderNames.h"
+#include "res/Strings.h"
 #include "store/AdoDatabase.h"
 #include "store/CatalogueSnapshot.h"
 #include "store/EverySite.h"
@@ -26,8 +27,6 @@
 namespace bookmarks {
 
 namespace {
-
-QString Text(const char* text) { return QString::fromUtf8(text); }
 
 ExportOutcome Refusal(const QString& reason) {
     ExportOutcome outcome;
@@ -139,7 +138,7 @@ QString FinalTarget(const QString& path, bool& exists) {
 }
 
 QString WriteError(const QString& path, int error) {
-    return Text(bmtext::kCannotWrite).arg(path, qt_error_string(error));
+    return LoadResString(IDS_BOOKMARK_CANNOT_WRITE).arg(path, qt_error_string(error));
 }
 
 // Writes bytes under a temporary name beside target, syncs and closes it, renames it over
@@ -180,7 +179,7 @@ QString WriteReplacing(const QString& path, const QString& target, const QByteAr
     struct stat now {};
     if (!error && lstat(finalName.constData(), &now) == 0 && !S_ISREG(now.st_mode)) {
         unlink(temporary.constData());
-        return Text(bmtext::kExportRefused).arg(path);
+        return LoadResString(IDS_BOOKMARK_EXPORT_REFUSED).arg(path);
     }
     if (!error && rename(temporary.constData(), finalName.constData()) != 0) error = errno;
     if (error) {
@@ -243,7 +242,7 @@ static bool ExportBytes(CAdoDatabase& store, QByteArray& out, ExportSummary& sum
     });
 
     out.reserve(linkLines.size() + 256 * (sections + qsizetype(channels.size())) + 1024);
-    AppendBookmarkFileHeader(out, Text(bmtext::kDocumentTitle));
+    AppendBookmarkFileHeader(out, LoadResString(IDS_BOOKMARK_DOCUMENT_TITLE));
     BookmarkFileLines writer(out, date);
     // Each section's lines, by its place in the tree's order.
     std::vector<std::pair<size_t, size_t>> sectionLines(size_t(sections), {0, 0});
@@ -265,8 +264,8 @@ static bool ExportBytes(CAdoDatabase& store, QByteArray& out, ExportSummary& sum
         std::vector<int> sections;  // two sections of one name make one folder
         std::vector<Node> children;
     };
-    const QString unsorted = Text(bmtext::kUnsortedSection);
-    const QString separator = Text(bmtext::kPathSeparator);
+    const QString unsorted = QString::fromUtf8(foldernames::kUnsortedSection);
+    const QString separator = QString::fromUtf8(foldernames::kPathSeparator);
     std::function<void(const Node&, int)> writeNode = [&](const Node& node, int depth) {
         writer.Folder(depth, node.name.toUtf8(), Folder::Role::Plain, !node.sections.empty());
         writer.OpenList(depth);
@@ -298,14 +297,17 @@ static bool ExportBytes(CAdoDatabase& store, QByteArray& out, ExportSummary& sum
             }
             node->sections.push_back(index);
         }
-        if (channel.name == Text(bmtext::kLooseLinksChannel) && loose >= 0 && topLinks < 0) {
+        if (channel.name == QString::fromUtf8(foldernames::kLooseLinksChannel) && loose >= 0 &&
+            topLinks < 0) {
             topLinks = loose;
             loose = -1;
             if (root.children.empty()) continue;
         }
         Folder::Role role = Folder::Role::Plain;
-        if (channel.name == Text(bmtext::kToolbarChannel)) role = Folder::Role::Toolbar;
-        if (channel.name == Text(bmtext::kUnfiledChannel)) role = Folder::Role::Unfiled;
+        if (channel.name == QString::fromUtf8(foldernames::kToolbarChannel))
+            role = Folder::Role::Toolbar;
+        if (channel.name == QString::fromUtf8(foldernames::kUnfiledChannel))
+            role = Folder::Role::Unfiled;
         writer.Folder(1, channel.name.toUtf8(), role);
         writer.OpenList(1);
         for (const Node& child : root.children) writeNode(child, 2);
@@ -322,7 +324,7 @@ static bool ExportBytes(CAdoDatabase& store, QByteArray& out, ExportSummary& sum
 
 QString ExportRefusal(const CAdoDatabase& store, const QString& path,
                       const QString& programFolder) {
-    const QString refused = Text(bmtext::kExportRefused).arg(path);
+    const QString refused = LoadResString(IDS_BOOKMARK_EXPORT_REFUSED).arg(path);
     bool exists = false;
     const QString target = FinalTarget(path, exists);
     if (target.isEmpty()) return refused;
@@ -346,10 +348,10 @@ ExportOutcome ExportBookmarkFile(CAdoDatabase& store, const QString& path,
     ExportOutcome outcome;
     QByteArray bytes;
     if (!ExportBytes(store, bytes, outcome.summary))
-        return Refusal(Text(bmtext::kExportReadFailed));
+        return Refusal(LoadResString(IDS_BOOKMARK_EXPORT_READ_FAILED));
     bool exists = false;
     const QString target = FinalTarget(path, exists);
-    if (target.isEmpty()) return Refusal(Text(bmtext::kExportRefused).arg(path));
+    if (target.isEmpty()) return Refusal(LoadResString(IDS_BOOKMARK_EXPORT_REFUSED).arg(path));
     if (const QString failed = WriteReplacing(path, target, bytes); !failed.isEmpty())
         return Refusal(failed);
     outcome.exported = true;
@@ -357,13 +359,13 @@ ExportOutcome ExportBookmarkFile(CAdoDatabase& store, const QString& path,
 }
 
 QString ExportSummaryLine(const QString& file, const ExportSummary& summary) {
-    return Text(bmtext::kExportLine)
+    return LoadResString(IDS_BOOKMARK_EXPORT_LINE)
         .arg(file, QString::number(summary.channels), QString::number(summary.sections),
              QString::number(summary.sites));
 }
 
 QString ExportSummaryMessage(const QString& file, const ExportSummary& summary) {
-    return Text(bmtext::kExportSummary)
+    return LoadResString(IDS_BOOKMARK_EXPORT_SUMMARY)
         .arg(QString::number(summary.channels), QString::number(summary.sections),
              QString::number(summary.sites), file);
 }

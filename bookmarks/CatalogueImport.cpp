@@ -13,9 +13,10 @@
 #include <limits>
 
 #include "bookmarks/BookmarkFileReader.h"
+#include "bookmarks/FolderNames.h"
 #include "bookmarks/ImportMemory.h"
 #include "icons/SiteIcons.h"
-#include "res/BookmarkTexts.h"
+#include "res/Strings.h"
 #include "store/AdoDatabase.h"
 #include "store/CatalogueBatch.h"
 #include "store/EverySite.h"
@@ -27,8 +28,6 @@
 namespace bookmarks {
 
 namespace {
-
-QString Text(const char* text) { return QString::fromUtf8(text); }
 
 // Inner runs of white space made one space; a name that has none is kept, not copied (an
 // import of a million links would otherwise hold every name twice).
@@ -50,17 +49,17 @@ QString CleanAddress(const Link& link) { return OutsideText::CleanAddress(link.u
 
 QString FolderName(const Folder& folder) {
     const QString name = CleanName(folder.title);
-    return name.isEmpty() ? Text(bmtext::kUnnamedFolder) : name;
+    return name.isEmpty() ? QString::fromUtf8(foldernames::kUnnamedFolder) : name;
 }
 
 QString ChannelName(const Folder& folder) {
     switch (folder.role) {
         case Folder::Role::Toolbar:
-            return Text(bmtext::kToolbarChannel);
+            return QString::fromUtf8(foldernames::kToolbarChannel);
         case Folder::Role::Unfiled:
-            return Text(bmtext::kUnfiledChannel);
+            return QString::fromUtf8(foldernames::kUnfiledChannel);
         case Folder::Role::Mobile:
-            return Text(bmtext::kMobileChannel);
+            return QString::fromUtf8(foldernames::kMobileChannel);
         case Folder::Role::Plain:
             break;
     }
@@ -176,10 +175,11 @@ public:
             if (eager) Channel(channel);
             for (const Folder& child : folder.folders)
                 FileSection(channel, child, FolderName(child));
-            AddLinks(channel, Text(bmtext::kUnsortedSection), folder.links, false);
+            AddLinks(channel, QString::fromUtf8(foldernames::kUnsortedSection), folder.links,
+                     false);
         }
-        AddLinks(Text(bmtext::kLooseLinksChannel), Text(bmtext::kUnsortedSection), tree.root.links,
-                 false);
+        AddLinks(QString::fromUtf8(foldernames::kLooseLinksChannel),
+                 QString::fromUtf8(foldernames::kUnsortedSection), tree.root.links, false);
         // The copies are planned: their room goes back before the plan is written.
         QHash<KeyHash, Copies>().swap(m_copies);
     }
@@ -219,7 +219,8 @@ private:
         if (section)
             AddLinks(channel, path, folder.links, m_own || (empty && m_options.firstImport));
         for (const Folder& child : folder.folders)
-            FileSection(channel, child, path + Text(bmtext::kPathSeparator) + FolderName(child));
+            FileSection(channel, child,
+                        path + QString::fromUtf8(foldernames::kPathSeparator) + FolderName(child));
     }
 
     size_t Channel(const QString& name) {
@@ -426,10 +427,10 @@ bool ReadSites(CAdoDatabase& store, const std::vector<CatalogueSnapshot::Channel
     });
 }
 
-ImportOutcome Outcome(ImportStatus status, const char* reason = nullptr) {
+ImportOutcome Outcome(ImportStatus status, int reason = 0) {
     ImportOutcome outcome;
     outcome.status = status;
-    if (reason) outcome.reason = Text(reason);
+    if (reason) outcome.reason = LoadResString(reason);
     return outcome;
 }
 
@@ -457,24 +458,24 @@ ImportOutcome ImportBookmarkTree(CAdoDatabase& store, const BookmarkTree& tree,
     // The catalogue is read inside the transaction that writes, so that the plan is made on
     // the catalogue it changes.
     CatalogueBatch batch(store);
-    if (!batch.IsOpen()) return Outcome(ImportStatus::Failed, bmtext::kImportFailed);
+    if (!batch.IsOpen()) return Outcome(ImportStatus::Failed, IDS_BOOKMARK_IMPORT_FAILED);
     std::vector<CatalogueSnapshot::Channel> existing;
     if (!CatalogueSnapshot::ReadCategories(store, existing))
-        return Outcome(ImportStatus::Failed, bmtext::kImportFailed);
+        return Outcome(ImportStatus::Failed, IDS_BOOKMARK_IMPORT_FAILED);
     // What the import files is all that a cleared catalogue will hold.
     if (options.clearCatalogue) existing.clear();
     QHash<KeyHash, ExistingSite> sites;
     Plan plan;
     Planner planner(existing, sites, options, plan);
     if (!options.clearCatalogue && !ReadSites(store, existing, sites, planner.m_sectionSites))
-        return Outcome(ImportStatus::Failed, bmtext::kImportFailed);
+        return Outcome(ImportStatus::Failed, IDS_BOOKMARK_IMPORT_FAILED);
     planner.Run(tree);
     ImportOutcome outcome = Outcome(Apply(store, batch, plan, options, progress));
     if (outcome.status == ImportStatus::Cancelled) {
         batch.Rollback();
-        outcome.reason = Text(bmtext::kImportCancelled);
+        outcome.reason = LoadResString(IDS_BOOKMARK_IMPORT_CANCELLED);
     } else if (outcome.status == ImportStatus::Failed) {
-        outcome.reason = Text(bmtext::kImportFailed);
+        outcome.reason = LoadResString(IDS_BOOKMARK_IMPORT_FAILED);
     } else {
         outcome.summary = plan.summary;
         // The sites' own icons that the source carried go to the icon cache, never into the
@@ -524,27 +525,29 @@ ImportOutcome ImportRemembering(CAdoDatabase& store, const BookmarkTree& tree,
 
 ImportOutcome ImportBookmarkFile(CAdoDatabase& store, const QString& path,
                                  const ImportProgress& progress, const ImportOptions& options) {
-    auto refusal = [&path](const char* text, const QString& why = QString()) {
+    auto refusal = [&path](int text, const QString& why = QString()) {
         ImportOutcome outcome = Outcome(ImportStatus::Refused);
-        outcome.reason = why.isNull() ? Text(text).arg(path) : Text(text).arg(path, why);
+        const QString format = LoadResString(text);
+        outcome.reason = why.isNull() ? format.arg(path) : format.arg(path, why);
         return outcome;
     };
     const QByteArray name = QFile::encodeName(path);
     // A device, a pipe or a folder is refused before it is opened: opening alone can block
     // (a pipe without a writer) or act (a device), and reading it may never end.
     struct stat st {};
-    if (stat(name.constData(), &st) != 0) return refusal(bmtext::kCannotRead, qt_error_string());
-    if (!S_ISREG(st.st_mode)) return refusal(bmtext::kNotARegularFile);
+    if (stat(name.constData(), &st) != 0)
+        return refusal(IDS_BOOKMARK_CANNOT_READ, qt_error_string());
+    if (!S_ISREG(st.st_mode)) return refusal(IDS_BOOKMARK_NOT_A_REGULAR_FILE);
     const int fd = open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return refusal(bmtext::kCannotRead, qt_error_string());
+    if (fd < 0) return refusal(IDS_BOOKMARK_CANNOT_READ, qt_error_string());
     // What was opened is what was looked at, not something put in its place meanwhile.
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
-        return refusal(bmtext::kNotARegularFile);
+        return refusal(IDS_BOOKMARK_NOT_A_REGULAR_FILE);
     }
     if (st.st_size > kMaxBookmarkFileBytes) {
         close(fd);
-        return refusal(bmtext::kFileTooLarge);
+        return refusal(IDS_BOOKMARK_FILE_TOO_LARGE);
     }
     qint64 total = 0;
     int readError = 0;
@@ -561,10 +564,11 @@ ImportOutcome ImportBookmarkFile(CAdoDatabase& store, const QString& path,
     BookmarkFileContents contents = ReadBookmarkStream(source);
     close(fd);
     if (contents.readFailed) {
-        return readError ? refusal(bmtext::kCannotRead, qt_error_string(readError))
-                         : refusal(bmtext::kFileTooLarge);
+        return readError ? refusal(IDS_BOOKMARK_CANNOT_READ, qt_error_string(readError))
+                         : refusal(IDS_BOOKMARK_FILE_TOO_LARGE);
     }
-    if (contents.links == 0 && contents.folders == 0) return refusal(bmtext::kNotABookmarkFile);
+    if (contents.links == 0 && contents.folders == 0)
+        return refusal(IDS_BOOKMARK_NOT_A_BOOKMARK_FILE);
     ImportOutcome outcome = ImportRemembering(
         store, contents.tree, {{SourceMemoryKey(path), {}, &contents.tree}}, options, progress);
     outcome.summary.truncated = contents.truncated;
@@ -573,35 +577,36 @@ ImportOutcome ImportBookmarkFile(CAdoDatabase& store, const QString& path,
 
 QString ImportSummaryLine(const QString& file, const ImportSummary& summary) {
     // One pass over the text: a file name with "%2" in it stays as it is.
-    QString line = Text(bmtext::kImportLine)
+    QString line = LoadResString(IDS_BOOKMARK_IMPORT_LINE)
                        .arg(file, QString::number(summary.newChannels),
                             QString::number(summary.newSections), QString::number(summary.newSites),
                             QString::number(summary.duplicates), QString::number(summary.nonWeb));
-    auto add = [&line](int count, const char* text) {
-        if (count > 0) line += Text(text).arg(count);
+    auto add = [&line](int count, int text) {
+        if (count > 0) line += LoadResString(text).arg(count);
     };
-    add(summary.remembered, bmtext::kRememberedLine);
-    add(summary.separators, bmtext::kSeparatorsLine);
-    add(summary.tagged, bmtext::kTaggedLine);
-    add(summary.raisedClicks, bmtext::kRaisedClicksLine);
-    if (summary.truncated) line += Text(bmtext::kTruncatedLine);
+    add(summary.remembered, IDS_BOOKMARK_REMEMBERED_LINE);
+    add(summary.separators, IDS_BOOKMARK_SEPARATORS_LINE);
+    add(summary.tagged, IDS_BOOKMARK_TAGGED_LINE);
+    add(summary.raisedClicks, IDS_BOOKMARK_RAISED_CLICKS_LINE);
+    if (summary.truncated) line += LoadResString(IDS_BOOKMARK_TRUNCATED_LINE);
     return line;
 }
 
 QString ImportSummaryMessage(const ImportSummary& summary) {
     QString message =
-        Text(bmtext::kImportSummary)
+        LoadResString(IDS_BOOKMARK_IMPORT_SUMMARY)
             .arg(QString::number(summary.newChannels), QString::number(summary.newSections),
                  QString::number(summary.newSites), QString::number(summary.duplicates),
                  QString::number(summary.nonWeb));
-    auto add = [&message](int count, const char* text) {
-        if (count > 0) message += u'\n' + Text(text).arg(count);
+    auto add = [&message](int count, int text) {
+        if (count > 0) message += u'\n' + LoadResString(text).arg(count);
     };
-    add(summary.remembered, bmtext::kRemembered);
-    add(summary.separators, bmtext::kSeparators);
-    add(summary.tagged, bmtext::kTagged);
-    add(summary.raisedClicks, bmtext::kRaisedClicks);
-    if (summary.truncated) message += Text("\n\n") + Text(bmtext::kTruncated);
+    add(summary.remembered, IDS_BOOKMARK_REMEMBERED);
+    add(summary.separators, IDS_BOOKMARK_SEPARATORS);
+    add(summary.tagged, IDS_BOOKMARK_TAGGED);
+    add(summary.raisedClicks, IDS_BOOKMARK_RAISED_CLICKS);
+    if (summary.truncated)
+        message += QStringLiteral("\n\n") + LoadResString(IDS_BOOKMARK_TRUNCATED);
     return message;
 }
 

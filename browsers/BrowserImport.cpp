@@ -6,7 +6,6 @@
 #include "bookmarks/ImportMemory.h"
 #include "browsers/ProfileReader.h"
 #include "res/Strings.h"
-#include "res/resource.h"
 #include "text/OutsideText.h"
 
 namespace browsers {

@@ -10,7 +10,6 @@
 
 #include "browsers/ProfileFile.h"
 #include "res/Strings.h"
-#include "res/resource.h"
 #include "text/OutsideText.h"
 
 namespace browsers {

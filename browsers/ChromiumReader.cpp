@@ -12,7 +12,6 @@
 #include "browsers/ProfileFile.h"
 #include "browsers/ProfileReader.h"
 #include "res/Strings.h"
-#include "res/resource.h"
 #include "text/OutsideText.h"
 
 namespace browsers {

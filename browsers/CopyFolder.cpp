@@ -18,7 +18,6 @@
 #include <mutex>
 
 #include "res/Strings.h"
-#include "res/resource.h"
 
 namespace browsers {
 namespace {

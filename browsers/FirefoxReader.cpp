@@ -9,7 +9,6 @@
 #include "browsers/PrivateCopy.h"
 #include "browsers/ProfileReader.h"
 #include "res/Strings.h"
-#include "res/resource.h"
 #include "text/OutsideText.h"
 
 namespace browsers {

@@ -9,7 +9,6 @@
 #include <cerrno>
 
 #include "res/Strings.h"
-#include "res/resource.h"
 
 namespace browsers {
 namespace {

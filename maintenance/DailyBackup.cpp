@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "res/DesktopTexts.h"
+#include "res/Strings.h"
 #include "store/AdoDatabase.h"
 #include "store/CatalogueBackup.h"
 #include "store/CatalogueDigest.h"
@@ -165,9 +165,8 @@ void DailyBackupJob::Finish(const DailyBackupResult& result) {
 
 QString DailyBackupReport(const DailyBackupResult& result) {
     if (result.outcome != DailyBackupResult::Outcome::Failed) return QString();
-    const char* reason = desktoptext::kCheckFailed;
-    if (result.status == CatalogueStatus::WriteFailed) reason = desktoptext::kCannotWrite;
-    if (result.status == CatalogueStatus::SourceFailed) reason = desktoptext::kCannotRead;
-    return QString::fromUtf8(desktoptext::kDailyBackupFailed)
-        .arg(result.path, QString::fromUtf8(reason));
+    int reason = IDS_DAILY_BACKUP_CHECK_FAILED;
+    if (result.status == CatalogueStatus::WriteFailed) reason = IDS_DAILY_BACKUP_CANNOT_WRITE;
+    if (result.status == CatalogueStatus::SourceFailed) reason = IDS_DAILY_BACKUP_CANNOT_READ;
+    return LoadResString(IDS_DAILY_BACKUP_FAILED).arg(result.path, LoadResString(reason));
 }

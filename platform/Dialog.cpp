@@ -42,7 +42,7 @@ void CDialog::Build() {
     m_built = true;
     const DialogTemplate& tmpl = FindDialogTemplate(m_templateId);
     setFont(DialogFont());
-    if (tmpl.caption) setWindowTitle(QString::fromUtf8(tmpl.caption));
+    if (tmpl.caption) setWindowTitle(LoadResString(tmpl.caption));
     BuildTemplateControls(this, tmpl, [this](const DialogItem& item, QWidget* host) {
         return CreateControl(item, host);
     });

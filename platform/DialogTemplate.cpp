@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QStyle>
 
+#include "res/Strings.h"
+
 QStringList UiFontFamilies() {
     static const QStringList families = [] {
         // Only installed faces: a face that is missing is replaced by fontconfig's default
@@ -113,7 +115,7 @@ void BuildTemplateControls(QWidget* host, const DialogTemplate& tmpl,
     std::vector<Placed> labels;
     std::vector<Placed> edits;
     for (const DialogItem& item : tmpl.items) {
-        const QString text = QString::fromUtf8(item.text ? item.text : "");
+        const QString text = LoadResString(item.text);
         QWidget* widget = nullptr;
         switch (item.kind) {
             case DlgClass::PushButton:

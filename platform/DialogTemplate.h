@@ -38,14 +38,14 @@ enum DlgStyle : unsigned {
 struct DialogItem {
     int id;  // -1 for an item that nobody looks up
     DlgClass kind;
-    const char* text;
+    int text;  // a text id, 0 for none
     int x, y, cx, cy;
     unsigned style = kNone;
 };
 
 struct DialogTemplate {
     int id;
-    const char* caption;  // nullptr for a child window without caption
+    int caption;  // a text id, 0 for a child window without caption
     int cx, cy;
     std::vector<DialogItem> items;
 };

@@ -14,11 +14,11 @@ QCursor LoadResCursor(int id);
 
 // Menu 128 as a table: the pull-downs from left to right, each with its items.
 struct MenuItemResource {
-    int id;  // 0 for a separator
-    const char* text;
+    int id;    // 0 for a separator
+    int text;  // a text id
 };
 struct PopupResource {
-    const char* text;
+    int text;  // a text id
     std::vector<MenuItemResource> items;
 };
 const std::vector<PopupResource>& MainMenuResource();
@@ -27,7 +27,7 @@ const std::vector<PopupResource>& MainMenuResource();
 struct ToolBarButtonResource {
     int id;  // 0 for a separator
     int image;
-    const char* caption;
+    int caption;  // a text id
 };
 const std::vector<ToolBarButtonResource>& MainToolBarResource();
 // The icon resources of the tool-bar images, in image order.

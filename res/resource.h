@@ -1,5 +1,7 @@
 #pragma once
 
+#include "res/Strings.h"
+
 // Resource, control and command ids of the program.
 
 // Message box and dialog results, message box buttons.
@@ -12,7 +14,8 @@ inline constexpr unsigned MB_YESNO = 0x4;
 inline constexpr int IDC_STATIC = -1;
 
 // Menu, icons, bitmaps, cursors.
-inline constexpr int IDR_MAINFRAME = 128;  // menu 128 and the application icon
+// IDR_MAINFRAME (128), the menu, the application icon and the document string, is declared
+// with its string in the text table.
 inline constexpr int IDI_ADD_CHANNEL = 133;
 inline constexpr int IDI_MODIFY_CHANNEL = 134;
 inline constexpr int IDI_DELETE_CHANNEL = 135;
@@ -110,29 +113,8 @@ inline constexpr int ID_LIST_ADD_SITE = 32874;
 inline constexpr int ID_LIST_SORT_BY_CLICKS = 32875;
 inline constexpr int ID_LIST_SORT_BY_NAME = 32876;
 
-// Strings.
-inline constexpr int AFX_IDS_APP_TITLE = 57344;
-inline constexpr int AFX_IDS_IDLEMESSAGE = 57345;
-inline constexpr int IDS_CHOOSE_FOLDER = 61204;
 inline constexpr int AFX_IDW_TOOLBAR = 0xE800;
 inline constexpr int AFX_IDW_STATUS_BAR = 59393;
-
-// Import from the browsers' profiles.
-inline constexpr int IDS_BROWSER_FIREFOX = 61700;
-inline constexpr int IDS_BROWSER_CHROMIUM = 61701;
-inline constexpr int IDS_BROWSER_CHROME = 61702;
-inline constexpr int IDS_BROWSER_BRAVE = 61703;
-inline constexpr int IDS_BROWSER_EDGE = 61704;
-inline constexpr int IDS_BROWSER_VIVALDI = 61705;
-inline constexpr int IDS_BROWSER_FILE_MISSING = 61710;
-inline constexpr int IDS_BROWSER_FILE_UNREADABLE = 61711;
-inline constexpr int IDS_BROWSER_FILE_DAMAGED = 61712;
-inline constexpr int IDS_BROWSER_FILE_UNKNOWN_FORMAT = 61713;
-inline constexpr int IDS_BROWSER_BOOKMARKS_NOT_JSON = 61714;
-inline constexpr int IDS_BROWSER_NOT_A_PROFILE = 61715;
-inline constexpr int IDS_BROWSER_NO_PROFILE = 61716;
-inline constexpr int IDS_BROWSER_UNKNOWN = 61717;
-inline constexpr int IDS_BROWSER_PROFILE_LABEL = 61718;
 
 // The quick find: the tool bar's find field and the command that puts the focus in it.
 inline constexpr int IDC_QUICK_FIND = 1700;
@@ -151,27 +133,5 @@ inline constexpr int IDC_LINK_CHECK_DELETE = 61659;
 inline constexpr int IDC_DUPLICATES_TEXT = 61660;
 inline constexpr int IDC_DUPLICATES_GROUPS = 61661;
 inline constexpr int IDC_DUPLICATES_MERGE = 61662;
-inline constexpr int IDS_BROWSER_IMPORT_TITLE = 61719;
-inline constexpr int IDS_BROWSER_NONE_FOUND = 61720;
-inline constexpr int IDS_BROWSER_COLUMN_BROWSER = 61721;
-inline constexpr int IDS_BROWSER_COLUMN_PROFILE = 61722;
-inline constexpr int IDS_BROWSER_COLUMN_BOOKMARKS = 61723;
-inline constexpr int IDS_BROWSER_COLUMN_FOLDER = 61724;
-inline constexpr int IDS_BROWSER_DEFAULT_PROFILE = 61725;
-inline constexpr int IDS_BROWSER_UNREADABLE_COUNT = 61726;
-inline constexpr int IDS_BROWSER_IMPORT_PROGRESS = 61727;
-inline constexpr int IDS_BROWSER_FILE_NOT_REGULAR = 61728;
-inline constexpr int IDS_BROWSER_FILE_TOO_LARGE = 61729;
-inline constexpr int IDS_BROWSER_COPY_FOLDER_UNSAFE = 61730;
-inline constexpr int IDS_BROWSER_PROFILE_EXPECTED = 61731;
-inline constexpr int IDS_BROWSER_CHOOSE_FOLDER = 61732;
-// After "none found": the profile may be in a folder of the user's choosing.
-inline constexpr int IDS_BROWSER_NONE_FOUND_CHOOSE = 61733;
 inline constexpr int IDC_BROWSER_PROFILES = 1720;
 inline constexpr int IDC_BROWSER_CHOOSE_FOLDER = 1721;
-// What assistive technology hears of the window's parts that show no text of their own.
-inline constexpr int IDS_ACC_SITE_LIST = 61760;
-inline constexpr int IDS_ACC_FOUND_SITES = 61761;
-inline constexpr int IDS_ACC_CATEGORY_TREE = 61762;
-inline constexpr int IDS_ACC_OPEN = 61763;
-inline constexpr int IDS_ACC_SITE_DESCRIPTION = 61764;

@@ -57,7 +57,7 @@ QWidget* CLinvexView::CreateControl(const DialogItem& item, QWidget* host) {
             return m_list;
         case IDC_LINK_LINE: {
             m_linkLine = new CLinkLine(host);
-            m_strLinkTemplate = QString::fromUtf8(item.text);
+            m_strLinkTemplate = LoadResString(item.text);
             m_linkLine->setText(m_strLinkTemplate);
             Qt::Alignment align = (item.style & kCenter) ? Qt::AlignHCenter : Qt::AlignLeft;
             align |= (item.style & kCenterV) ? Qt::AlignVCenter : Qt::AlignTop;

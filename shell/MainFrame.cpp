@@ -82,13 +82,13 @@ void CMainFrame::BuildMenu() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QString::number(IDR_MAINFRAME));
     for (const PopupResource& popup : MainMenuResource()) {
-        QMenu* menu = bar->addMenu(QString::fromUtf8(popup.text));
+        QMenu* menu = bar->addMenu(LoadResString(popup.text));
         for (const MenuItemResource& item : popup.items) {
             if (item.id == 0) {
                 menu->addSeparator();
                 continue;
             }
-            QAction* action = menu->addAction(QString::fromUtf8(item.text) + MenuKeyText(item.id));
+            QAction* action = menu->addAction(LoadResString(item.text) + MenuKeyText(item.id));
             action->setObjectName(QString::number(item.id));
             action->setData(item.id);
             const int id = item.id;
@@ -128,7 +128,7 @@ bool CMainFrame::CreateToolBar() {
             m_wndToolBar->SetSeparator(i);
             continue;
         }
-        m_wndToolBar->SetButton(i, button.id, button.image, QString::fromUtf8(button.caption));
+        m_wndToolBar->SetButton(i, button.id, button.image, LoadResString(button.caption));
         QAction* action = m_wndToolBar->ButtonAction(i);
         const int id = button.id;
         connect(

@@ -80,8 +80,10 @@ void CMainFrame::CreateQuickFindField() {
     // before a match over every site would take its length into account.
     constexpr int kQuickFindMaxLength = 1000;
     m_quickFindEdit->setMaxLength(kQuickFindMaxLength);
-    // About ten characters: with the nine buttons it fits in one row 1280 pixels wide.
-    m_quickFindEdit->setFixedWidth(m_quickFindEdit->fontMetrics().horizontalAdvance(u'网') * 10);
+    // About ten characters: with the nine buttons it fits in one row 1280 pixels wide. A
+    // Chinese character (U+7F51, 网) gives the width of one.
+    m_quickFindEdit->setFixedWidth(m_quickFindEdit->fontMetrics().horizontalAdvance(QChar(0x7F51)) *
+                                   10);
     // Usable once the index is read.
     m_quickFindEdit->setEnabled(false);
     m_quickFindEdit->installEventFilter(new FieldKeys(m_quickFindEdit, this));

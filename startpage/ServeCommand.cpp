@@ -5,7 +5,7 @@
 #include "find/QuickFindCatalogue.h"
 #include "icons/SiteIcons.h"
 #include "platform/TerminationSignals.h"
-#include "res/StartPageTexts.h"
+#include "res/Strings.h"
 #include "startpage/StartPageServer.h"
 #include "startpage/StartPageSettings.h"
 #include "store/AdoDatabase.h"
@@ -26,15 +26,15 @@ int RunServe(CAdoDatabase& store, QTextStream& out, QTextStream& err) {
     CStartPageServer server(&store, &find, token, options);
     switch (server.Listen(port)) {
         case CStartPageServer::Start::Ours:
-            out << QString::fromUtf8(starttext::kServeAlready).arg(port) << Qt::endl;
+            out << LoadResString(IDS_START_PAGE_SERVE_ALREADY).arg(port) << Qt::endl;
             return 0;
         case CStartPageServer::Start::Taken:
-            err << QString::fromUtf8(starttext::kServePortTaken).arg(port) << Qt::endl;
+            err << LoadResString(IDS_START_PAGE_SERVE_PORT_TAKEN).arg(port) << Qt::endl;
             return 1;
         case CStartPageServer::Start::Listening:
             break;
     }
-    out << QString::fromUtf8(starttext::kServeListening).arg(PageAddress(port, token)) << Qt::endl;
+    out << LoadResString(IDS_START_PAGE_SERVE_LISTENING).arg(PageAddress(port, token)) << Qt::endl;
     QuitOnTerminationSignals();
     QCoreApplication::exec();
     return 0;

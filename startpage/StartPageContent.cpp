@@ -5,13 +5,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "res/StartPageTexts.h"
+#include "res/Strings.h"
 
 namespace startpage {
 
 namespace {
-
-QString Text(const char* text) { return QString::fromUtf8(text); }
 
 // FNV-1a over the UTF-16 units: stable across builds and Qt versions.
 quint32 Fnv1a(QStringView text) {
@@ -138,7 +136,7 @@ void AppendSite(QByteArray& out, const CQuickFindIndex& index, CQuickFindIndex::
     out += "<li><a href=\"";
     out += GoLink(row, address).toLatin1();
     out += "\" title=\"";
-    AppendEscaped(out, Text(starttext::kClicks).arg(index.Clicks(slot)));
+    AppendEscaped(out, LoadResString(IDS_START_PAGE_CLICKS).arg(index.Clicks(slot)));
     out += "\"><img src=\"icon/";
     out += QByteArray::number(row);
     out += "\" alt=\"\" loading=\"lazy\">";
@@ -157,7 +155,7 @@ void AppendSection(QByteArray& out, const PageSection& section, const CQuickFind
         out += "<a class=\"more\" href=\"section/";
         out += QByteArray::number(section.channelId) + '-' + QByteArray::number(section.sectionId);
         out += "\">";
-        out += starttext::kMore;
+        AppendEscaped(out, LoadResString(IDS_START_PAGE_MORE));
         out += "</a>";
     }
     out += "</div>";
@@ -228,15 +226,15 @@ bool ReadPage(const Catalogue& catalogue, const CQuickFindIndex& index, int perS
 QByteArray PageHtml(const std::vector<PageChannel>& channels, const CQuickFindIndex& index) {
     QByteArray out;
     out.reserve(4096 + index.Count() * 40);
-    AppendHead(out, Text(starttext::kPageTitle));
+    AppendHead(out, LoadResString(IDS_START_PAGE_TITLE));
     out += "<header><h1>";
-    out += starttext::kPageTitle;
+    AppendEscaped(out, LoadResString(IDS_START_PAGE_TITLE));
     out +=
         "</h1><input id=\"find\" type=\"search\" autocomplete=\"off\" autofocus "
         "spellcheck=\"false\" placeholder=\"";
-    out += starttext::kFindPlaceholder;
+    AppendEscaped(out, LoadResString(IDS_START_PAGE_FIND_PLACEHOLDER));
     out += "\"></header><main id=\"results\" hidden data-none=\"";
-    out += starttext::kNothingFound;
+    AppendEscaped(out, LoadResString(IDS_START_PAGE_NOTHING_FOUND));
     out += "\"></main><main id=\"catalogue\">";
     bool anySite = false;
     for (const PageChannel& channel : channels) {
@@ -251,7 +249,7 @@ QByteArray PageHtml(const std::vector<PageChannel>& channels, const CQuickFindIn
     }
     if (!anySite) {
         out += "<p class=\"note\">";
-        out += starttext::kEmptyCatalogue;
+        AppendEscaped(out, LoadResString(IDS_START_PAGE_EMPTY_CATALOGUE));
         out += "</p>";
     }
     out += "</main><script>";
@@ -265,7 +263,7 @@ QByteArray SectionHtml(const PageSection& section, const QString& channelName,
     QByteArray out;
     AppendHead(out, channelName + QStringLiteral(" · ") + section.name);
     out += "<main><p><a class=\"more\" href=\"../\">";
-    out += starttext::kBackToPage;
+    AppendEscaped(out, LoadResString(IDS_START_PAGE_BACK_TO_PAGE));
     out += "</a></p><h2>";
     AppendEscaped(out, channelName);
     out += "</h2>";
@@ -289,7 +287,7 @@ QByteArray FindJson(const CQuickFindIndex& index, QStringView text) {
             {QStringLiteral("address"), index.Address(slot).toString()},
             {QStringLiteral("go"), GoLink(row, index.Address(slot))},
             {QStringLiteral("icon"), QStringLiteral("icon/%1").arg(row)},
-            {QStringLiteral("title"), Text(starttext::kClicks).arg(index.Clicks(slot))},
+            {QStringLiteral("title"), LoadResString(IDS_START_PAGE_CLICKS).arg(index.Clicks(slot))},
         });
     }
     return QJsonDocument(QJsonObject{{QStringLiteral("sites"), sites},
@@ -305,7 +303,7 @@ QByteArray MessageHtml(const QString& title, const QString& text) {
     out += "</h2><p>";
     AppendEscaped(out, text);
     out += "</p><p><a class=\"more\" href=\"../\">";
-    out += starttext::kBackToPage;
+    AppendEscaped(out, LoadResString(IDS_START_PAGE_BACK_TO_PAGE));
     out += "</a></p></main></body></html>\n";
     return out;
 }

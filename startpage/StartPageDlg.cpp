@@ -14,32 +14,28 @@
 
 #include "platform/Launcher.h"
 #include "platform/MessageBox.h"
-#include "res/StartPageTexts.h"
+#include "res/Strings.h"
 #include "res/resource.h"
 #include "startpage/StartPageSettings.h"
 
-namespace {
-
-QString Text(const char* text) { return QString::fromUtf8(text); }
-
-}  // namespace
+namespace {}  // namespace
 
 CStartPageDlg::CStartPageDlg(CStartPageHost* host, QWidget* parent)
     : QDialog(parent), m_host(host) {
     setObjectName(QStringLiteral("startPageDialog"));
-    setWindowTitle(Text(starttext::kDialogTitle));
+    setWindowTitle(LoadResString(IDS_START_PAGE_DIALOG_TITLE));
     auto* layout = new QVBoxLayout(this);
 
-    layout->addWidget(new QLabel(Text(starttext::kAddressLabel), this));
+    layout->addWidget(new QLabel(LoadResString(IDS_START_PAGE_ADDRESS_LABEL), this));
     m_address = new QLineEdit(this);
     m_address->setObjectName(QStringLiteral("address"));
     m_address->setReadOnly(true);
     m_address->setMinimumWidth(420);
     layout->addWidget(m_address);
     auto* actions = new QHBoxLayout;
-    auto* copy = new QPushButton(Text(starttext::kCopyAddress), this);
+    auto* copy = new QPushButton(LoadResString(IDS_START_PAGE_COPY_ADDRESS), this);
     copy->setObjectName(QStringLiteral("copyAddress"));
-    auto* open = new QPushButton(Text(starttext::kOpenInBrowser), this);
+    auto* open = new QPushButton(LoadResString(IDS_START_PAGE_OPEN_IN_BROWSER), this);
     open->setObjectName(QStringLiteral("openInBrowser"));
     actions->addWidget(copy);
     actions->addWidget(open);
@@ -55,21 +51,21 @@ CStartPageDlg::CStartPageDlg(CStartPageHost* host, QWidget* parent)
     m_portRow->setObjectName(QStringLiteral("portRow"));
     auto* portLayout = new QHBoxLayout(m_portRow);
     portLayout->setContentsMargins(0, 0, 0, 0);
-    portLayout->addWidget(new QLabel(Text(starttext::kPortLabel), m_portRow));
+    portLayout->addWidget(new QLabel(LoadResString(IDS_START_PAGE_PORT_LABEL), m_portRow));
     m_port = new QSpinBox(m_portRow);
     m_port->setObjectName(QStringLiteral("port"));
     m_port->setRange(1024, 65535);
     portLayout->addWidget(m_port);
-    auto* usePort = new QPushButton(Text(starttext::kUsePort), m_portRow);
+    auto* usePort = new QPushButton(LoadResString(IDS_START_PAGE_USE_PORT), m_portRow);
     usePort->setObjectName(QStringLiteral("usePort"));
     portLayout->addWidget(usePort);
     portLayout->addStretch();
     layout->addWidget(m_portRow);
 
-    m_enabled = new QCheckBox(Text(starttext::kServeWhileRunning), this);
+    m_enabled = new QCheckBox(LoadResString(IDS_START_PAGE_SERVE_WHILE_RUNNING), this);
     m_enabled->setObjectName(QStringLiteral("serveWhileRunning"));
     layout->addWidget(m_enabled);
-    m_autostart = new QCheckBox(Text(starttext::kServeAtLogin), this);
+    m_autostart = new QCheckBox(LoadResString(IDS_START_PAGE_SERVE_AT_LOGIN), this);
     m_autostart->setObjectName(QStringLiteral("serveAtLogin"));
     layout->addWidget(m_autostart);
 
@@ -105,16 +101,16 @@ void CStartPageDlg::Refresh() {
     const bool taken = state == CStartPageHost::State::PortTaken;
     switch (state) {
         case CStartPageHost::State::Serving:
-            m_status->setText(Text(starttext::kServing));
+            m_status->setText(LoadResString(IDS_START_PAGE_SERVING));
             break;
         case CStartPageHost::State::ServedElsewhere:
-            m_status->setText(Text(starttext::kServedElsewhere));
+            m_status->setText(LoadResString(IDS_START_PAGE_SERVED_ELSEWHERE));
             break;
         case CStartPageHost::State::PortTaken:
-            m_status->setText(Text(starttext::kPortTaken).arg(startpage::Port()));
+            m_status->setText(LoadResString(IDS_START_PAGE_PORT_TAKEN).arg(startpage::Port()));
             break;
         case CStartPageHost::State::Off:
-            m_status->setText(Text(starttext::kNotServing));
+            m_status->setText(LoadResString(IDS_START_PAGE_NOT_SERVING));
             break;
     }
     if (taken && !m_portRow->isVisibleTo(this)) m_port->setValue(startpage::Port() + 1);
@@ -129,8 +125,9 @@ void CStartPageDlg::OnEnabledToggled(bool on) {
 
 void CStartPageDlg::OnAutostartToggled(bool on) {
     if (startpage::SetAutostart(on, QCoreApplication::applicationFilePath())) return;
-    AfxMessageBox(this, Text(starttext::kAutostartFailed).arg(startpage::AutostartPath()),
-                  Text(starttext::kDialogTitle), MB_OK);
+    AfxMessageBox(this,
+                  LoadResString(IDS_START_PAGE_AUTOSTART_FAILED).arg(startpage::AutostartPath()),
+                  LoadResString(IDS_START_PAGE_DIALOG_TITLE), MB_OK);
     const QSignalBlocker blocker(m_autostart);
     m_autostart->setChecked(startpage::AutostartInstalled());
 }

@@ -8,7 +8,7 @@
 
 #include "find/QuickFindCatalogue.h"
 #include "platform/Launcher.h"
-#include "res/StartPageTexts.h"
+#include "res/Strings.h"
 #include "sites/LinkLine.h"
 #include "startpage/SiteIconFile.h"
 #include "startpage/StartPageContent.h"
@@ -19,8 +19,6 @@
 namespace {
 
 constexpr char kHtml[] = "text/html; charset=utf-8";
-
-QString Text(const char* text) { return QString::fromUtf8(text); }
 
 QByteArray HeaderValue(const QHttpServerRequest& request, QByteArrayView name) {
     for (const auto& [key, value] : request.headers())
@@ -207,7 +205,8 @@ CStartPageServer::Answer CStartPageServer::Page() {
     if (!m_find || !m_find->IsLoaded())
         return {503,
                 kHtml,
-                startpage::MessageHtml(Text(starttext::kPageTitle), Text(starttext::kReading))
+                startpage::MessageHtml(LoadResString(IDS_START_PAGE_TITLE),
+                                       LoadResString(IDS_START_PAGE_READING))
                     .replace("<title>", "<meta http-equiv=\"refresh\" content=\"1\"><title>"),
                 {{"Cache-Control", "no-store"}, {"Retry-After", "1"}}};
     std::vector<startpage::PageChannel> channels;
@@ -265,13 +264,14 @@ CStartPageServer::Answer CStartPageServer::Go(const QHttpServerRequest& request,
     if (!found || startpage::AddressCheck(address) != check)
         return {404,
                 kHtml,
-                startpage::MessageHtml(Text(starttext::kGoneTitle), Text(starttext::kGone)),
+                startpage::MessageHtml(LoadResString(IDS_START_PAGE_GONE_TITLE),
+                                       LoadResString(IDS_START_PAGE_GONE)),
                 {{"Cache-Control", "no-store"}}};
     const QString refusal = LinkRefusal(address);
     if (!refusal.isEmpty())
         return {403,
                 kHtml,
-                startpage::MessageHtml(Text(starttext::kRefusedTitle), refusal),
+                startpage::MessageHtml(LoadResString(IDS_START_PAGE_REFUSED_TITLE), refusal),
                 {{"Cache-Control", "no-store"}}};
     // A prefetch is not a click; a failed answer is one that the browser never uses in place
     // of the real visit.

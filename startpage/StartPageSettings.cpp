@@ -7,7 +7,7 @@
 #include <QSaveFile>
 #include <QSettings>
 
-#include "res/StartPageTexts.h"
+#include "res/Strings.h"
 #include "store/AdoDatabase.h"
 #include "store/ProgramStore.h"
 #include "store/Settings.h"
@@ -110,7 +110,7 @@ bool SetAutostart(bool on, const QString& programPath) {
             "NoDisplay=true\n"
             "Terminal=false\n"
             "X-GNOME-Autostart-enabled=true\n")
-            .arg(ExecArgument(programPath), QString::fromUtf8(starttext::kAutostartName));
+            .arg(ExecArgument(programPath), LoadResString(IDS_START_PAGE_AUTOSTART_NAME));
     file.write(entry.toUtf8());
     if (!file.commit()) return false;
     MakePrivate(path);

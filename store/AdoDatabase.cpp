@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "res/Strings.h"
 #include "store/DataSource.h"
 #include "store/Engine.h"
 #include "store/ServerEngine.h"
@@ -159,16 +160,20 @@ bool CAdoDatabase::EnsureOpen(Access access) {
 void CAdoDatabase::Report(Access access) {
     switch (access) {
         case Access::Read:
-            ReportStoreFailure("数据库读取", "读取失败");
+            ReportStoreFailure(LoadResString(IDS_STORE_READ_TITLE),
+                               LoadResString(IDS_STORE_READ_FAILED));
             break;
         case Access::Write:
-            ReportStoreFailure("数据库写入", "写入失败");
+            ReportStoreFailure(LoadResString(IDS_STORE_WRITE_TITLE),
+                               LoadResString(IDS_STORE_WRITE_FAILED));
             break;
         case Access::Insert:
-            ReportStoreFailure("数据库插入", "插入失败");
+            ReportStoreFailure(LoadResString(IDS_STORE_INSERT_TITLE),
+                               LoadResString(IDS_STORE_INSERT_FAILED));
             break;
         case Access::Delete:
-            ReportStoreFailure("数据库删除", "删除失败");
+            ReportStoreFailure(LoadResString(IDS_STORE_DELETE_TITLE),
+                               LoadResString(IDS_STORE_DELETE_FAILED));
             break;
     }
 }

@@ -49,12 +49,12 @@ QString Read(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// Every text of the program's own: the literals of res/, and the desktop entry and
-// metainfo lines.
+// Every text of the program's own: the literals of res/ (its text table among them), and the
+// desktop entry and metainfo lines.
 QList<std::pair<QString, QString>> ProgramTexts() {
     QList<std::pair<QString, QString>> texts;
     const QDir res(kSourceDir + "/res");
-    for (const QString& name : res.entryList({"*.cpp", "*.h"}, QDir::Files, QDir::Name))
+    for (const QString& name : res.entryList({"*.cpp", "*.h", "*.def"}, QDir::Files, QDir::Name))
         for (const QString& text : Literals(Read(res.filePath(name)))) texts.append({name, text});
     const QDir desktop(kSourceDir + "/res/desktop");
     for (const QString& name :
