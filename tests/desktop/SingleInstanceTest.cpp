@@ -26,6 +26,7 @@
 #include "app/SingleInstance.h"
 #include "shell/ProgramFolder.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/ScopedHome.h"
 #include "tests/support/Wait.h"
 
 namespace {
@@ -79,9 +80,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(QDir(m_home.path()).mkpath("Database"));
         ASSERT_TRUE(QFile::copy(LINVEX_BIN_DIR "/Database/LinvexDB.mdb", Catalogue()));
-        m_savedRuntime = qgetenv("XDG_RUNTIME_DIR");
-        m_savedCache = qgetenv("XDG_CACHE_HOME");
-        qputenv("XDG_CACHE_HOME", m_cache.path().toUtf8());
+        m_cacheVariable.Set(m_cache.path());
         SetRuntime(m_runtime.path());
     }
     void TearDown() override {
@@ -104,16 +103,14 @@ protected:
             } else if (folder.startsWith("/tmp/velqora-")) {
                 QFile::remove(folder);
             }
-        qputenv("XDG_RUNTIME_DIR", m_savedRuntime);
-        qputenv("XDG_CACHE_HOME", m_savedCache);
     }
     // The runtime folder of this process and of the programs started after.
     void SetRuntime(const QString& folder) {
         m_runtimeDir = folder;
         if (folder.isNull())
-            qunsetenv("XDG_RUNTIME_DIR");
+            m_runtimeVariable.Unset();
         else
-            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+            m_runtimeVariable.Set(folder);
     }
     QString Catalogue() const { return m_home.path() + "/Database/LinvexDB.mdb"; }
     QString Name() const { return SingleInstance::ServerName(InstanceKey(Catalogue())); }
@@ -156,7 +153,9 @@ protected:
 
     QTemporaryDir m_home, m_runtime, m_config, m_cache, m_user;
     QString m_runtimeDir;
-    QByteArray m_savedRuntime, m_savedCache;
+    // This process's own, as they were before the test.
+    ScopedVariable m_runtimeVariable{"XDG_RUNTIME_DIR"};
+    ScopedVariable m_cacheVariable{"XDG_CACHE_HOME"};
     QList<QProcess*> m_programs;
     QStringList m_fallbacks;
 };

@@ -32,23 +32,15 @@
 #include "tests/support/Fixtures.h"
 #include "tests/support/ProfileFiles.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/ScopedHome.h"
 
 using namespace browsers;
 
 namespace {
 
 // Points the cache folder, where the private copies are made, at the test's own.
-class ScopedCache {
-public:
-    explicit ScopedCache(const QString& folder) : m_old(qgetenv("XDG_CACHE_HOME")) {
-        qputenv("XDG_CACHE_HOME", folder.toUtf8());
-    }
-    ~ScopedCache() { qputenv("XDG_CACHE_HOME", m_old); }
-    ScopedCache(const ScopedCache&) = delete;
-    ScopedCache& operator=(const ScopedCache&) = delete;
-
-private:
-    QByteArray m_old;
+struct ScopedCache : ScopedVariable {
+    explicit ScopedCache(const QString& folder) : ScopedVariable("XDG_CACHE_HOME", folder) {}
 };
 
 // The copy folders present, each by its name.

@@ -19,13 +19,13 @@
 #include "store/AdoDatabase.h"
 #include "store/Settings.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/ScopedHome.h"
 
 namespace {
 
 // LINVEX_HOME names the program folder for one test.
-struct HomeFolder {
-    explicit HomeFolder(const QString& folder) { qputenv("LINVEX_HOME", folder.toUtf8()); }
-    ~HomeFolder() { qunsetenv("LINVEX_HOME"); }
+struct HomeFolder : ScopedVariable {
+    explicit HomeFolder(const QString& folder) : ScopedVariable("LINVEX_HOME", folder) {}
 };
 
 // A program folder holding a copy of a catalogue, at a path below a temporary folder.

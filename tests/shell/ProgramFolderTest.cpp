@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "shell/ProgramFolder.h"
+#include "tests/support/ScopedHome.h"
 
 TEST(ProgramFolder, HomeVariableNamesTheFolderWithATrailingSlash) {
     QTemporaryDir dir;
@@ -29,11 +30,13 @@ TEST(ProgramFolder, WithoutADatabaseBesideTheProgramTheUsersDataFolderServes) {
     ASSERT_FALSE(QDir(QCoreApplication::applicationDirPath() + "/Database").exists());
     // The user's folders below a temporary home for the test.
     QTemporaryDir home;
-    const QByteArray oldHome = qgetenv("HOME");
-    qputenv("HOME", home.path().toUtf8());
-    const QString folder = ProgramFolder();
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    qputenv("HOME", oldHome);
+    QString folder;
+    QString data;
+    {
+        const ScopedVariable scopedHome("HOME", home.path());
+        folder = ProgramFolder();
+        data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    }
     EXPECT_TRUE(data.startsWith(home.path())) << data.toStdString();
     EXPECT_EQ(folder, data + "/Velqora/");
     EXPECT_TRUE(QDir(folder + "Database").exists());
