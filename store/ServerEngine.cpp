@@ -1,7 +1,5 @@
 #include "store/ServerEngine.h"
 
-#include <libpq-fe.h>
-
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
@@ -13,6 +11,7 @@
 #include "store/AdoDatabase.h"
 #include "store/CatalogueFile.h"
 #include "store/CatalogueSchema.h"
+#include "store/LibPq.h"
 #include "store/Settings.h"
 #include "store/SqliteHandle.h"
 #include "store/StoreLog.h"
