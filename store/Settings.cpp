@@ -1,12 +1,45 @@
 #include "store/Settings.h"
 
+#include <mutex>
+
 #include "store/PrivateFiles.h"
 
 namespace settings {
+namespace {
+
+std::mutex& PrivateMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+// The settings file, found and made private once per process (again after UseFolder).
+QString& FileName() {
+    static QString name;
+    return name;
+}
+
+}  // namespace
 
 QSettings Open() {
-    MakePrivateFile(QSettings(kOrganization, kApplication).fileName());
-    return QSettings(kOrganization, kApplication);
+    QString name;
+    {
+        const std::lock_guard<std::mutex> lock(PrivateMutex());
+        if (FileName().isEmpty()) {
+            FileName() = QSettings(kOrganization, kApplication).fileName();
+            MakePrivateFile(FileName());
+        }
+        name = FileName();
+    }
+    // The one file, without the organisation's and the system's files beside it that
+    // QSettings would look for on every construction: the program never keeps settings there.
+    return QSettings(name, QSettings::IniFormat);
+}
+
+void UseFolder(const QString& folder) {
+    const std::lock_guard<std::mutex> lock(PrivateMutex());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+    FileName().clear();
 }
 
 void KeepPrivate() {

@@ -23,10 +23,15 @@ inline constexpr const char kBookmarkFolderKey[] = "Bookmarks/LastFolder";
 inline constexpr const char kDefaultDataSource[] = "Velqora";
 inline constexpr const char kDefaultUserId[] = "KORVANT";
 
-// The settings file is private: Open makes it first, empty and 0600 in a 0700 folder, when
-// there is none, and every write (a new file renamed over the old one) keeps the old one's
-// mode.
+// The settings file (the user's own file alone, no fallbacks) is private: the first Open of a
+// process finds it and makes it, empty and 0600 in a 0700 folder, when there is none, and
+// every write (a new file renamed over the old one) keeps the old one's mode. Later calls
+// only open it.
 QSettings Open();
+
+// Keeps the user's settings in folder from now on (QSettings's user path of both formats):
+// for helper programs and tests. The next Open makes the file there private.
+void UseFolder(const QString& folder);
 
 // At start: makes the settings file when there is none, and gives one that holds the
 // password (kPasswordKey) mode 0600 whatever mode it had.

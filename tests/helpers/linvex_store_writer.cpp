@@ -10,6 +10,7 @@
 
 #include "store/AdoDatabase.h"
 #include "store/DataSource.h"
+#include "store/Settings.h"
 #include "store/StoreNames.h"
 #include "store/StoreReporter.h"
 
@@ -70,8 +71,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: linvex_store_writer SETTINGS_DIR CATALOGUE OPERATIONS\n");
         return 2;
     }
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, args[0]);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, args[0]);
+    settings::UseFolder(args[0]);
     SetStoreReporter([](const QString& title, const QString& text) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
     });

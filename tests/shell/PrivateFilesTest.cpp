@@ -40,10 +40,7 @@ private:
 // The settings file in a folder of the test's own while it lives.
 class ScopedSettingsFolder {
 public:
-    explicit ScopedSettingsFolder(const QString& folder) {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
-    }
+    explicit ScopedSettingsFolder(const QString& folder) { settings::UseFolder(folder); }
     ~ScopedSettingsFolder() { IsolateSettings(); }
 };
 

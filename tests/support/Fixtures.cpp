@@ -13,13 +13,13 @@
 #include "store/AdoDatabase.h"
 #include "store/CatalogueFile.h"
 #include "store/DataSource.h"
+#include "store/Settings.h"
 #include "store/StoreReporter.h"
 
 void IsolateSettings() {
     static QTemporaryDir settingsDir;
     QStandardPaths::setTestModeEnabled(true);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    settings::UseFolder(settingsDir.path());
     qunsetenv("LINVEX_HOME");
     // The site icon cache lives in the user's cache folder: this process's own.
     qputenv("XDG_CACHE_HOME", QFile::encodeName(settingsDir.path() + QStringLiteral("/cache")));
