@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <filesystem>
+#include <optional>
 
 #include "store/AdoDatabase.h"
 #include "store/CatalogueFile.h"
@@ -421,10 +422,16 @@ QDateTime ProgramStart() {
 }
 
 void RemoveLeftovers(const QString& folder, const QString& fileName, const QDateTime& olderThan) {
-    const QRegularExpression pattern = LeftoverPattern(fileName);
+    // Only a name that starts with the file's own can be a leftover: the folder's other files
+    // are neither matched nor looked at (a start usually finds the catalogue alone).
+    const QString prefix = fileName + QLatin1Char('.');
+    std::optional<QRegularExpression> pattern;
     const QDir dir(folder);
-    for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!pattern.match(entry.fileName()).hasMatch()) continue;
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!name.startsWith(prefix)) continue;
+        if (!pattern) pattern = LeftoverPattern(fileName);
+        if (!pattern->match(name).hasMatch()) continue;
+        const QFileInfo entry(dir.filePath(name));
         if (entry.lastModified() >= olderThan || IsOpenAnywhere(entry.filePath())) continue;
         QFile::remove(entry.filePath());
     }

@@ -42,9 +42,7 @@ bool HasRowIdAsId(sqlite3* db, const char* table) {
     return keys == 1 && idIsKey;
 }
 
-}  // namespace
-
-CatalogueStatus CheckCatalogueLayout(sqlite3* db, UnmarkedCatalogue unmarked) {
+CatalogueStatus CheckLayout(sqlite3* db, UnmarkedCatalogue unmarked) {
     {
         sqlite::Statement id(db, "PRAGMA application_id");
         if (!id.Prepared() || id.Step() != SQLITE_ROW) return CatalogueStatus::Unreadable;
@@ -72,4 +70,16 @@ CatalogueStatus CheckCatalogueLayout(sqlite3* db, UnmarkedCatalogue unmarked) {
     const bool usable = HasRowId(db, kSiteTable) && HasRowIdAsId(db, kChannelTable) &&
                         HasRowIdAsId(db, kSectionTable);
     return usable ? CatalogueStatus::Ok : CatalogueStatus::Unusable;
+}
+
+}  // namespace
+
+CatalogueStatus CheckCatalogueLayout(sqlite3* db, UnmarkedCatalogue unmarked) {
+    // The statements read in one transaction where none is open: the file is locked and its
+    // schema read once, not once per statement.
+    const bool own = sqlite3_get_autocommit(db) != 0 &&
+                     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const CatalogueStatus status = CheckLayout(db, unmarked);
+    if (own) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    return status;
 }
