@@ -1,3 +1,11 @@
-#include "app/LinvexMain.h"
+#include <unistd.h>
 
-int main(int argc, char** argv) { return LinvexMain(argc, argv); }
+#include <cstdio>
+
+#include "app/LinvexFront.h"
+
+int main(int argc, char** argv) {
+    const int status = LinvexFront(argc, argv);
+    std::fflush(nullptr);
+    ::_exit(status);
+}

@@ -2,6 +2,9 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QFileInfo>
+#include <QTextStream>
+#include <cstdio>
 #include <vector>
 
 #include "res/Strings.h"
@@ -173,4 +176,26 @@ ParseResult ParseCommandLine(const QStringList& arguments, CommandLine* line, QS
 
     if (line) *line = result;
     return ParseResult::Run;
+}
+
+std::optional<int> ReadProgramArguments(int argc, char** argv, CommandLine* line) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+    const QString program = QFileInfo(arguments.value(0, QStringLiteral("linvex"))).fileName();
+    QString error;
+    switch (ParseCommandLine(arguments, line, &error)) {
+        case ParseResult::Help:
+            QTextStream(stdout) << HelpText(program);
+            return 0;
+        case ParseResult::Version:
+            QTextStream(stdout) << LoadResString(IDS_CMD_VERSION) << Qt::endl;
+            return 0;
+        case ParseResult::UsageError:
+            QTextStream(stderr) << LoadResString(IDS_CMD_USAGE_HINT).arg(program, error)
+                                << QStringLiteral("\n\n") << HelpText(program);
+            return 2;
+        case ParseResult::Run:
+            break;
+    }
+    return std::nullopt;
 }

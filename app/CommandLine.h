@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // What the command line asks for: the window, or one mode that runs without it.
 enum class CommandMode {
@@ -34,3 +35,8 @@ QString ModeOption(CommandMode mode);
 
 // The help: usage, what the program is, every option with its value and meaning.
 QString HelpText(const QString& programName);
+
+// Reads the process's arguments into line. Answers --help, --version and a usage error on
+// the spot (the help names the program as argv[0] does) and returns the exit status; none
+// when line is to be run.
+std::optional<int> ReadProgramArguments(int argc, char** argv, CommandLine* line);

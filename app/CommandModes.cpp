@@ -5,40 +5,11 @@
 #include "browsers/BrowserImport.h"
 #include "icons/SiteIcons.h"
 #include "res/Strings.h"
-#include "shell/ProgramFolder.h"
 #include "startpage/ServeCommand.h"
 #include "store/AdoDatabase.h"
-#include "store/ProgramStore.h"
-#include "text/OutsideText.h"
 #include "tidy/CheckLinksCommand.h"
 
-CommandContext::CommandContext(QTextStream& out, QTextStream& err)
-    : out(out), err(err), m_appDir(ProgramFolder()) {}
-
-CommandContext::~CommandContext() = default;
-
-QString CommandContext::DatabasePath() const { return CataloguePath(m_appDir); }
-
-CAdoDatabase* CommandContext::Store() {
-    if (!m_store) m_store = OpenProgramStore(DatabasePath());
-    if (m_store->IsConnected()) return m_store.get();
-    // Names from the settings and the environment are printed with their control characters
-    // escaped, as everything the command line prints.
-    using OutsideText::EscapeControls;
-    QString server, database;
-    if (ProgramServer(&server, &database))
-        err << LoadResString(IDS_CMD_SERVER_UNAVAILABLE)
-                   .arg(EscapeControls(server), EscapeControls(database))
-            << Qt::endl;
-    else
-        err << LoadResString(IDS_CMD_CATALOGUE_UNAVAILABLE).arg(EscapeControls(DatabasePath()))
-            << Qt::endl;
-    return nullptr;
-}
-
 namespace {
-
-using ModeRunner = int (*)(const CommandLine& line, CommandContext& context);
 
 // A mode whose feature this build does not carry.
 int RunUnavailable(const CommandLine& line, CommandContext& context) {

@@ -33,6 +33,15 @@ private:
     std::unique_ptr<CAdoDatabase> m_store;
 };
 
-// Runs the mode of a command line other than the window; the process's exit status
-// (0 done, 1 failed with the reason on err).
+// Carries out one mode; the process's exit status (0 done, 1 failed with the reason on err).
+using ModeRunner = int (*)(const CommandLine& line, CommandContext& context);
+
+// Runs the mode of a command line other than the window.
 int RunCommandMode(const CommandLine& line, CommandContext& context);
+
+// The program's names, under which its settings are kept.
+void NameApplication();
+
+// A whole run without a window: the application object, the two streams, the store's
+// failures on standard error, and run on the context; the process's exit status.
+int RunWithoutWindow(int argc, char** argv, const CommandLine& line, ModeRunner run);

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
-#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStatusBar>
@@ -13,6 +12,7 @@
 #include <QTranslator>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "app/ChangeWatch.h"
 #include "app/CommandLine.h"
@@ -26,33 +26,8 @@
 #include "shell/MainFrame.h"
 #include "shell/ProgramFolder.h"
 #include "store/Settings.h"
-#include "store/StoreReporter.h"
-#include "text/OutsideText.h"
 
 namespace {
-
-void NameApplication() {
-    // The settings live under the old registry key's name.
-    QCoreApplication::setOrganizationName(QString::fromUtf8(settings::kOrganization));
-    QCoreApplication::setApplicationName(QString::fromUtf8(settings::kApplication));
-}
-
-int RunWithoutWindow(int argc, char** argv, const CommandLine& line) {
-    QCoreApplication app(argc, argv);
-    NameApplication();
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    // No one to show a box to: the store's failures go to standard error.
-    SetStoreReporter([&err](const QString& title, const QString& text) {
-        err << LoadResString(IDS_CMD_STORE_FAILURE)
-                   .arg(OutsideText::EscapeControls(title), OutsideText::EscapeControls(text))
-            << Qt::endl;
-    });
-    CommandContext context(out, err);
-    const int status = RunCommandMode(line, context);
-    SetStoreReporter(nullptr);
-    return status;
-}
 
 int RunWindow(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -109,30 +84,14 @@ bool DisplayMissing() {
 }
 
 int LinvexMain(int argc, char** argv) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
-    const QString program = QFileInfo(arguments.value(0, QStringLiteral("linvex"))).fileName();
-
     CommandLine line;
-    QString error;
-    switch (ParseCommandLine(arguments, &line, &error)) {
-        case ParseResult::Help:
-            QTextStream(stdout) << HelpText(program);
-            return 0;
-        case ParseResult::Version:
-            QTextStream(stdout) << LoadResString(IDS_CMD_VERSION) << Qt::endl;
-            return 0;
-        case ParseResult::UsageError:
-            QTextStream(stderr) << LoadResString(IDS_CMD_USAGE_HINT).arg(program, error)
-                                << QStringLiteral("\n\n") << HelpText(program);
-            return 2;
-        case ParseResult::Run:
-            break;
-    }
+    if (const std::optional<int> answered = ReadProgramArguments(argc, argv, &line))
+        return *answered;
     // The settings file is the user's alone, the more so when it holds the password.
     settings::KeepPrivate();
     browsers::RemoveLeftoverCopies();  // private copies of profiles a killed run left
-    if (line.mode != CommandMode::Window) return RunWithoutWindow(argc, argv, line);
+    if (line.mode != CommandMode::Window)
+        return RunWithoutWindow(argc, argv, line, &RunCommandMode);
     if (DisplayMissing()) {
         QTextStream(stderr) << LoadResString(IDS_CMD_NO_DISPLAY) << Qt::endl;
         return 1;

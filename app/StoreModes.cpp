@@ -3,7 +3,7 @@
 #include "app/CommandModes.h"
 #include "platform/Launcher.h"
 #include "res/Strings.h"
-#include "sites/LinkLine.h"
+#include "sites/LinkRefusal.h"
 #include "store/Catalogue.h"
 #include "store/ServerEngine.h"
 #include "store/Settings.h"

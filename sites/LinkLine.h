@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QLabel>
 
+#include "sites/LinkRefusal.h"
+
 class CAdoDatabase;
 
 // The blue line under the site list that shows the current site's address; a click opens
@@ -55,10 +57,6 @@ private:
 // Opens a site: counts the click when exactly one site has the address, then starts the
 // browser. Only web addresses are handed on; anything else is refused with a message.
 void OpenLinkedSite(QWidget* owner, CAdoDatabase* store, const QString& address);
-
-// Why an address is not opened (a message for the user), or empty when it is a web
-// address that may be handed to the browser.
-QString LinkRefusal(const QString& address);
 
 // The contrast ratio of two colours (1 to 21), by their relative luminance.
 double ContrastRatio(const QColor& a, const QColor& b);

@@ -31,6 +31,9 @@ debs=("$work"/out/velqora_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no package"
 deb=${debs[0]}
 echo "package: $(basename "$deb")"
+# libpq is loaded only when a server is connected, so no executable names it: the package must.
+depends=$(dpkg-deb -f "$deb" Depends)
+grep -Eq '(^|, )libpq5( |,|$)' <<<"$depends" || fail "the package does not depend on libpq5: $depends"
 
 dpkg-query -W -f='${Package}\n' | sort >"$work/before"
 export DEBIAN_FRONTEND=noninteractive
@@ -41,7 +44,7 @@ brought=$(comm -13 "$work/before" "$work/after" | grep -vx velqora || true)
 
 status=0
 check() { if ! "$@"; then echo "deb-check: failed: $*" >&2; status=1; fi; }
-for f in /usr/bin/linvex /usr/share/applications/$id.desktop /usr/share/metainfo/$id.metainfo.xml \
+for f in /usr/bin/linvex /usr/bin/linvex-window /usr/share/applications/$id.desktop /usr/share/metainfo/$id.metainfo.xml \
          /usr/share/icons/hicolor/256x256/apps/$id.png /usr/share/icons/hicolor/scalable/apps/$id.svg \
          /usr/share/velqora/LinvexDB.mdb /usr/share/man/man1/linvex.1.gz; do
   check test -f "$f"
@@ -75,6 +78,7 @@ if [ -n "$brought" ]; then
   apt-get remove -y -q $brought >>"$work/install.log" 2>&1 || status=1
 fi
 check test ! -e /usr/bin/linvex
+check test ! -e /usr/bin/linvex-window
 check test ! -e /usr/share/velqora
 check test ! -e /usr/share/applications/$id.desktop
 check test -z "$(dpkg-query -W -f='${Status}' velqora 2>/dev/null | grep 'ok installed')"

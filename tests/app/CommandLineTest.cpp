@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -228,6 +229,48 @@ TEST(Program, WindowWithoutDisplayEndsWithOneClearLine) {
         EXPECT_EQ(run.err, "无法连接到图形界面（DISPLAY/WAYLAND_DISPLAY 未设置）\n")
             << platform.toStdString();
     }
+}
+
+// The shared libraries the loader maps for an executable, as the loader itself lists them.
+QString LoadedLibraries(const QString& executable) {
+    QProcess loader;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LD_TRACE_LOADED_OBJECTS", "1");
+    loader.setProcessEnvironment(environment);
+    loader.start(executable, {});
+    if (!loader.waitForFinished(30000)) {
+        loader.kill();
+        loader.waitForFinished();
+        return QString();
+    }
+    return QString::fromUtf8(loader.readAllStandardOutput());
+}
+
+TEST(Program, TheCommandLineStartsWithoutTheWindowsLibraries) {
+    // The front runs --open and --init-server with QtCore and SQLite alone; libpq comes only
+    // with a server connection, and the widgets only with the whole program it hands on to.
+    const QString front = LoadedLibraries(QStringLiteral(LINVEX_BIN_DIR "/linvex"));
+    EXPECT_TRUE(front.contains("libQt6Core.so")) << front.toStdString();
+    EXPECT_TRUE(front.contains("libsqlite3.so")) << front.toStdString();
+    for (const char* library :
+         {"libQt6Gui.so", "libQt6Widgets.so", "libQt6Network.so", "libpq.so", "libxml2.so"})
+        EXPECT_FALSE(front.contains(library)) << library;
+    const QString whole = LoadedLibraries(QStringLiteral(LINVEX_BIN_DIR "/linvex-window"));
+    EXPECT_TRUE(whole.contains("libQt6Widgets.so")) << whole.toStdString();
+    EXPECT_FALSE(whole.contains("libpq.so")) << whole.toStdString();
+}
+
+TEST(Program, AFrontWithoutTheWholeProgramSaysSo) {
+    // A copy of the front alone in a folder: the window cannot be started, and it says why.
+    QTemporaryDir folder;
+    const QString front = folder.filePath("linvex");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LINVEX_BIN_DIR "/linvex"), front));
+    QProcess program;
+    program.start(front, {"--serve"});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(program.readAllStandardError()),
+              QString("无法启动 %1/linvex-window：No such file or directory\n").arg(folder.path()));
 }
 
 }  // namespace

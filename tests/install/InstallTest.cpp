@@ -71,6 +71,7 @@ QString Installed::s_installLog;
 TEST_F(Installed, EveryFileIsInItsPlaceAndPassesItsValidator) {
     const QString id = QString::fromLatin1(kId);
     QStringList files = {"bin/linvex",
+                         "bin/linvex-window",
                          "share/applications/" + id + ".desktop",
                          "share/metainfo/" + id + ".metainfo.xml",
                          "share/icons/hicolor/scalable/apps/" + id + ".svg",

@@ -1,0 +1,3 @@
+#include "app/LinvexMain.h"
+
+int main(int argc, char** argv) { return LinvexMain(argc, argv); }
