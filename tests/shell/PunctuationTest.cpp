@@ -50,13 +50,13 @@ QString Read(const QString& path) {
 }
 
 // Every text of the program's own: the literals of res/ (its text table among them), and the
-// desktop entry and metainfo lines.
+// lines of the desktop entry and metainfo the build wrote.
 QList<std::pair<QString, QString>> ProgramTexts() {
     QList<std::pair<QString, QString>> texts;
     const QDir res(kSourceDir + "/res");
     for (const QString& name : res.entryList({"*.cpp", "*.h", "*.def"}, QDir::Files, QDir::Name))
         for (const QString& text : Literals(Read(res.filePath(name)))) texts.append({name, text});
-    const QDir desktop(kSourceDir + "/res/desktop");
+    const QDir desktop(QStringLiteral(LINVEX_DESKTOP_FILES_DIR));
     for (const QString& name :
          desktop.entryList({"*.desktop", "*.metainfo.xml"}, QDir::Files, QDir::Name))
         for (const QString& line : Read(desktop.filePath(name)).split(u'\n'))
