@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "res/Strings.h"
+#include "store/ChangeRecorder.h"
 #include "store/DataSource.h"
 #include "store/Engine.h"
 #include "store/ServerEngine.h"
@@ -10,6 +11,7 @@
 #include "store/StoreLog.h"
 #include "store/StoreNames.h"
 #include "store/StoreReporter.h"
+#include "store/StoreTransaction.h"
 
 namespace {
 
@@ -249,8 +251,22 @@ bool CAdoDatabase::SetFieldValues(const Query& query, const QStringList& fieldNa
     return WriteFields(query, fieldNames, std::move(values), false);
 }
 
+bool CAdoDatabase::Recorded(const std::function<bool()>& write) {
+    if (!WritesAlone()) return write();
+    StoreTransaction transaction(*this);
+    if (!transaction.IsActive()) return false;
+    const bool written = write();
+    if (!written || !transaction.IsActive()) return written;
+    const int changed = m_lastChanged;
+    const bool committed = transaction.Commit();
+    m_lastChanged = committed ? changed : -1;
+    return committed;
+}
+
 bool CAdoDatabase::WriteFields(const Query& query, const QStringList& fieldNames,
                                QStringList values, bool emptyNameFails) {
+    if (WritesAlone())
+        return Recorded([&] { return WriteFields(query, fieldNames, values, emptyNameFails); });
     m_lastChanged = -1;
     int changed = 0;
     const EngineOutcome outcome = Operate(Access::Write, [&](Engine& e) {
@@ -278,6 +294,8 @@ bool CAdoDatabase::AddRecordUnder(const QString& table, const QStringList& field
 
 bool CAdoDatabase::InsertRecord(const QString& table, const QStringList& fieldNames,
                                 const QStringList& values, const QList<Query>& parents) {
+    if (WritesAlone())
+        return Recorded([&] { return InsertRecord(table, fieldNames, values, parents); });
     m_lastChanged = -1;
     if (!m_bConnected || table.isEmpty()) return false;
     const EngineOutcome outcome = Operate(
@@ -293,6 +311,7 @@ bool CAdoDatabase::InsertRecord(const QString& table, const QStringList& fieldNa
 }
 
 bool CAdoDatabase::DeleteRecords(const Query& query) {
+    if (WritesAlone()) return Recorded([&] { return DeleteRecords(query); });
     m_lastChanged = -1;
     int deleted = 0;
     if (!Run(Access::Delete, [&](Engine& e) { return e.Delete(query, deleted); })) return false;
@@ -333,13 +352,30 @@ bool CAdoDatabase::BeginTransaction(quint64& serial) {
     m_bInTransaction = true;
     m_pendingChanges = {};
     serial = ++m_transactionSerial;
+    if (m_recorder) {
+        m_recording = true;
+        m_recorder->Began(*this);
+        // A read that failed in there rolled the transaction back.
+        if (!m_bInTransaction) {
+            serial = 0;
+            return false;
+        }
+    }
     return true;
 }
 
 bool CAdoDatabase::CommitTransaction() {
     if (!m_bInTransaction || !m_engine) return false;
+    if (m_recording) {
+        m_recorder->Committing(*this);
+        if (!m_bInTransaction) return false;  // its read failed: rolled back, reported
+    }
     if (!m_engine->Commit()) return Fail(Access::Write);
     m_bInTransaction = false;
+    if (m_recording) {
+        m_recording = false;
+        m_recorder->Ended(true);
+    }
     const CatalogueNotifier::Changes changes = m_pendingChanges;
     m_pendingChanges = {};
     if (changes) emit m_notifier->changed(changes);
@@ -365,6 +401,10 @@ bool CAdoDatabase::CountClick(const QString& address) {
 void CAdoDatabase::EndTransactionState() {
     m_bInTransaction = false;
     m_pendingChanges = {};
+    if (m_recording) {
+        m_recording = false;
+        if (m_recorder) m_recorder->Ended(false);
+    }
 }
 
 int TextToInt(const QString& text) {

@@ -12,6 +12,7 @@
 #include "store/Settings.h"
 #include "store/SqliteHandle.h"
 
+class ChangeRecorder;
 class Engine;
 enum class EngineOutcome;
 
@@ -89,6 +90,11 @@ public:
     // server), where the file is a catalogue like any to restore from.
     bool RestoreReplacesFile(const QString& databasePath) const;
 
+    // The recorder told of every transaction that writes (null: none). While one is set, a
+    // record operation outside a transaction runs in one of its own.
+    void SetChangeRecorder(ChangeRecorder* recorder) { m_recorder = recorder; }
+    ChangeRecorder* Recorder() const { return m_recorder; }
+
     // A StoreTransaction is open: writes are kept until it commits.
     bool InTransaction() const { return m_bInTransaction; }
 
@@ -123,6 +129,9 @@ private:
     EngineOutcome Operate(Access access, const std::function<EngineOutcome(Engine&)>& work);
     // Logs the engine's reason, rolls back an open transaction, shows the designed message.
     bool Fail(Access access);
+    // A record operation's write, in a transaction of its own while a recorder watches.
+    bool Recorded(const std::function<bool()>& write);
+    bool WritesAlone() const { return m_recorder && m_bConnected && !m_bInTransaction; }
     bool WriteFields(const Query& query, const QStringList& fieldNames, QStringList values,
                      bool emptyNameFails);
     bool InsertRecord(const QString& table, const QStringList& fieldNames,
@@ -146,6 +155,8 @@ private:
     CatalogueNotifier::Changes m_pendingChanges;
     bool m_bInTransaction = false;
     quint64 m_transactionSerial = 0;  // tells one transaction from the next
+    ChangeRecorder* m_recorder = nullptr;
+    bool m_recording = false;  // the open transaction was told to the recorder
 };
 
 // The C library's atoi on a text: leading blanks, an optional sign, digits up to the first

@@ -9,8 +9,10 @@ namespace {
 QString AddedText(const QString& text) { return text.isEmpty() ? QStringLiteral("  ") : text; }
 
 CAdoDatabase::Access AccessOf(BatchStep step) {
-    if (step <= BatchStep::AddSite) return CAdoDatabase::Access::Insert;
-    if (step == BatchStep::DeleteSite) return CAdoDatabase::Access::Delete;
+    if (IsAddStep(step)) return CAdoDatabase::Access::Insert;
+    if (step == BatchStep::DeleteSite || step == BatchStep::DeleteChannel ||
+        step == BatchStep::DeleteSection)
+        return CAdoDatabase::Access::Delete;
     return CAdoDatabase::Access::Write;
 }
 
@@ -99,6 +101,87 @@ bool CatalogueBatch::DeleteSites(const QList<qint64>& siteIds) {
         if (!Run(BatchStep::DeleteSite, values, id, changed)) return false;
     }
     return true;
+}
+
+bool CatalogueBatch::PutChannel(qint64 id, const QString& name) {
+    BatchValues values;
+    values.recordId = id;
+    values.name = name;
+    qint64 added = 0;
+    int changed = 0;
+    return Run(BatchStep::PutChannel, values, added, changed) && changed > 0;
+}
+
+bool CatalogueBatch::PutSection(qint64 id, const QString& name, const QString& channelText) {
+    BatchValues values;
+    values.recordId = id;
+    values.name = name;
+    values.channelText = channelText;
+    qint64 added = 0;
+    int changed = 0;
+    return Run(BatchStep::PutSection, values, added, changed) && changed > 0;
+}
+
+qint64 CatalogueBatch::PutSite(const QString& channelText, const QString& sectionText,
+                               const QString& name, const QString& address, int clicks) {
+    BatchValues values;
+    values.channelText = channelText;
+    values.sectionText = sectionText;
+    values.name = name;
+    values.address = address;
+    values.clicks = clicks;
+    qint64 id = 0;
+    int changed = 0;
+    return Run(BatchStep::PutSite, values, id, changed) ? id : 0;
+}
+
+bool CatalogueBatch::SetChannel(qint64 id, const QString& name) {
+    BatchValues values;
+    values.recordId = id;
+    values.name = name;
+    qint64 added = 0;
+    int changed = 0;
+    return Run(BatchStep::SetChannel, values, added, changed) && changed > 0;
+}
+
+bool CatalogueBatch::SetSection(qint64 id, const QString& name, const QString& channelText) {
+    BatchValues values;
+    values.recordId = id;
+    values.name = name;
+    values.channelText = channelText;
+    qint64 added = 0;
+    int changed = 0;
+    return Run(BatchStep::SetSection, values, added, changed) && changed > 0;
+}
+
+bool CatalogueBatch::SetSite(qint64 siteId, const QString& channelText, const QString& sectionText,
+                             const QString& name, const QString& address, int clicks) {
+    BatchValues values;
+    values.siteId = siteId;
+    values.channelText = channelText;
+    values.sectionText = sectionText;
+    values.name = name;
+    values.address = address;
+    values.clicks = clicks;
+    qint64 added = 0;
+    int changed = 0;
+    return Run(BatchStep::SetSite, values, added, changed) && changed > 0;
+}
+
+bool CatalogueBatch::DeleteChannel(qint64 id) {
+    BatchValues values;
+    values.recordId = id;
+    qint64 added = 0;
+    int changed = 0;
+    return Run(BatchStep::DeleteChannel, values, added, changed) && changed > 0;
+}
+
+bool CatalogueBatch::DeleteSection(qint64 id) {
+    BatchValues values;
+    values.recordId = id;
+    qint64 added = 0;
+    int changed = 0;
+    return Run(BatchStep::DeleteSection, values, added, changed) && changed > 0;
 }
 
 bool CatalogueBatch::Commit() { return m_transaction.Commit(); }

@@ -53,6 +53,21 @@ public:
     // Deletes every site of the list; IDs of sites that do not exist are passed over.
     bool DeleteSites(const QList<qint64>& siteIds);
 
+    // Records put back exactly as they stood (undo and redo): a channel or section with its
+    // own ID, texts as given (no blanks for an empty one), "一级ID" and "二级ID" as the texts
+    // they held. True when a record was written; PutSite gives the site's new row number (0 on
+    // failure). The Set and Delete steps are false without a word when there is no such record.
+    bool PutChannel(qint64 id, const QString& name);
+    bool PutSection(qint64 id, const QString& name, const QString& channelText);
+    qint64 PutSite(const QString& channelText, const QString& sectionText, const QString& name,
+                   const QString& address, int clicks);
+    bool SetChannel(qint64 id, const QString& name);
+    bool SetSection(qint64 id, const QString& name, const QString& channelText);
+    bool SetSite(qint64 siteId, const QString& channelText, const QString& sectionText,
+                 const QString& name, const QString& address, int clicks);
+    bool DeleteChannel(qint64 id);
+    bool DeleteSection(qint64 id);
+
     // Makes every step durable with one sync. False when the batch is not open (a failed
     // step said so already) or the commit failed (reported; nothing was written).
     bool Commit();

@@ -20,6 +20,18 @@ const StepText kStepText[kBatchSteps] = {
     {R"(UPDATE "网址大全" SET "一级ID" = ?2, "二级ID" = ?3 WHERE rowid = ?1)", store::kSiteTable},
     {R"(UPDATE "网址大全" SET "网址" = ?2 WHERE rowid = ?1)", store::kSiteTable},
     {R"(DELETE FROM "网址大全" WHERE rowid = ?1)", store::kSiteTable},
+    {R"(INSERT INTO "一级类" ("ID", "类名") VALUES (?1, ?2))", store::kChannelTable},
+    {R"(INSERT INTO "二级类" ("ID", "类名", "一级ID") VALUES (?1, ?2, ?3))", store::kSectionTable},
+    {R"(INSERT INTO "网址大全" ("一级ID", "二级ID", "网站名称", "网址", "点击率") )"
+     R"(VALUES (?1, ?2, ?3, ?4, ?5))",
+     store::kSiteTable},
+    {R"(UPDATE "一级类" SET "类名" = ?2 WHERE "ID" = ?1)", store::kChannelTable},
+    {R"(UPDATE "二级类" SET "类名" = ?2, "一级ID" = ?3 WHERE "ID" = ?1)", store::kSectionTable},
+    {R"(UPDATE "网址大全" SET "一级ID" = ?2, "二级ID" = ?3, "网站名称" = ?4, "网址" = ?5, )"
+     R"("点击率" = ?6 WHERE rowid = ?1)",
+     store::kSiteTable},
+    {R"(DELETE FROM "一级类" WHERE "ID" = ?1)", store::kChannelTable},
+    {R"(DELETE FROM "二级类" WHERE "ID" = ?1)", store::kSectionTable},
 };
 
 }  // namespace

@@ -25,9 +25,24 @@ enum class BatchStep {
     SetClicks,
     MoveSite,
     SetAddress,
-    DeleteSite
+    DeleteSite,
+    // Records put back as they were (undo and redo): IDs, texts and counts exactly as given.
+    PutChannel,
+    PutSection,
+    PutSite,
+    SetChannel,
+    SetSection,
+    SetSite,
+    DeleteChannel,
+    DeleteSection
 };
-inline constexpr int kBatchSteps = 7;
+inline constexpr int kBatchSteps = 15;
+
+// The steps that add a record and give its ID.
+constexpr bool IsAddStep(BatchStep step) {
+    return step <= BatchStep::AddSite ||
+           (step >= BatchStep::PutChannel && step <= BatchStep::PutSite);
+}
 
 // The values a batch step takes: the site it works on, the channel and section it files
 // under, a name, an address and a click count, as far as the step uses them. Texts are as
@@ -39,6 +54,10 @@ struct BatchValues {
     QString name;
     QString address;
     int clicks = 0;
+    // The put-back steps: a record's "ID" and the texts of "一级ID" and "二级ID" as they stood.
+    qint64 recordId = 0;
+    QString channelText;
+    QString sectionText;
 };
 
 // The statement of a batch step in SQLite's words ('?n' parameters in the order of

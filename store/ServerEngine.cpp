@@ -646,8 +646,27 @@ EngineOutcome ServerEngine::RunStep(BatchStep step, const BatchValues& v, qint64
         case BatchStep::DeleteSite:
             params = {number(v.siteId)};
             break;
+        case BatchStep::PutChannel:
+        case BatchStep::SetChannel:
+            params = {number(v.recordId), v.name};
+            break;
+        case BatchStep::PutSection:
+        case BatchStep::SetSection:
+            params = {number(v.recordId), v.name, v.channelText};
+            break;
+        case BatchStep::PutSite:
+            params = {v.channelText, v.sectionText, v.name, v.address, number(v.clicks)};
+            break;
+        case BatchStep::SetSite:
+            params = {number(v.siteId), v.channelText, v.sectionText,
+                      v.name,           v.address,     number(v.clicks)};
+            break;
+        case BatchStep::DeleteChannel:
+        case BatchStep::DeleteSection:
+            params = {number(v.recordId)};
+            break;
     }
-    const bool adds = step <= BatchStep::AddSite;
+    const bool adds = IsAddStep(step);
     id = 0;
     const EngineOutcome outcome =
         Run(QString::fromUtf8(BatchStepSql(step)), params, adds ? &id : nullptr, &changed);

@@ -557,6 +557,27 @@ EngineOutcome SqliteEngine::RunStep(BatchStep step, const BatchValues& v, qint64
         case BatchStep::DeleteSite:
             bound = number(1, v.siteId);
             break;
+        case BatchStep::PutChannel:
+        case BatchStep::SetChannel:
+            bound = number(1, v.recordId) && text(2, v.name);
+            break;
+        case BatchStep::PutSection:
+        case BatchStep::SetSection:
+            bound = number(1, v.recordId) && text(2, v.name) && text(3, v.channelText);
+            break;
+        case BatchStep::PutSite:
+            bound = text(1, v.channelText) && text(2, v.sectionText) && text(3, v.name) &&
+                    text(4, v.address) && sqlite3_bind_int(s, 5, v.clicks) == SQLITE_OK;
+            break;
+        case BatchStep::SetSite:
+            bound = number(1, v.siteId) && text(2, v.channelText) && text(3, v.sectionText) &&
+                    text(4, v.name) && text(5, v.address) &&
+                    sqlite3_bind_int(s, 6, v.clicks) == SQLITE_OK;
+            break;
+        case BatchStep::DeleteChannel:
+        case BatchStep::DeleteSection:
+            bound = number(1, v.recordId);
+            break;
     }
     if (!bound) return Fail();
     if (stmt->Step() != SQLITE_DONE) {
@@ -567,7 +588,7 @@ EngineOutcome SqliteEngine::RunStep(BatchStep step, const BatchValues& v, qint64
     }
     sqlite3_reset(s);
     changed = sqlite3_changes(m_db.Get());
-    id = step <= BatchStep::AddSite ? sqlite3_last_insert_rowid(m_db.Get()) : 0;
+    id = IsAddStep(step) ? sqlite3_last_insert_rowid(m_db.Get()) : 0;
     return EngineOutcome::Done;
 }
 
