@@ -117,8 +117,39 @@ bool RememberImport(const QString& catalogue, const QString& source, const QStri
     });
 }
 
+namespace {
+
+MemoryWatch& Watch() {
+    static MemoryWatch watch;
+    return watch;
+}
+
+}  // namespace
+
+void WatchImportMemory(MemoryWatch watch) { Watch() = std::move(watch); }
+
 bool RememberImport(const QString& catalogue, const QString& source, const AddressFeed& feed) {
     if (catalogue.isEmpty()) return false;
+    if (Watch()) {
+        // What the memory held, to tell the watch what this adds to it.
+        const Recalled before = RecallImport(catalogue, source);
+        MemoryAddition addition{catalogue, source, !before.known, {}};
+        QSet<QString> seen;
+        const MemoryWatch watch = Watch();
+        Watch() = {};
+        const bool remembered = RememberImport(catalogue, source, [&](const AddressSink& take) {
+            feed([&](const QString& address) {
+                if (!before.addresses.contains(address) && !seen.contains(address)) {
+                    seen.insert(address);
+                    addition.addresses.append(address);
+                }
+                take(address);
+            });
+        });
+        Watch() = watch;
+        if (remembered && (addition.newSource || !addition.addresses.isEmpty())) watch(addition);
+        return remembered;
+    }
     Memory memory(true);
     if (!memory.Exec("BEGIN IMMEDIATE")) return false;
     const QList<QByteArray> keys = {catalogue.toUtf8(), source.toUtf8()};
@@ -151,6 +182,47 @@ bool RememberImport(const QString& catalogue, const QString& source, const Addre
     if (ok) return memory.Exec("COMMIT");
     memory.Exec("ROLLBACK");
     return false;
+}
+
+bool ForgetAddition(const MemoryAddition& addition) {
+    if (addition.catalogue.isEmpty()) return false;
+    Memory memory(false);
+    if (!memory.Handle() || !memory.Exec("BEGIN IMMEDIATE")) return false;
+    const QList<QByteArray> keys = {addition.catalogue.toUtf8(), addition.source.toUtf8()};
+    bool ok = true;
+    if (addition.newSource) {
+        for (const char* sql : {"DELETE FROM addresses WHERE source IN "
+                                "(SELECT id FROM sources WHERE catalogue = ?1 AND source = ?2)",
+                                "DELETE FROM sources WHERE catalogue = ?1 AND source = ?2"}) {
+            sqlite3_stmt* statement = memory.Prepare(sql, keys);
+            ok = ok && statement && sqlite3_step(statement) == SQLITE_DONE;
+            sqlite3_finalize(statement);
+        }
+    } else if (sqlite3_stmt* statement =
+                   memory.Prepare("DELETE FROM addresses WHERE address = ?3 AND source IN "
+                                  "(SELECT id FROM sources WHERE catalogue = ?1 AND source = ?2)",
+                                  keys)) {
+        for (const QString& address : addition.addresses) {
+            if (!ok) break;
+            const QByteArray text = address.toUtf8();
+            sqlite3_bind_text(statement, 3, text.constData(), int(text.size()), SQLITE_STATIC);
+            ok = sqlite3_step(statement) == SQLITE_DONE;
+            sqlite3_reset(statement);
+        }
+        sqlite3_finalize(statement);
+    } else {
+        ok = false;
+    }
+    memory.Exec(ok ? "COMMIT" : "ROLLBACK");
+    return ok;
+}
+
+bool ReplayAddition(const MemoryAddition& addition) {
+    const MemoryWatch watch = Watch();
+    Watch() = {};
+    const bool remembered = RememberImport(addition.catalogue, addition.source, addition.addresses);
+    Watch() = watch;
+    return remembered;
 }
 
 void ForgetImports(const QString& catalogue) {

@@ -39,4 +39,21 @@ bool RememberImport(const QString& catalogue, const QString& source, const QStri
 // Forgets everything imported into the catalogue (its restore replaced it).
 void ForgetImports(const QString& catalogue);
 
+// What one RememberImport added to the memory: the source when it was new there, and the
+// addresses it did not hold before.
+struct MemoryAddition {
+    QString catalogue;
+    QString source;
+    bool newSource = false;
+    QStringList addresses;
+};
+// Told after each RememberImport that added something (an undo takes it back); one watch, or
+// none with an empty function.
+using MemoryWatch = std::function<void(const MemoryAddition& addition)>;
+void WatchImportMemory(MemoryWatch watch);
+// Takes an addition back, as if that import had not been remembered; ReplayAddition
+// remembers it again.
+bool ForgetAddition(const MemoryAddition& addition);
+bool ReplayAddition(const MemoryAddition& addition);
+
 }  // namespace bookmarks

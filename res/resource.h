@@ -113,6 +113,10 @@ inline constexpr int ID_LIST_ADD_SITE = 32874;
 inline constexpr int ID_LIST_SORT_BY_CLICKS = 32875;
 inline constexpr int ID_LIST_SORT_BY_NAME = 32876;
 
+// Undo and redo, at the end of the site menu.
+inline constexpr int ID_EDIT_UNDO = 32877;
+inline constexpr int ID_EDIT_REDO = 32878;
+
 inline constexpr int AFX_IDW_TOOLBAR = 0xE800;
 inline constexpr int AFX_IDW_STATUS_BAR = 59393;
 

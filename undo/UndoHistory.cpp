@@ -1,0 +1,381 @@
+#include "undo/UndoHistory.h"
+
+#include <QSet>
+#include <algorithm>
+#include <climits>
+
+#include "res/Strings.h"
+#include "store/AdoDatabase.h"
+#include "store/CatalogueBatch.h"
+#include "store/EverySite.h"
+#include "store/Query.h"
+#include "store/StoreNames.h"
+
+namespace undo {
+
+namespace {
+
+QString Field(const char* name) { return QString::fromUtf8(name); }
+
+QString Utf8(QByteArrayView text) { return QString::fromUtf8(text.data(), text.size()); }
+
+// Folds one change into the one before it: the first one's before, the second one's after;
+// a row they leave as it was drops out.
+template <class Row, class Key>
+void Fold(QMap<Key, RowChange<Row>>& into, const QMap<Key, RowChange<Row>>& next) {
+    for (auto it = next.begin(); it != next.end(); ++it) {
+        auto found = into.find(it.key());
+        if (found == into.end()) {
+            into.insert(it.key(), it.value());
+            continue;
+        }
+        found->after = it->after;
+        if (found->before == found->after) into.erase(found);
+    }
+}
+
+// The click count of a site that stays: what the change left, plus (or minus) whatever was
+// counted since.
+int Kept(int target, int now, int left) {
+    const qint64 clicks = qint64(target) + qint64(now) - qint64(left);
+    return int(std::clamp<qint64>(clicks, INT_MIN + 1, INT_MAX));
+}
+
+}  // namespace
+
+bool ReadState(CAdoDatabase& store, CatalogueState& state) {
+    state = {};
+    QStringList values;
+    if (!store.GetRecords(Query(store::kChannelTable),
+                          {Field(store::kFieldId), Field(store::kFieldClassName)}, values))
+        return false;
+    for (qsizetype i = 0; i + 2 <= values.size(); i += 2)
+        state.channels.insert(values[i].toLongLong(), {values[i + 1]});
+    if (!store.GetRecords(
+            Query(store::kSectionTable),
+            {Field(store::kFieldId), Field(store::kFieldClassName), Field(store::kFieldChannelId)},
+            values))
+        return false;
+    for (qsizetype i = 0; i + 3 <= values.size(); i += 3)
+        state.sections.insert(values[i].toLongLong(), {values[i + 1], values[i + 2]});
+    return ReadEverySite(store, [&](const SiteRowView& row) {
+        state.sites.insert(row.rowId, {Utf8(row.channelId), Utf8(row.sectionId), Utf8(row.name),
+                                       Utf8(row.address), row.clicks});
+    });
+}
+
+QString DescribeChange(const Change& change) {
+    const auto count = [](const auto& rows, auto test) {
+        return int(std::count_if(rows.begin(), rows.end(), test));
+    };
+    const auto added = [](const auto& c) { return !c.before && c.after; };
+    const auto deleted = [](const auto& c) { return c.before && !c.after; };
+    const auto name = [](const auto& c) { return c.before ? c.before->name : c.after->name; };
+    const int channels = int(change.channels.size());
+    const int sections = int(change.sections.size());
+    const int sites = int(change.sites.size());
+
+    // A channel or a section deleted with what was filed under it.
+    if (channels == 1 && deleted(change.channels.first()) && sections + sites > 0 &&
+        count(change.sections, deleted) == sections && count(change.sites, deleted) == sites)
+        return LoadResString(IDS_UNDO_DELETE_CHANNEL_WITH_CONTENTS)
+            .arg(change.channels.first().before->name);
+    if (channels == 0 && sections == 1 && deleted(change.sections.first()) && sites > 0 &&
+        count(change.sites, deleted) == sites)
+        return LoadResString(IDS_UNDO_DELETE_SECTION_WITH_CONTENTS)
+            .arg(change.sections.first().before->name);
+    const auto one = [&](const auto& rowChange, int add, int modify, int remove) {
+        const int text = added(rowChange) ? add : deleted(rowChange) ? remove : modify;
+        return LoadResString(text).arg(name(rowChange));
+    };
+    if (channels == 1 && sections == 0 && sites == 0)
+        return one(change.channels.first(), IDS_UNDO_ADD_CHANNEL, IDS_UNDO_MODIFY_CHANNEL,
+                   IDS_UNDO_DELETE_CHANNEL);
+    if (channels == 0 && sections == 1 && sites == 0)
+        return one(change.sections.first(), IDS_UNDO_ADD_SECTION, IDS_UNDO_MODIFY_SECTION,
+                   IDS_UNDO_DELETE_SECTION);
+    if (channels == 0 && sections == 0 && sites > 0) {
+        const auto moved = [](const RowChange<SiteRow>& c) {
+            return c.before && c.after && c.before->name == c.after->name &&
+                   c.before->address == c.after->address &&
+                   (c.before->channelText != c.after->channelText ||
+                    c.before->sectionText != c.after->sectionText);
+        };
+        const auto& first = change.sites.first();
+        const auto many = [&](int oneText, int manyText) {
+            return sites == 1 ? LoadResString(oneText).arg(name(first))
+                              : LoadResString(manyText).arg(sites);
+        };
+        if (count(change.sites, deleted) == sites)
+            return many(IDS_UNDO_DELETE_SITE, IDS_UNDO_DELETE_SITES);
+        if (count(change.sites, added) == sites) return many(IDS_UNDO_ADD_SITE, IDS_UNDO_ADD_SITES);
+        if (count(change.sites, moved) == sites)
+            return many(IDS_UNDO_MOVE_SITE, IDS_UNDO_MOVE_SITES);
+        if (sites == 1 && first.before && first.after)
+            return LoadResString(IDS_UNDO_MODIFY_SITE).arg(first.before->name);
+    }
+    return LoadResString(IDS_UNDO_CHANGE_CATALOGUE);
+}
+
+UndoHistory::UndoHistory(CAdoDatabase& store, QObject* parent) : QObject(parent), m_store(store) {
+    m_store.SetChangeRecorder(this);
+}
+
+UndoHistory::~UndoHistory() {
+    if (m_store.Recorder() == this) m_store.SetChangeRecorder(nullptr);
+}
+
+QString UndoHistory::UndoLabel() const { return m_undo.empty() ? QString() : m_undo.back().label; }
+
+QString UndoHistory::RedoLabel() const { return m_redo.empty() ? QString() : m_redo.back().label; }
+
+void UndoHistory::Clear() {
+    m_undo.clear();
+    m_redo.clear();
+    m_rowOf.clear();
+    m_identityOf.clear();
+    emit changed();
+}
+
+quint64 UndoHistory::IdentityOf(qint64 rowId) {
+    const auto found = m_identityOf.constFind(rowId);
+    if (found != m_identityOf.constEnd()) return *found;
+    const quint64 identity = m_nextIdentity++;
+    m_identityOf.insert(rowId, identity);
+    m_rowOf.insert(identity, rowId);
+    return identity;
+}
+
+void UndoHistory::Forget(quint64 identity) {
+    const auto found = m_rowOf.constFind(identity);
+    if (found == m_rowOf.constEnd()) return;
+    if (m_identityOf.value(*found) == identity) m_identityOf.remove(*found);
+    m_rowOf.erase(found);
+}
+
+void UndoHistory::Began(CAdoDatabase& store) {
+    m_pending.reset();
+    m_before.reset();
+    if (m_applying) return;
+    auto before = std::make_unique<CatalogueState>();
+    if (ReadState(store, *before)) m_before = std::move(before);
+}
+
+void UndoHistory::Committing(CAdoDatabase& store) {
+    if (m_applying || !m_before) return;
+    CatalogueState after;
+    if (!ReadState(store, after)) return;
+    const CatalogueState& before = *m_before;
+    Change change;
+    for (auto it = before.channels.begin(); it != before.channels.end(); ++it) {
+        const auto now = after.channels.constFind(it.key());
+        if (now == after.channels.constEnd())
+            change.channels.insert(it.key(), {*it, std::nullopt});
+        else if (!(*now == *it))
+            change.channels.insert(it.key(), {*it, *now});
+    }
+    for (auto it = after.channels.begin(); it != after.channels.end(); ++it)
+        if (!before.channels.contains(it.key()))
+            change.channels.insert(it.key(), {std::nullopt, *it});
+    for (auto it = before.sections.begin(); it != before.sections.end(); ++it) {
+        const auto now = after.sections.constFind(it.key());
+        if (now == after.sections.constEnd())
+            change.sections.insert(it.key(), {*it, std::nullopt});
+        else if (!(*now == *it))
+            change.sections.insert(it.key(), {*it, *now});
+    }
+    for (auto it = after.sections.begin(); it != after.sections.end(); ++it)
+        if (!before.sections.contains(it.key()))
+            change.sections.insert(it.key(), {std::nullopt, *it});
+    // Sites by their row numbers, which a transaction leaves as they are.
+    QList<quint64> gone;
+    for (auto it = before.sites.begin(); it != before.sites.end(); ++it) {
+        const auto now = after.sites.constFind(it.key());
+        if (now == after.sites.constEnd()) {
+            const quint64 identity = IdentityOf(it.key());
+            change.sites.insert(identity, {*it, std::nullopt});
+            gone.append(identity);
+        } else if (!(*now == *it)) {
+            change.sites.insert(IdentityOf(it.key()), {*it, *now});
+        }
+    }
+    for (quint64 identity : gone) Forget(identity);
+    for (auto it = after.sites.begin(); it != after.sites.end(); ++it) {
+        if (before.sites.contains(it.key())) continue;
+        // A row number given again belongs to the new site from now on.
+        if (const quint64 old = m_identityOf.value(it.key())) Forget(old);
+        change.sites.insert(IdentityOf(it.key()), {std::nullopt, *it});
+    }
+    m_pending = std::move(change);
+}
+
+void UndoHistory::Ended(bool committed) {
+    m_before.reset();
+    std::optional<Change> change = std::move(m_pending);
+    m_pending.reset();
+    if (!committed || !change || change->IsEmpty()) return;
+    if (m_groupDepth > 0 && m_groupOneChange) {
+        if (!m_group) {
+            m_group = std::move(change);
+        } else {
+            Fold(m_group->channels, change->channels);
+            Fold(m_group->sections, change->sections);
+            Fold(m_group->sites, change->sites);
+        }
+        return;
+    }
+    change->label = m_groupDepth > 0 ? m_groupLabel : DescribeChange(*change);
+    Push(std::move(*change));
+}
+
+void UndoHistory::Push(Change change) {
+    m_undo.push_back(std::move(change));
+    while (int(m_undo.size()) > kDepth) m_undo.pop_front();
+    m_redo.clear();
+    emit changed();
+}
+
+UndoHistory::Group::Group(UndoHistory* history, const QString& label, bool oneChange)
+    : m_history(history) {
+    if (!m_history) return;
+    if (m_history->m_groupDepth++ > 0) return;
+    m_history->m_groupLabel = label;
+    m_history->m_groupOneChange = oneChange;
+    m_history->m_group.reset();
+}
+
+UndoHistory::Group::~Group() {
+    if (!m_history || --m_history->m_groupDepth > 0) return;
+    std::optional<Change> change = std::move(m_history->m_group);
+    m_history->m_group.reset();
+    if (!change || change->IsEmpty()) return;
+    change->label = m_history->m_groupLabel;
+    m_history->Push(std::move(*change));
+}
+
+void UndoHistory::AttachExtra(std::function<void()> undo, std::function<void()> redo) {
+    if (m_groupDepth > 0 && m_groupOneChange && m_group)
+        m_group->extras.push_back({std::move(undo), std::move(redo)});
+}
+
+UndoHistory::Outcome UndoHistory::Undo() { return Apply(true); }
+
+UndoHistory::Outcome UndoHistory::Redo() { return Apply(false); }
+
+UndoHistory::Outcome UndoHistory::Apply(bool undo) {
+    std::deque<Change>& from = undo ? m_undo : m_redo;
+    std::deque<Change>& to = undo ? m_redo : m_undo;
+    if (from.empty()) return Outcome::Nothing;
+    Change& change = from.back();
+    // The side of each row the catalogue should show now, and the one to write.
+    const auto left = [undo](auto& c) -> auto& { return undo ? c.after : c.before; };
+    const auto target = [undo](auto& c) -> auto& { return undo ? c.before : c.after; };
+
+    struct Applying {
+        bool& flag;
+        explicit Applying(bool& f) : flag(f) { flag = true; }
+        ~Applying() { flag = false; }
+    } applying(m_applying);
+
+    CatalogueBatch batch(m_store);
+    if (!batch.IsOpen()) return Outcome::Failed;
+    CatalogueState now;
+    if (!ReadState(m_store, now)) return Outcome::Failed;
+
+    // Everything the change left must still be as it left it, click counts aside; so must
+    // the absence of what it deleted, as far as the record has an ID.
+    bool unchanged = true;
+    for (auto it = change.channels.begin(); unchanged && it != change.channels.end(); ++it) {
+        const auto& expected = left(*it);
+        const auto found = now.channels.constFind(it.key());
+        unchanged = expected ? found != now.channels.constEnd() && *found == *expected
+                             : found == now.channels.constEnd();
+    }
+    for (auto it = change.sections.begin(); unchanged && it != change.sections.end(); ++it) {
+        const auto& expected = left(*it);
+        const auto found = now.sections.constFind(it.key());
+        unchanged = expected ? found != now.sections.constEnd() && *found == *expected
+                             : found == now.sections.constEnd();
+    }
+    for (auto it = change.sites.begin(); unchanged && it != change.sites.end(); ++it) {
+        const auto& expected = left(*it);
+        if (!expected) continue;
+        const auto row = m_rowOf.constFind(it.key());
+        const auto found =
+            row == m_rowOf.constEnd() ? now.sites.constEnd() : now.sites.constFind(*row);
+        unchanged = found != now.sites.constEnd() && found->SameRecord(*expected);
+    }
+    if (!unchanged) {
+        batch.Rollback();
+        // This change and every one that depends on it.
+        from.clear();
+        emit changed();
+        return Outcome::Refused;
+    }
+
+    bool ok = true;
+    for (auto it = change.channels.begin(); ok && it != change.channels.end(); ++it) {
+        const auto& want = target(*it);
+        if (want && !left(*it))
+            ok = batch.PutChannel(it.key(), want->name);
+        else if (want)
+            ok = batch.SetChannel(it.key(), want->name);
+    }
+    for (auto it = change.sections.begin(); ok && it != change.sections.end(); ++it) {
+        const auto& want = target(*it);
+        if (want && !left(*it))
+            ok = batch.PutSection(it.key(), want->name, want->channelText);
+        else if (want)
+            ok = batch.SetSection(it.key(), want->name, want->channelText);
+    }
+    QHash<quint64, qint64> putBack;   // identity -> its new row number
+    QHash<quint64, int> takenClicks;  // identity -> the count of a site taken away
+    for (auto it = change.sites.begin(); ok && it != change.sites.end(); ++it) {
+        const auto& want = target(*it);
+        const auto& was = left(*it);
+        if (want && was) {
+            const qint64 row = m_rowOf.value(it.key());
+            const SiteRow& current = now.sites[row];
+            ok = batch.SetSite(row, want->channelText, want->sectionText, want->name, want->address,
+                               Kept(want->clicks, current.clicks, was->clicks));
+        } else if (want) {
+            const qint64 row = batch.PutSite(want->channelText, want->sectionText, want->name,
+                                             want->address, want->clicks);
+            ok = row != 0;
+            putBack.insert(it.key(), row);
+        } else if (was) {
+            const qint64 row = m_rowOf.value(it.key());
+            takenClicks.insert(it.key(), now.sites[row].clicks);
+            ok = batch.DeleteSites({row});
+        }
+    }
+    for (auto it = change.sections.begin(); ok && it != change.sections.end(); ++it)
+        if (!target(*it)) ok = batch.DeleteSection(it.key());
+    for (auto it = change.channels.begin(); ok && it != change.channels.end(); ++it)
+        if (!target(*it)) ok = batch.DeleteChannel(it.key());
+    if (!ok || !batch.Commit()) {
+        batch.Rollback();
+        return Outcome::Failed;
+    }
+
+    // The sites follow their new row numbers; one taken away keeps the clicks it had gathered
+    // for the next time it comes back.
+    for (auto it = takenClicks.begin(); it != takenClicks.end(); ++it) {
+        Forget(it.key());
+        left(change.sites[it.key()])->clicks = it.value();
+    }
+    for (auto it = putBack.begin(); it != putBack.end(); ++it) {
+        if (const quint64 old = m_identityOf.value(it.value())) Forget(old);
+        m_identityOf.insert(it.value(), it.key());
+        m_rowOf.insert(it.key(), it.value());
+    }
+    for (const Change::Extra& extra : change.extras)
+        if (const auto& work = undo ? extra.undo : extra.redo) work();
+
+    to.push_back(std::move(change));
+    from.pop_back();
+    emit changed();
+    return Outcome::Done;
+}
+
+}  // namespace undo
