@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "bookmarks/BookmarkWindow.h"
+#include "bookmarks/ImportMemory.h"
 #include "browsers/BrowserWindow.h"
 #include "maintenance/Maintenance.h"
 #include "platform/MenuKit.h"
@@ -31,9 +32,17 @@
 #include "tidy/LinkCheckDlg.h"
 #include "tree/CategoryTreeCtrl.h"
 #include "tree/CategoryTreeDlg.h"
+#include "undo/UndoHistory.h"
 
 CMainFrame::CMainFrame(const QString& appDir) : m_strAppDir(appDir) {
     m_pStore = OpenProgramStore(DatabasePath()).release();
+    m_undo = std::make_unique<undo::UndoHistory>(*m_pStore);
+    // What an import adds to its memory goes with the import's change.
+    bookmarks::WatchImportMemory([this](const bookmarks::MemoryAddition& addition) {
+        if (m_undo)
+            m_undo->AttachExtra([addition] { bookmarks::ForgetAddition(addition); },
+                                [addition] { bookmarks::ReplayAddition(addition); });
+    });
     // Lock keys are seen in every window of the program, dialogs included.
     qApp->installEventFilter(this);
 }
@@ -43,6 +52,8 @@ CMainFrame::~CMainFrame() {
     // The window still loses the focus while it goes: its key actions are gone by then.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     DestroyView();
+    bookmarks::WatchImportMemory({});
+    m_undo.reset();
     delete m_pStore;
     m_pStore = nullptr;
 }
@@ -101,6 +112,7 @@ void CMainFrame::BuildMenu() {
         }
     }
     AddSiteOrderMenu();
+    AddUndoMenu();
 }
 
 bool CMainFrame::OnCreate() {
@@ -210,6 +222,12 @@ void CMainFrame::OnCommand(int id) {
         case ID_APP_EXIT:
             close();
             break;
+        case ID_EDIT_UNDO:
+            OnUndo();
+            break;
+        case ID_EDIT_REDO:
+            OnRedo();
+            break;
         case ID_START_PAGE:
             CStartPageDlg::Open(StartPageOf(this), this);
             break;
@@ -278,7 +296,12 @@ void CMainFrame::OnBackupDatabase() { BackupDatabase(this, m_strAppDir, m_pStore
 void CMainFrame::OnRestoreDatabase() {
     // The tree's items carry the record IDs of the catalogue they were read from; kept over a
     // restored catalogue they would rename or delete its records by IDs that mean others.
-    if (RestoreDatabase(this, m_strAppDir, m_pStore)) ReloadCatalogue();
+    // A restore is not undone here (it keeps a safety copy of its own): the changes before it
+    // no longer fit the catalogue.
+    if (RestoreDatabase(this, m_strAppDir, m_pStore)) {
+        m_undo->Clear();
+        ReloadCatalogue();
+    }
 }
 
 void CMainFrame::OnCheckLinks() {
@@ -293,10 +316,12 @@ void CMainFrame::OnCheckLinks() {
             scope.channelIds = {CCategoryTreeCtrl::GetItemData(item)};
         }
     }
+    undo::UndoHistory::Group changes(m_undo.get(), LoadResString(IDS_UNDO_LINK_CHECK), false);
     tidy::CheckLinks(this, m_pStore, scope, [this] { ReloadCatalogue(); });
 }
 
 void CMainFrame::OnFindDuplicates() {
+    undo::UndoHistory::Group merges(m_undo.get(), LoadResString(IDS_UNDO_MERGE_DUPLICATES), false);
     tidy::FindDuplicates(this, m_pStore, [this] { ReloadCatalogue(); });
 }
 
@@ -346,13 +371,23 @@ void CMainFrame::OnGlossary() {
 }
 
 void CMainFrame::OnImportBookmarks() {
-    if (ImportBookmarksInWindow(this, m_pStore)) ReloadCatalogue();
+    bool imported = false;
+    {
+        undo::UndoHistory::Group import(m_undo.get(), LoadResString(IDS_UNDO_IMPORT_BOOKMARKS));
+        imported = ImportBookmarksInWindow(this, m_pStore);
+    }
+    if (imported) ReloadCatalogue();
 }
 
 void CMainFrame::OnExportBookmarks() { ExportBookmarksInWindow(this, m_pStore, m_strAppDir); }
 
 void CMainFrame::OnImportBrowser() {
-    if (ImportBrowsersInWindow(this, m_pStore)) ReloadCatalogue();
+    bool imported = false;
+    {
+        undo::UndoHistory::Group import(m_undo.get(), LoadResString(IDS_UNDO_IMPORT_BROWSER));
+        imported = ImportBrowsersInWindow(this, m_pStore);
+    }
+    if (imported) ReloadCatalogue();
 }
 
 void CMainFrame::paintEvent(QPaintEvent* event) {
@@ -367,6 +402,11 @@ bool CMainFrame::event(QEvent* event) {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    // In a text field Ctrl+Z and its kin undo the typing, not the catalogue.
+    if (IsTextFieldUndoKey(event)) {
+        event->accept();
+        return true;
+    }
     if (watched == m_wndToolBar && (event->type() == QEvent::Move || event->type() == QEvent::Show))
         QTimer::singleShot(0, this, &CMainFrame::PlaceFindBar);
     // A key reaches its window once before it goes to the widget with the focus; only

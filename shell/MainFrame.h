@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QString>
+#include <memory>
 
 #include "platform/KeyboardLocks.h"
 
@@ -14,6 +15,9 @@ class QLabel;
 class QLineEdit;
 class QStatusBar;
 class QToolBar;
+namespace undo {
+class UndoHistory;
+}
 
 // The one main window: menu bar, tool bar, status bar and the form view. Owns the store
 // from its constructor to its destructor.
@@ -74,6 +78,13 @@ public:
     // The status bar's count of the sites the list shows ("N 个网站").
     QString SiteCountText() const;
 
+    // Undo and redo of the changes made in this window (网站管理's last two items, Ctrl+Z,
+    // Ctrl+Shift+Z and Ctrl+Y outside text fields): the window then shows the catalogue as
+    // after the change, keeping its selection, and the status bar confirms it.
+    void OnUndo();
+    void OnRedo();
+    undo::UndoHistory* History() const { return m_undo.get(); }
+
     // The three lock indicators of the status bar as they are shown.
     LockKeys ShownLockKeys() const { return m_locks; }
 
@@ -98,6 +109,12 @@ private:
     void BuildMenu();
     // The list's order in the site menu, after its designed items.
     void AddSiteOrderMenu();
+    // Undo and redo after the order, behind a separator.
+    void AddUndoMenu();
+    void UpdateUndoActions();
+    void UndoOrRedo(bool undo);
+    // A key of undo or redo that belongs to the text field with the focus.
+    bool IsTextFieldUndoKey(QEvent* event) const;
     bool CreateToolBar();
     void CreateQuickFindField();
     void ConnectQuickFind();
@@ -123,6 +140,7 @@ private:
     QLabel* m_indicatorNum = nullptr;
     QLabel* m_indicatorScrl = nullptr;
     LockKeys m_locks;
+    std::unique_ptr<undo::UndoHistory> m_undo;
 };
 
 // The frame that holds a widget, or null.

@@ -10,8 +10,10 @@
 
 #include "bookmarks/CatalogueExport.h"
 #include "bookmarks/CatalogueImport.h"
+#include "bookmarks/ImportMemory.h"
 #include "tests/bookmarks/CatalogueFixture.h"
 #include "tests/browsers/BrowserDrivers.h"
+#include "undo/UndoHistory.h"
 
 using namespace bookmarks;
 
@@ -204,4 +206,46 @@ TEST_F(FirefoxBookmarkFile, AFileFirefoxWritesIsFiledByTheFolderRules) {
                          "unfiled",
                          "  - https://untitled.example/ | https://untitled.example/",
                      }));
+}
+
+TEST_F(FirefoxBookmarkFile, AnImportOfFirefoxsFileIsUndoneAndRedoneWithItsMemory) {
+    Run(QStringLiteral(R"JS(
+        const tech = await folder(roots.menu, "技术");
+        await bookmark(tech, "MDN", "https://developer.mozilla.org/");
+        await bookmark(tech, "人民网 again", "http://www.people.com.cn/");
+        await bookmark(roots.toolbar, "Bar", "https://bar.example/");
+        resolve("ok");
+    )JS"));
+    const QString file = m_dir.filePath("firefox.html");
+    Run(WithHtmlUtils(QStringLiteral("await BookmarkHTMLUtils.exportToFile(%1); resolve('ok');")
+                          .arg(JsString(file))));
+
+    const char kEverything[] = R"(
+        SELECT 'c', "ID", "类名", '', '', '' FROM "一级类" UNION ALL
+        SELECT 's', "ID", "类名", "一级ID", '', '' FROM "二级类" UNION ALL
+        SELECT 'w', "一级ID", "二级ID", "网站名称", "网址", "点击率" FROM "网址大全"
+        ORDER BY 1, 2, 3, 4, 5, 6)";
+    undo::UndoHistory history(Store());
+    WatchImportMemory([&](const MemoryAddition& addition) {
+        history.AttachExtra([addition] { ForgetAddition(addition); },
+                            [addition] { ReplayAddition(addition); });
+    });
+    const QString catalogue = CatalogueMemoryKey(Store());
+    const QStringList before = m_catalogue.Rows(kEverything);
+    {
+        undo::UndoHistory::Group import(&history, "导入书签");
+        ASSERT_EQ(ImportBookmarkFile(Store(), file).status, ImportStatus::Imported);
+    }
+    const QStringList after = m_catalogue.Rows(kEverything);
+    ASSERT_NE(after, before);
+    ASSERT_TRUE(RecallImport(catalogue, SourceMemoryKey(file)).known);
+
+    ASSERT_EQ(history.Undo(), undo::UndoHistory::Outcome::Done);
+    EXPECT_EQ(m_catalogue.Rows(kEverything), before);
+    EXPECT_FALSE(RecallImport(catalogue, SourceMemoryKey(file)).known);
+    ASSERT_EQ(history.Redo(), undo::UndoHistory::Outcome::Done);
+    EXPECT_EQ(m_catalogue.Rows(kEverything), after);
+    EXPECT_EQ(RecallImport(catalogue, SourceMemoryKey(file)).addresses.size(), 3);
+    WatchImportMemory({});
+    EXPECT_EQ(m_messages.Count(), 0);
 }

@@ -44,7 +44,8 @@ TEST(MainFrame, MenuHasEveryPopupItemIdAndText) {
         {"栏目管理(&L)", {"32777 添加栏目", "32778 修改栏目", "32779 删除栏目"}},
         {"网站管理(&W)",
          {"32780 添加网站	Ins", "32781 修改网站	F2", "32782 删除网站	Del", "-",
-          "61650 检查链接(&C)...", "61651 查找重复网站(&D)...", "-", "ID_SITE_ORDER 排列方式(&O)"}},
+          "61650 检查链接(&C)...", "61651 查找重复网站(&D)...", "-", "ID_SITE_ORDER 排列方式(&O)",
+          "-", "32877 撤销(&U)", "32878 重做(&R)"}},
         {"帮助(&H)", {"32784 名词介绍", "57664 关于"}},
     };
     for (int i = 0; i < 5; ++i) {
@@ -58,10 +59,16 @@ TEST(MainFrame, MenuHasEveryPopupItemIdAndText) {
                           (QStringList{"32875 按点击率(&C)", "32876 按名称(&N)"}));
                 continue;
             }
+            EXPECT_EQ(f.frame.CommandAction(action->objectName().toInt()), action);
+            // Undo and redo: enabled with a change to act on, with their keys.
+            const int id = action->objectName().toInt();
+            if (id == ID_EDIT_UNDO || id == ID_EDIT_REDO) {
+                EXPECT_FALSE(action->isEnabled());
+                continue;
+            }
             // Always enabled; no shortcut keys of the program's own.
             EXPECT_TRUE(action->isEnabled());
             EXPECT_TRUE(action->shortcut().isEmpty());
-            EXPECT_EQ(f.frame.CommandAction(action->objectName().toInt()), action);
         }
     }
     EXPECT_EQ(f.frame.CommandAction(12345), nullptr);

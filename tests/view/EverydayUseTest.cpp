@@ -60,7 +60,8 @@ TEST_F(EverydayUse, NoTwoActionsShareAKey) {
     for (QAction* action : m_frame->findChildren<QAction*>())
         for (const QKeySequence& key : action->shortcuts())
             EXPECT_TRUE(seen.insert(key.toString()).second) << key.toString().toStdString();
-    EXPECT_EQ(seen.size(), 9u);  // F2 Del Return Enter Ins Ctrl+C F5 Ctrl+Q Ctrl+F
+    // F2 Del Return Enter Ins Ctrl+C F5 Ctrl+Q Ctrl+F, and Ctrl+Z Ctrl+Shift+Z Ctrl+Y
+    EXPECT_EQ(seen.size(), 12u);
 }
 
 TEST_F(EverydayUse, EachKeyRunsTheDesignedOperationOfTheFocusedPane) {

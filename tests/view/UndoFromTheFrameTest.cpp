@@ -1,0 +1,143 @@
+// Undo and redo in the window: the site menu's last two items, their keys outside text
+// fields, and the window shown as after the change with its selection and find.
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTest>
+
+#include "find/QuickFindCatalogue.h"
+#include "res/resource.h"
+#include "tests/support/Wait.h"
+#include "tests/view/SiteViewFixture.h"
+#include "undo/UndoHistory.h"
+
+namespace {
+
+QStringList Sorted(QStringList rows) {
+    rows.sort();
+    return rows;
+}
+
+class UndoFromTheFrame : public SiteViewTest {
+protected:
+    void SetUp() override {
+        SiteViewTest::SetUp();
+        LINVEX_TRY_VERIFY(m_view->QuickFindIndex()->IsLoaded());
+        m_frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
+    }
+    QAction* Undo() const { return m_frame->CommandAction(ID_EDIT_UNDO); }
+    QAction* Redo() const { return m_frame->CommandAction(ID_EDIT_REDO); }
+    QString Status() const { return m_frame->m_wndStatusBar->currentMessage(); }
+    // A key pressed where the focus is, as a user would.
+    void Press(QWidget* focus, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        focus->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(focus, key, modifiers);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(UndoFromTheFrame, TheSiteMenuEndsWithUndoAndRedoNamingTheStep) {
+    QMenu* siteMenu = nullptr;
+    for (QMenu* menu : m_frame->menuBar()->findChildren<QMenu*>())
+        if (menu->actions().contains(Undo())) siteMenu = menu;
+    ASSERT_NE(siteMenu, nullptr);
+    const QList<QAction*> items = siteMenu->actions();
+    ASSERT_GE(items.size(), 5);
+    // After the designed items and the order, behind a separator.
+    EXPECT_EQ(items[items.size() - 4]->objectName(), "ID_SITE_ORDER");
+    EXPECT_TRUE(items[items.size() - 3]->isSeparator());
+    EXPECT_EQ(items[items.size() - 2], Undo());
+    EXPECT_EQ(items.last(), Redo());
+    EXPECT_EQ(Undo()->text(), "撤销(&U)");
+    EXPECT_EQ(Redo()->text(), "重做(&R)");
+    EXPECT_FALSE(Undo()->isEnabled());
+    EXPECT_FALSE(Redo()->isEnabled());
+    EXPECT_EQ(Undo()->shortcuts(), QList<QKeySequence>{QKeySequence("Ctrl+Z")});
+    EXPECT_EQ(Redo()->shortcuts(),
+              (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
+
+    SelectRows({1});
+    PushSiteDriver(nullptr, std::nullopt, std::nullopt);
+    m_view->DeleteSite();
+    EXPECT_EQ(Undo()->text(), "撤销删除网站“Beta”(&U)");
+    EXPECT_TRUE(Undo()->isEnabled());
+    m_frame->OnUndo();
+    EXPECT_EQ(Undo()->text(), "撤销(&U)");
+    EXPECT_EQ(Redo()->text(), "重做删除网站“Beta”(&R)");
+    EXPECT_TRUE(Redo()->isEnabled());
+}
+
+TEST_F(UndoFromTheFrame, KeysUndoDeletedSitesBackIntoTheListAndRedoThem) {
+    const QStringList rows = ListRows();
+    const QStringList sites = Sorted(Sites(m_catalogue));
+    SelectRows({0, 1});
+    Press(m_view->m_list, Qt::Key_Delete, {});
+    ASSERT_EQ(ListNames(), (QStringList{"Twin", "Twin"}));
+    SelectRows({0});
+
+    Press(m_view->m_list, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Sorted(Sites(m_catalogue)), sites);
+    EXPECT_EQ(ListRows(), rows);
+    EXPECT_EQ(Status(), "已撤销：删除 2 个网站");
+    // The site selected before stays selected (both its rows).
+    EXPECT_EQ(m_view->SelectedRows(), (QList<int>{2, 3}));
+
+    Press(m_view->m_list, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(ListNames(), (QStringList{"Twin", "Twin"}));
+    EXPECT_EQ(Status(), "已重做：删除 2 个网站");
+    Press(m_view->m_list, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ListRows(), rows);
+    Press(m_view->m_treePage->m_tree, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(ListNames(), (QStringList{"Twin", "Twin"}));
+    EXPECT_FALSE(Redo()->isEnabled());
+}
+
+TEST_F(UndoFromTheFrame, InATextFieldTheKeysBelongToTheField) {
+    SelectRows({1});
+    PushSiteDriver(nullptr, std::nullopt, std::nullopt);
+    m_view->DeleteSite();
+    const QStringList sites = Sites(m_catalogue);
+    QLineEdit* field = m_frame->m_quickFindEdit;
+    Press(field, Qt::Key_X, {});
+    Press(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), "");  // the typing undone
+    Press(field, Qt::Key_Y, Qt::ControlModifier);
+    Press(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Sites(m_catalogue), sites);
+    EXPECT_TRUE(Undo()->isEnabled());
+}
+
+TEST_F(UndoFromTheFrame, ACatalogueChangedElsewhereIsLeftAloneAndSaidSo) {
+    SelectRows({0});
+    PushSiteDriver(nullptr, "Alpha 2", "http://alpha2.example/");
+    m_view->ModifySite();
+    m_catalogue.Exec(
+        R"(UPDATE "网址大全" SET "网站名称" = 'Alpha 3' WHERE "网站名称" = 'Alpha 2')");
+    const QStringList sites = Sites(m_catalogue);
+    m_frame->OnUndo();
+    EXPECT_EQ(Status(), "无法撤销：目录已被另一个程序修改。");
+    EXPECT_EQ(Sites(m_catalogue), sites);
+    EXPECT_FALSE(Undo()->isEnabled());
+    EXPECT_TRUE(ListNames().contains("Alpha 3"));
+}
+
+TEST_F(UndoFromTheFrame, AnActiveFindRunsAgainOverWhatCameBack) {
+    m_view->QuickFind("Beta");
+    ASSERT_EQ(ListNames(), QStringList{"Beta"});
+    SelectRows({0});
+    PushSiteDriver(nullptr, std::nullopt, std::nullopt);
+    m_view->DeleteSite();
+    ASSERT_TRUE(ListNames().isEmpty());
+    LINVEX_TRY_VERIFY(!m_view->QuickFindIndex()->IsBuilding());
+    m_frame->OnUndo();
+    LINVEX_TRY_VERIFY(!m_view->QuickFindIndex()->IsBuilding());
+    EXPECT_TRUE(m_view->IsQuickFinding());
+    EXPECT_EQ(ListNames(), QStringList{"Beta"});
+}
+
+}  // namespace
