@@ -10,8 +10,10 @@
 
 #include "find/QuickFindCatalogue.h"
 #include "res/resource.h"
+#include "tests/maintenance/MaintenanceFixture.h"
 #include "tests/support/Wait.h"
 #include "tests/view/SiteViewFixture.h"
+#include "tests/view/ViewFixture.h"
 #include "undo/UndoHistory.h"
 
 namespace {
@@ -138,6 +140,26 @@ TEST_F(UndoFromTheFrame, AnActiveFindRunsAgainOverWhatCameBack) {
     LINVEX_TRY_VERIFY(!m_view->QuickFindIndex()->IsBuilding());
     EXPECT_TRUE(m_view->IsQuickFinding());
     EXPECT_EQ(ListNames(), QStringList{"Beta"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UndoAfterRestore, ARestoreEmptiesTheHistory) {
+    ShownFrame f;
+    ASSERT_TRUE(f.loaded);
+    qint64 id = 0;
+    ASSERT_TRUE(Catalogue(f.frame.m_pStore).AddChannel("体育", id));
+    ASSERT_TRUE(f.frame.History()->CanUndo());
+    TempCatalogue saved(
+        QStringLiteral("INSERT INTO \"一级类\" (\"ID\", \"类名\") VALUES (5, '恢复的频道');"));
+    maint::TypeRestorePath(saved.Path());
+    f.frame.CommandAction(ID_RESTORE_DATABASE)->trigger();
+    QCoreApplication::processEvents();  // the command runs from the event loop
+    ASSERT_EQ(f.Channel(0)->text(0), "恢复的频道");
+    EXPECT_FALSE(f.frame.History()->CanUndo());
+    EXPECT_FALSE(f.frame.CommandAction(ID_EDIT_UNDO)->isEnabled());
 }
 
 }  // namespace
