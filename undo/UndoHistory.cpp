@@ -41,6 +41,21 @@ int Kept(int target, int now, int left) {
     return int(std::clamp<qint64>(clicks, INT_MIN + 1, INT_MAX));
 }
 
+// The ID texts of the channels and sections, as a site's "一级ID" and "二级ID" name them.
+struct Places {
+    QSet<QString> channels;
+    QSet<QString> sections;
+    explicit Places(const CatalogueState& state) {
+        for (auto it = state.channels.begin(); it != state.channels.end(); ++it)
+            channels.insert(QString::number(it.key()));
+        for (auto it = state.sections.begin(); it != state.sections.end(); ++it)
+            sections.insert(QString::number(it.key()));
+    }
+    bool Holds(const SiteRow& site) const {
+        return channels.contains(site.channelText) && sections.contains(site.sectionText);
+    }
+};
+
 }  // namespace
 
 bool ReadState(CAdoDatabase& store, CatalogueState& state) {
@@ -166,6 +181,12 @@ void UndoHistory::Committing(CAdoDatabase& store) {
     CatalogueState after;
     if (!ReadState(store, after)) return;
     const CatalogueState& before = *m_before;
+    const Places placesBefore(before);
+    const Places placesAfter(after);
+    const auto filed = [](SiteRow row, const Places& places) {
+        row.filed = places.Holds(row);
+        return row;
+    };
     Change change;
     for (auto it = before.channels.begin(); it != before.channels.end(); ++it) {
         const auto now = after.channels.constFind(it.key());
@@ -193,10 +214,11 @@ void UndoHistory::Committing(CAdoDatabase& store) {
         const auto now = after.sites.constFind(it.key());
         if (now == after.sites.constEnd()) {
             const quint64 identity = IdentityOf(it.key());
-            change.sites.insert(identity, {*it, std::nullopt});
+            change.sites.insert(identity, {filed(*it, placesBefore), std::nullopt});
             gone.append(identity);
         } else if (!(*now == *it)) {
-            change.sites.insert(IdentityOf(it.key()), {*it, *now});
+            change.sites.insert(IdentityOf(it.key()),
+                                {filed(*it, placesBefore), filed(*now, placesAfter)});
         }
     }
     for (quint64 identity : gone) Forget(identity);
@@ -204,7 +226,7 @@ void UndoHistory::Committing(CAdoDatabase& store) {
         if (before.sites.contains(it.key())) continue;
         // A row number given again belongs to the new site from now on.
         if (const quint64 old = m_identityOf.value(it.key())) Forget(old);
-        change.sites.insert(IdentityOf(it.key()), {std::nullopt, *it});
+        change.sites.insert(IdentityOf(it.key()), {std::nullopt, filed(*it, placesAfter)});
     }
     m_pending = std::move(change);
 }
@@ -304,6 +326,29 @@ UndoHistory::Outcome UndoHistory::Apply(bool undo) {
         const auto found =
             row == m_rowOf.constEnd() ? now.sites.constEnd() : now.sites.constFind(*row);
         unchanged = found != now.sites.constEnd() && found->SameRecord(*expected);
+    }
+    // A site goes back only under a channel and section that are there once this is done,
+    // when it was filed under ones that were.
+    if (unchanged) {
+        Places places(now);
+        for (auto it = change.channels.begin(); it != change.channels.end(); ++it) {
+            const QString id = QString::number(it.key());
+            if (target(*it))
+                places.channels.insert(id);
+            else
+                places.channels.remove(id);
+        }
+        for (auto it = change.sections.begin(); it != change.sections.end(); ++it) {
+            const QString id = QString::number(it.key());
+            if (target(*it))
+                places.sections.insert(id);
+            else
+                places.sections.remove(id);
+        }
+        for (auto it = change.sites.begin(); unchanged && it != change.sites.end(); ++it) {
+            const auto& want = target(*it);
+            unchanged = !want || !want->filed || places.Holds(*want);
+        }
     }
     if (!unchanged) {
         batch.Rollback();

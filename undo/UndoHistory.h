@@ -34,6 +34,8 @@ struct SiteRow {
     QString name;
     QString address;
     int clicks = 0;
+    // Filed under a channel and a section that were there: one put back there needs them.
+    bool filed = false;
     bool operator==(const SiteRow&) const = default;
     // The same record, whatever its click count.
     bool SameRecord(const SiteRow& other) const {

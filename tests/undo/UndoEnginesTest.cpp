@@ -286,6 +286,12 @@ TEST_P(UndoEngines, AnotherProgramsChangeMakesTheUndoRefuseWithNothingWritten) {
     ASSERT_EQ(m_history.Undo(), UndoHistory::Outcome::Done);
     EXPECT_EQ(m_catalogue.Scalar(R"(SELECT count(*) FROM "网址大全" WHERE "网站名称" = '百度')"),
               "0");
+    // A site never goes back under a section deleted meanwhile.
+    ASSERT_TRUE(m_words.DeleteSite(Key("必应")));
+    m_catalogue.Exec(R"(DELETE FROM "二级类" WHERE "ID" = 12)");
+    const QByteArray untouched = m_catalogue.Snapshot();
+    EXPECT_EQ(m_history.Undo(), UndoHistory::Outcome::Refused);
+    EXPECT_EQ(m_catalogue.Snapshot(), untouched);
 }
 
 TEST_P(UndoEngines, AnImportIsUndoneWithItsMemoryAndTheStarterSitesItCleared) {
