@@ -6,9 +6,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include "bookmarks/ImportMemory.h"
 #include "find/QuickFindCatalogue.h"
+#include "platform/FileDialog.h"
 #include "res/resource.h"
 #include "tests/maintenance/MaintenanceFixture.h"
 #include "tests/support/Wait.h"
@@ -160,6 +163,41 @@ TEST(UndoAfterRestore, ARestoreEmptiesTheHistory) {
     ASSERT_EQ(f.Channel(0)->text(0), "恢复的频道");
     EXPECT_FALSE(f.frame.History()->CanUndo());
     EXPECT_FALSE(f.frame.CommandAction(ID_EDIT_UNDO)->isEnabled());
+}
+
+TEST(UndoImportInTheWindow, AnImportFromTheMenuIsOneStepUndoneWithItsMemory) {
+    ShownFrame f;
+    ASSERT_TRUE(f.loaded);
+    f.Tree()->SelectItem(f.Channel(0)->child(1));  // 搜索引擎: 百度, 必应
+    QTemporaryDir dir;
+    QFile file(dir.filePath("bookmarks.html"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"html(<DL><p><DT><H3>综合门户</H3><DL><p><DT><H3>搜索引擎</H3><DL><p>
+        <DT><A HREF="https://duckduckgo.com/">DuckDuckGo</A></DL><p></DL><p>
+        <DT><H3>新频道</H3><DL><p><DT><A HREF="https://new.example/">新</A></DL><p></DL><p>)html");
+    file.close();
+    const char kEverything[] =
+        R"(SELECT 'c', "ID", "类名", '' FROM "一级类" UNION ALL SELECT 's', "ID", "类名", "一级ID" FROM "二级类"
+        UNION ALL SELECT 'w', "一级ID" || '/' || "二级ID", "网站名称", "网址" || ' ' || "点击率" FROM "网址大全" ORDER BY 1, 2, 3, 4)";
+    const QStringList before = f.catalogue.Rows(kEverything);
+    PushFileDialogDriver(
+        [&](CFileDialog& dialog) { EXPECT_TRUE(dialog.ChooseFile(file.fileName())); });
+    f.frame.CommandAction(ID_IMPORT_BOOKMARKS)->trigger();
+    QCoreApplication::processEvents();  // the command runs from the event loop
+    ClearFileDialogDrivers();
+    ASSERT_EQ(f.ListNames(), (QStringList{"百度", "必应", "DuckDuckGo"}));
+    EXPECT_EQ(f.frame.CommandAction(ID_EDIT_UNDO)->text(), "撤销导入书签(&U)");
+    const QString catalogue = bookmarks::CatalogueMemoryKey(*f.frame.m_pStore);
+    const QString source = bookmarks::SourceMemoryKey(file.fileName());
+    ASSERT_TRUE(bookmarks::RecallImport(catalogue, source).known);
+
+    f.frame.OnUndo();
+    EXPECT_EQ(f.catalogue.Rows(kEverything), before);
+    EXPECT_EQ(f.Tree()->topLevelItemCount(), 3);
+    EXPECT_EQ(f.Tree()->GetSelectedItem(), f.Channel(0)->child(1));
+    EXPECT_EQ(f.ListNames(), (QStringList{"百度", "必应"}));
+    EXPECT_FALSE(bookmarks::RecallImport(catalogue, source).known);
+    EXPECT_EQ(f.frame.m_wndStatusBar->currentMessage(), "已撤销：导入书签");
 }
 
 }  // namespace
