@@ -58,8 +58,50 @@ struct Places {
 
 }  // namespace
 
-bool ReadState(CAdoDatabase& store, CatalogueState& state) {
-    state = {};
+void SiteTable::Add(const SiteRowView& row) {
+    Entry entry{row.rowId,
+                m_bytes.size(),
+                {int(row.channelId.size()), int(row.sectionId.size()), int(row.name.size()),
+                 int(row.address.size())},
+                row.clicks};
+    m_bytes.append(row.channelId).append(row.sectionId).append(row.name).append(row.address);
+    m_rows.push_back(entry);
+}
+
+void SiteTable::Finish() {
+    const auto byNumber = [](const Entry& a, const Entry& b) { return a.rowId < b.rowId; };
+    if (!std::is_sorted(m_rows.begin(), m_rows.end(), byNumber))
+        std::sort(m_rows.begin(), m_rows.end(), byNumber);
+}
+
+qsizetype SiteTable::Find(qint64 rowId) const {
+    const auto found = std::lower_bound(m_rows.begin(), m_rows.end(), rowId,
+                                        [](const Entry& e, qint64 id) { return e.rowId < id; });
+    return found != m_rows.end() && found->rowId == rowId ? qsizetype(found - m_rows.begin()) : -1;
+}
+
+QByteArrayView SiteTable::Text(const Entry& entry, int field) const {
+    qsizetype offset = entry.offset;
+    for (int i = 0; i < field; ++i) offset += entry.lengths[i];
+    return QByteArrayView(m_bytes).sliced(offset, entry.lengths[field]);
+}
+
+SiteRow SiteTable::Row(qsizetype index) const {
+    const Entry& entry = m_rows[size_t(index)];
+    return {Utf8(Text(entry, 0)), Utf8(Text(entry, 1)), Utf8(Text(entry, 2)), Utf8(Text(entry, 3)),
+            entry.clicks};
+}
+
+bool SiteTable::Same(qsizetype index, const SiteRowView& row) const {
+    const Entry& entry = m_rows[size_t(index)];
+    return entry.clicks == row.clicks && Text(entry, 0) == row.channelId &&
+           Text(entry, 1) == row.sectionId && Text(entry, 2) == row.name &&
+           Text(entry, 3) == row.address;
+}
+
+bool ReadCategories(CAdoDatabase& store, CatalogueState& state) {
+    state.channels.clear();
+    state.sections.clear();
     QStringList values;
     if (!store.GetRecords(Query(store::kChannelTable),
                           {Field(store::kFieldId), Field(store::kFieldClassName)}, values))
@@ -73,10 +115,16 @@ bool ReadState(CAdoDatabase& store, CatalogueState& state) {
         return false;
     for (qsizetype i = 0; i + 3 <= values.size(); i += 3)
         state.sections.insert(values[i].toLongLong(), {values[i + 1], values[i + 2]});
-    return ReadEverySite(store, [&](const SiteRowView& row) {
-        state.sites.insert(row.rowId, {Utf8(row.channelId), Utf8(row.sectionId), Utf8(row.name),
-                                       Utf8(row.address), row.clicks});
-    });
+    return true;
+}
+
+bool ReadState(CAdoDatabase& store, CatalogueState& state) {
+    state.sites = {};
+    if (!ReadCategories(store, state) ||
+        !ReadEverySite(store, [&](const SiteRowView& row) { state.sites.Add(row); }))
+        return false;
+    state.sites.Finish();
+    return true;
 }
 
 QString DescribeChange(const Change& change) {
@@ -179,7 +227,7 @@ void UndoHistory::Began(CAdoDatabase& store) {
 void UndoHistory::Committing(CAdoDatabase& store) {
     if (m_applying || !m_before) return;
     CatalogueState after;
-    if (!ReadState(store, after)) return;
+    if (!ReadCategories(store, after)) return;
     const CatalogueState& before = *m_before;
     const Places placesBefore(before);
     const Places placesAfter(after);
@@ -208,25 +256,34 @@ void UndoHistory::Committing(CAdoDatabase& store) {
     for (auto it = after.sections.begin(); it != after.sections.end(); ++it)
         if (!before.sections.contains(it.key()))
             change.sections.insert(it.key(), {std::nullopt, *it});
-    // Sites by their row numbers, which a transaction leaves as they are.
-    QList<quint64> gone;
-    for (auto it = before.sites.begin(); it != before.sites.end(); ++it) {
-        const auto now = after.sites.constFind(it.key());
-        if (now == after.sites.constEnd()) {
-            const quint64 identity = IdentityOf(it.key());
-            change.sites.insert(identity, {filed(*it, placesBefore), std::nullopt});
-            gone.append(identity);
-        } else if (!(*now == *it)) {
-            change.sites.insert(IdentityOf(it.key()),
-                                {filed(*it, placesBefore), filed(*now, placesAfter)});
-        }
+    // Sites by their row numbers, which a transaction leaves as they are: each one read now
+    // is compared with the one of its number before, and only those that differ are kept.
+    const SiteTable& sites = before.sites;
+    std::vector<char> stayed(size_t(sites.Size()), 0);
+    QList<std::pair<qint64, SiteRow>> added;
+    const bool read = ReadEverySite(store, [&](const SiteRowView& row) {
+        const qsizetype index = sites.Find(row.rowId);
+        if (index >= 0) stayed[size_t(index)] = 1;
+        if (index >= 0 && sites.Same(index, row)) return;
+        SiteRow now{Utf8(row.channelId), Utf8(row.sectionId), Utf8(row.name), Utf8(row.address),
+                    row.clicks};
+        if (index < 0)
+            added.append({row.rowId, filed(std::move(now), placesAfter)});
+        else
+            change.sites.insert(IdentityOf(row.rowId), {filed(sites.Row(index), placesBefore),
+                                                        filed(std::move(now), placesAfter)});
+    });
+    if (!read) return;
+    for (qsizetype i = 0; i < sites.Size(); ++i) {
+        if (stayed[size_t(i)]) continue;
+        const quint64 identity = IdentityOf(sites.RowId(i));
+        change.sites.insert(identity, {filed(sites.Row(i), placesBefore), std::nullopt});
+        Forget(identity);
     }
-    for (quint64 identity : gone) Forget(identity);
-    for (auto it = after.sites.begin(); it != after.sites.end(); ++it) {
-        if (before.sites.contains(it.key())) continue;
+    for (auto& [rowId, row] : added) {
         // A row number given again belongs to the new site from now on.
-        if (const quint64 old = m_identityOf.value(it.key())) Forget(old);
-        change.sites.insert(IdentityOf(it.key()), {std::nullopt, filed(*it, placesAfter)});
+        if (const quint64 old = m_identityOf.value(rowId)) Forget(old);
+        change.sites.insert(IdentityOf(rowId), {std::nullopt, std::move(row)});
     }
     m_pending = std::move(change);
 }
@@ -323,9 +380,8 @@ UndoHistory::Outcome UndoHistory::Apply(bool undo) {
         const auto& expected = left(*it);
         if (!expected) continue;
         const auto row = m_rowOf.constFind(it.key());
-        const auto found =
-            row == m_rowOf.constEnd() ? now.sites.constEnd() : now.sites.constFind(*row);
-        unchanged = found != now.sites.constEnd() && found->SameRecord(*expected);
+        const qsizetype found = row == m_rowOf.constEnd() ? -1 : now.sites.Find(*row);
+        unchanged = found >= 0 && now.sites.Row(found).SameRecord(*expected);
     }
     // A site goes back only under a channel and section that are there once this is done,
     // when it was filed under ones that were.
@@ -380,9 +436,9 @@ UndoHistory::Outcome UndoHistory::Apply(bool undo) {
         const auto& was = left(*it);
         if (want && was) {
             const qint64 row = m_rowOf.value(it.key());
-            const SiteRow& current = now.sites[row];
+            const int clicks = now.sites.Clicks(now.sites.Find(row));
             ok = batch.SetSite(row, want->channelText, want->sectionText, want->name, want->address,
-                               Kept(want->clicks, current.clicks, was->clicks));
+                               Kept(want->clicks, clicks, was->clicks));
         } else if (want) {
             const qint64 row = batch.PutSite(want->channelText, want->sectionText, want->name,
                                              want->address, want->clicks);
@@ -390,7 +446,7 @@ UndoHistory::Outcome UndoHistory::Apply(bool undo) {
             putBack.insert(it.key(), row);
         } else if (was) {
             const qint64 row = m_rowOf.value(it.key());
-            takenClicks.insert(it.key(), now.sites[row].clicks);
+            takenClicks.insert(it.key(), now.sites.Clicks(now.sites.Find(row)));
             ok = batch.DeleteSites({row});
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QMap>
 #include <QObject>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "store/ChangeRecorder.h"
+#include "store/EverySite.h"
 
 class CAdoDatabase;
 
@@ -66,12 +69,45 @@ struct Change {
     bool IsEmpty() const { return channels.isEmpty() && sections.isEmpty() && sites.isEmpty(); }
 };
 
+// Every site as the catalogue holds it, by row number, its texts kept as the UTF-8 they are
+// read in, side by side in one buffer: a catalogue of 100,000 sites is read and compared in a
+// few tens of milliseconds, without a string made for each.
+class SiteTable {
+public:
+    void Add(const SiteRowView& row);
+    // After the last Add: rows in the order of their numbers.
+    void Finish();
+
+    qsizetype Size() const { return qsizetype(m_rows.size()); }
+    // The index of the row with that number, or -1.
+    qsizetype Find(qint64 rowId) const;
+    qint64 RowId(qsizetype index) const { return m_rows[size_t(index)].rowId; }
+    int Clicks(qsizetype index) const { return m_rows[size_t(index)].clicks; }
+    SiteRow Row(qsizetype index) const;
+    // The row at index holds what the view holds, click count included.
+    bool Same(qsizetype index, const SiteRowView& row) const;
+
+private:
+    struct Entry {
+        qint64 rowId;
+        qsizetype offset;  // of its texts in m_bytes, one after the other
+        int lengths[4];    // channel, section, name, address
+        int clicks;
+    };
+    QByteArrayView Text(const Entry& entry, int field) const;
+
+    std::vector<Entry> m_rows;
+    QByteArray m_bytes;
+};
+
 // The whole catalogue, read inside a transaction.
 struct CatalogueState {
     QHash<qint64, ChannelRow> channels;
     QHash<qint64, SectionRow> sections;
-    QHash<qint64, SiteRow> sites;  // by row number
+    SiteTable sites;
 };
+// The channels and sections alone, or everything.
+bool ReadCategories(CAdoDatabase& store, CatalogueState& state);
 bool ReadState(CAdoDatabase& store, CatalogueState& state);
 
 // What the menu calls a change that has no name of its own.
