@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QTreeWidgetItem>
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "find/QuickFindCatalogue.h"
 #include "res/Strings.h"
@@ -13,6 +15,34 @@
 #include "sites/SiteListModel.h"
 #include "store/AdoDatabase.h"
 #include "store/Catalogue.h"
+
+namespace {
+
+// Calls a function once, on the turn of the event loop after the widget's first paint (its
+// picture flushed to the screen by then), or after half a second when no paint comes.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget* widget, std::function<void()> then)
+        : QObject(widget), m_then(std::move(then)) {
+        widget->installEventFilter(this);
+        QTimer::singleShot(500, this, [this] { Run(); });
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) QTimer::singleShot(0, this, [this] { Run(); });
+        return false;
+    }
+
+private:
+    void Run() {
+        if (auto then = std::exchange(m_then, {})) then();
+        deleteLater();
+    }
+
+    std::function<void()> m_then;
+};
+
+}  // namespace
 
 void CLinvexView::StartQuickFindIndex() {
     m_quickFind = std::make_unique<CQuickFindCatalogue>(m_pStore);
@@ -27,9 +57,17 @@ void CLinvexView::StartQuickFindIndex() {
                     });
                 });
     }
-    // Read once the window is up; the field works from when the index is made.
+    // Read once the window is up; the field works from when the index is made. A window
+    // being shown puts its first picture on the screen before: reading every site of a
+    // large catalogue would hold it up.
     QTimer::singleShot(0, this, [this] {
-        m_quickFind->LoadInBackground([this](bool) { emit quickFindReady(); });
+        const auto load = [this] {
+            m_quickFind->LoadInBackground([this](bool) { emit quickFindReady(); });
+        };
+        if (isVisible())
+            new AfterFirstPaint(this, load);
+        else
+            load();
     });
 }
 
