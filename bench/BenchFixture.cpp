@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <cstdio>
@@ -20,6 +22,7 @@
 #include "store/Catalogue.h"
 #include "store/CatalogueFile.h"
 #include "store/DataSource.h"
+#include "store/Settings.h"
 #include "store/StoreReporter.h"
 
 namespace bench {
@@ -50,8 +53,7 @@ Fixture::Fixture() {
     s_instance = this;
     // Settings and data-source registrations go to a folder of their own, never the user's.
     QStandardPaths::setTestModeEnabled(true);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
+    settings::UseFolder(m_settingsDir.path());
     SetMessageHandler([this](const MessageRecord& record) {
         ++m_messages;
         std::fprintf(stderr, "message box: %s | %s\n", qPrintable(record.title),
@@ -92,13 +94,17 @@ bool Fixture::Prepare(std::initializer_list<int> siteCounts) {
         QElapsedTimer timer;
         timer.start();
         QString error;
-        if (!MakeCatalogue(catalogue->path, schema, sites, &error)) {
+        // The benchmarks write (clicks, imports): each run works on a copy of the cached file.
+        const QString cached = CachedCatalogue(sites, schema, &error);
+        if (cached.isEmpty() || !QDir().mkpath(catalogue->appDir + QStringLiteral("Database")) ||
+            !QFile::copy(cached, catalogue->path) ||
+            !QFile::setPermissions(catalogue->path, QFile::ReadOwner | QFile::WriteOwner)) {
             std::fprintf(stderr, "cannot make the catalogue of %d sites: %s\n", sites,
                          qPrintable(error));
             return false;
         }
         const CatalogueShape shape = ShapeFor(sites);
-        std::fprintf(stderr, "catalogue: %d sites in %d channels x %d sections, made in %lld ms\n",
+        std::fprintf(stderr, "catalogue: %d sites in %d channels x %d sections, ready in %lld ms\n",
                      sites, shape.channels, kSectionsPerChannel,
                      static_cast<long long>(timer.elapsed()));
 

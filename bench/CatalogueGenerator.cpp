@@ -1,8 +1,12 @@
 #include "bench/CatalogueGenerator.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <QByteArray>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -263,6 +267,31 @@ bool MakeCatalogue(const QString& path, const QString& schemaSql, int sites, QSt
     }
     if (!Exec(db.handle, "COMMIT")) return fail(QString::fromUtf8(sqlite3_errmsg(db.handle)));
     return true;
+}
+
+QString CachedCatalogue(int sites, const QString& schemaSql, QString* error) {
+    QString folder = qEnvironmentVariable("LINVEX_BENCH_CACHE");
+    if (folder.isEmpty()) folder = QStringLiteral(LINVEX_BENCH_CACHE_DIR);
+    if (!QDir().mkpath(folder)) {
+        if (error) *error = QStringLiteral("cannot make the cache folder %1").arg(folder);
+        return QString();
+    }
+    const QByteArray schemaHash =
+        QCryptographicHash::hash(schemaSql.toUtf8(), QCryptographicHash::Sha256).toHex().left(12);
+    const QString path = QDir(folder).filePath(QStringLiteral("sites-%1-g%2-%3.mdb")
+                                                   .arg(sites)
+                                                   .arg(kGeneratorVersion)
+                                                   .arg(QString::fromLatin1(schemaHash)));
+    if (QFile::exists(path)) return path;
+    const QString part = path + QStringLiteral(".part-%1").arg(::getpid());
+    QFile::remove(part);
+    if (!MakeCatalogue(part, schemaSql, sites, error) || !QFile::rename(part, path)) {
+        QFile::remove(part);
+        if (error && error->isEmpty()) *error = QStringLiteral("cannot put %1 in place").arg(path);
+        // Another run may have put the same catalogue there meanwhile.
+        return QFile::exists(path) ? path : QString();
+    }
+    return path;
 }
 
 }  // namespace bench

@@ -41,4 +41,15 @@ QString SiteAddress(int serial);
 // then inserts every row in one transaction. Fails when path exists.
 bool MakeCatalogue(const QString& path, const QString& schemaSql, int sites, QString* error);
 
+// Raised whenever the generator makes other rows for the same count: catalogues made by an
+// older generator are not taken from the cache.
+inline constexpr int kGeneratorVersion = 1;
+
+// The generated catalogue of this many sites, made once and kept between runs in the cache
+// folder ($LINVEX_BENCH_CACHE, else the build's bench/catalogues), named by the count, the
+// generator's version and the schema's hash. Made under a temporary name and renamed, so
+// that a run cut short leaves no half catalogue. Empty, with the reason, when it cannot be
+// made. Benchmarks that write take a copy.
+QString CachedCatalogue(int sites, const QString& schemaSql, QString* error);
+
 }  // namespace bench

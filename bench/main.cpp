@@ -1,5 +1,7 @@
 // linvex_bench [benchmark flags]     runs the benchmarks, then prints the figures
 // linvex_bench --make-catalogue PATH N_SITES   writes a generated catalogue and ends
+// linvex_bench --cached-catalogue N_SITES      prints the cached catalogue's path, made if
+//                                              it is not there yet
 //
 // Without --benchmark_repetitions every benchmark runs nine times, the repetitions of all
 // benchmarks interleaved at random, and only the aggregates are shown; the figures at the end
@@ -42,11 +44,33 @@ int MakeCatalogueCommand(int argc, char** argv) {
     return 0;
 }
 
+int CachedCatalogueCommand(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    bool ok = false;
+    const int sites = args.size() == 3 ? args[2].toInt(&ok) : 0;
+    if (!ok || sites < 0) {
+        std::fprintf(stderr, "usage: linvex_bench --cached-catalogue N_SITES\n");
+        return 2;
+    }
+    QString error;
+    const QString path =
+        bench::CachedCatalogue(sites, ReadTextFile(QStringLiteral(LINVEX_SCHEMA_FILE)), &error);
+    if (path.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "--make-catalogue") == 0)
         return MakeCatalogueCommand(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "--cached-catalogue") == 0)
+        return CachedCatalogueCommand(argc, argv);
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
