@@ -23,6 +23,7 @@
 #include "platform/TerminationSignals.h"
 #include "res/Strings.h"
 #include "shell/LinvexApp.h"
+#include "shell/LinvexView.h"
 #include "shell/MainFrame.h"
 #include "shell/ProgramFolder.h"
 #include "store/Settings.h"
@@ -60,7 +61,13 @@ int RunWindow(int argc, char** argv) {
             backup = std::make_unique<DailyBackupJob>(*frame->m_pStore, frame->m_strAppDir,
                                                       QDate::currentDate(), DailyBackupKeep(),
                                                       frame->m_wndStatusBar);
-            QTimer::singleShot(0, backup.get(), &DailyBackupJob::Start);
+            // It starts once the quick find's index is made, so that the check's page cache
+            // and the index's making never hold their memory at once.
+            if (CLinvexView* view = frame->GetActiveView())
+                QObject::connect(view, &CLinvexView::quickFindReady, backup.get(),
+                                 &DailyBackupJob::Start, Qt::SingleShotConnection);
+            else
+                QTimer::singleShot(0, backup.get(), &DailyBackupJob::Start);
         }
     }
     const int result = linvex.ShouldRun() ? app.exec() : 0;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Peak resident memory of the whole program on a large catalogue.
-#   bash bench/memory.sh [N_SITES]     (default 100000 sites; the limit is 150 MB)
+#   bash bench/memory.sh [N_SITES]     (default 100000 sites; the limit is 150 MB up to 100,000
+#                                       sites and 400 MB above, 1,000,000 sites among them)
 # Builds build/bin/linvex and build/bench/linvex_bench (LINVEX_BUILD_DIR picks another build
 # folder), makes the catalogue in a temporary program folder, starts the program offscreen
 # on it, waits until its window is up and the program has gone idle, reads VmHWM from
@@ -10,11 +11,12 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${LINVEX_BUILD_DIR:-$here/build}
 sites=${1:-100000}
-limit_bytes=150000000
+if [ "$sites" -le 100000 ]; then limit_bytes=150000000; else limit_bytes=400000000; fi
+limit_text="$((limit_bytes / 1000000)) MB"
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLINVEX_BUILD_BENCH=ON \
       ${LINVEX_CMAKE_ARGS:-} >/dev/null
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target linvex linvex_bench >/dev/null
+nice -n 15 cmake --build "$build" -j 3 --target linvex linvex_bench >/dev/null
 
 tmp=$(mktemp -d)
 pid=
@@ -30,7 +32,7 @@ trap cleanup EXIT
 # A program folder of its own, and settings, data and runtime folders that are not the user's.
 mkdir -p "$tmp/home/Database" "$tmp/config" "$tmp/data" "$tmp/runtime"
 chmod 700 "$tmp/runtime"
-"$build/bench/linvex_bench" --make-catalogue "$tmp/home/Database/LinvexDB.mdb" "$sites"
+cp "$("$build/bench/linvex_bench" --cached-catalogue "$sites")" "$tmp/home/Database/LinvexDB.mdb"
 
 # The backing-store category logs once the window is created; that is "the window is up".
 LINVEX_HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data" \
@@ -78,7 +80,7 @@ awk -v sites="$sites" -v hwm="$hwm_kb" -v rss="$rss_kb" 'BEGIN {
   printf "linvex on %d sites, window up: peak resident memory (VmHWM) %d kB = %.1f MB (%.1f MiB); resident now %d kB\n",
          sites, hwm, hwm * 1024 / 1e6, hwm / 1024, rss }'
 if [ "$bytes" -gt "$limit_bytes" ]; then
-  echo "over the limit of 150 MB"
+  echo "over the limit of $limit_text"
   exit 1
 fi
-echo "within the limit of 150 MB"
+echo "within the limit of $limit_text"

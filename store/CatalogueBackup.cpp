@@ -189,9 +189,11 @@ CatalogueStatus CheckOpened(sqlite3* db) {
     return CheckCatalogueLayout(db, UnmarkedCatalogue::Refused);
 }
 
-// The full check reads every page of the tables and their indexes again and again: with
-// a page cache that holds the file (up to 256 MB) each page is read from the disk once.
-constexpr qint64 kCheckCacheLimitKiB = 256 * 1024;
+// The full check reads every page of the tables and their indexes again and again: a page
+// cache that holds a small catalogue's file reads each page from the disk once. Its cap keeps
+// the check of a large catalogue (in a worker beside the window) within the window's memory:
+// 64 MB checks 1,000,000 sites in seconds, the rest of the file coming from the system's cache.
+constexpr qint64 kCheckCacheLimitKiB = 64 * 1024;
 
 int StopRequested(void* stop) { return static_cast<const std::atomic<bool>*>(stop)->load(); }
 

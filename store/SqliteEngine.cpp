@@ -593,6 +593,11 @@ EngineOutcome SqliteEngine::RunStep(BatchStep step, const BatchValues& v, qint64
 }
 
 EngineOutcome SqliteEngine::ReadSites(qint64 rowId, const SiteRowSink& sink) {
+    // The one pass over every site (the quick find's index, at every start) goes through
+    // SQLite's smallest cache: on a large catalogue it would fill the fitted cache with the
+    // whole table, memory the window keeps for as long as it runs.
+    const bool everySite = rowId == 0 && !m_batchCache;
+    if (everySite) SetCacheKiB(m_db.Get(), store::kCacheFloorKiB);
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(m_db.Get(), rowId ? kOneSite : kEverySite, -1, &stmt, nullptr);
     if (rc == SQLITE_OK && rowId) rc = sqlite3_bind_int64(stmt, 1, rowId);
@@ -610,6 +615,7 @@ EngineOutcome SqliteEngine::ReadSites(qint64 rowId, const SiteRowSink& sink) {
     }
     if (rc != SQLITE_DONE) Fail();
     sqlite3_finalize(stmt);
+    if (everySite) SetCacheKiB(m_db.Get(), FittedCacheKiB(m_path));
     return rc == SQLITE_DONE ? EngineOutcome::Done : EngineOutcome::Failed;
 }
 
