@@ -7,15 +7,12 @@
 #include "res/Strings.h"
 #include "store/AdoDatabase.h"
 #include "store/CatalogueBatch.h"
+#include "store/CategoryRows.h"
 #include "store/EverySite.h"
-#include "store/Query.h"
-#include "store/StoreNames.h"
 
 namespace undo {
 
 namespace {
-
-QString Field(const char* name) { return QString::fromUtf8(name); }
 
 QString Utf8(QByteArrayView text) { return QString::fromUtf8(text.data(), text.size()); }
 
@@ -102,19 +99,11 @@ bool SiteTable::Same(qsizetype index, const SiteRowView& row) const {
 bool ReadCategories(CAdoDatabase& store, CatalogueState& state) {
     state.channels.clear();
     state.sections.clear();
-    QStringList values;
-    if (!store.GetRecords(Query(store::kChannelTable),
-                          {Field(store::kFieldId), Field(store::kFieldClassName)}, values))
-        return false;
-    for (qsizetype i = 0; i + 2 <= values.size(); i += 2)
-        state.channels.insert(values[i].toLongLong(), {values[i + 1]});
-    if (!store.GetRecords(
-            Query(store::kSectionTable),
-            {Field(store::kFieldId), Field(store::kFieldClassName), Field(store::kFieldChannelId)},
-            values))
-        return false;
-    for (qsizetype i = 0; i + 3 <= values.size(); i += 3)
-        state.sections.insert(values[i].toLongLong(), {values[i + 1], values[i + 2]});
+    QList<CategoryRow> rows;
+    if (!ReadChannelRows(store, rows)) return false;
+    for (const CategoryRow& row : rows) state.channels.insert(row.id, {row.name});
+    if (!ReadSectionRows(store, rows)) return false;
+    for (const CategoryRow& row : rows) state.sections.insert(row.id, {row.name, row.channelText});
     return true;
 }
 

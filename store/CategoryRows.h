@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class CAdoDatabase;
+
+// Every channel and every section as its table holds it, for work that compares the whole
+// catalogue before and after a change (undo): the "ID", the name and, for a section, the text
+// of its "一级ID". A read failure has been reported by the store and gives false.
+struct CategoryRow {
+    qint64 id = 0;
+    QString name;
+    QString channelText;  // sections only
+};
+bool ReadChannelRows(CAdoDatabase& store, QList<CategoryRow>& rows);
+bool ReadSectionRows(CAdoDatabase& store, QList<CategoryRow>& rows);
