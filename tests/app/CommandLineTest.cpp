@@ -145,16 +145,8 @@ TEST(CommandContext, AServerThatCannotBeReachedIsNamedWithItsDatabase) {
     TempCatalogue catalogue;
     qputenv("LINVEX_HOME", catalogue.AppDir().toUtf8());
     QTemporaryDir nowhere;  // a socket folder with no server in it
-    {
-        QSettings s = settings::Open();
-        s.setValue(settings::kDataSourceKey, "Unreachable");
-        s.beginGroup("DataSources/Unreachable");
-        s.setValue("Driver", "PostgreSQL");
-        s.setValue("Server", nowhere.path());
-        s.setValue("Port", "5999");
-        s.setValue("Database", "linvex_gone");
-        s.endGroup();
-    }
+    settings::Open().setValue(settings::kDataSourceKey, "Unreachable");
+    RegisterServerSource("Unreachable", {nowhere.path(), "linvex_gone", "5999", {}});
     QString outText, errText;
     QTextStream out(&outText), err(&errText);
     {

@@ -21,13 +21,8 @@ const QString kTitle = QString::fromUtf8("\x1b]0;owned\x07");
 
 // A data source of a PostgreSQL server that is not there: its socket folder does not exist.
 void NoServerSource(const QString& server, const QString& database) {
-    QSettings s = settings::Open();
-    s.setValue(settings::kDataSourceKey, "Gone");
-    s.beginGroup("DataSources/Gone");
-    s.setValue("Driver", "PostgreSQL");
-    s.setValue("Server", server);
-    s.setValue("Port", "5999");
-    s.setValue("Database", database);
+    settings::Open().setValue(settings::kDataSourceKey, "Gone");
+    RegisterServerSource("Gone", {server, database, "5999", {}});
 }
 
 // What a run of the arguments prints: the usage error, or the mode's output and reasons.

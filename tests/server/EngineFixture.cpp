@@ -33,14 +33,7 @@ EngineCatalogue::EngineCatalogue(Place engine, const QString& dataSql) : m_engin
     Exec(
         R"(SELECT setval(pg_get_serial_sequence('"一级类"', 'ID'), coalesce(max("ID"), 0) + 1, false) FROM "一级类";
             SELECT setval(pg_get_serial_sequence('"二级类"', 'ID'), coalesce(max("ID"), 0) + 1, false) FROM "二级类";)");
-    QSettings s = settings::Open();
-    s.beginGroup("DataSources/" + m_dataSource);
-    s.setValue("Driver", "PostgreSQL");
-    s.setValue("Server", cluster->SocketFolder());
-    s.setValue("Database", m_database);
-    s.setValue("UID", cluster->User());
-    s.endGroup();
-    s.sync();
+    RegisterServerSource(m_dataSource, {cluster->SocketFolder(), m_database, {}, cluster->User()});
 }
 
 EngineCatalogue::~EngineCatalogue() {

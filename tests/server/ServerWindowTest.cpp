@@ -97,13 +97,7 @@ QString SecondUserSource(const EngineCatalogue& catalogue) {
         &error))
         << error.toStdString();
     const QString source = catalogue.DataSource() + QStringLiteral("Second");
-    s.beginGroup("DataSources/" + source);
-    s.setValue("Driver", "PostgreSQL");
-    s.setValue("Server", cluster->SocketFolder());
-    s.setValue("Database", database);
-    s.setValue("UID", "linvex_second");
-    s.endGroup();
-    s.sync();
+    RegisterServerSource(source, {cluster->SocketFolder(), database, {}, "linvex_second"});
     return source;
 }
 

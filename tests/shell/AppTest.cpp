@@ -114,15 +114,8 @@ TEST(Application, WithoutItsCatalogueRunsEmptyAndSaysSoOnce) {
 TEST(Application, AServerThatCannotBeReachedIsNamedNotAFile) {
     QTemporaryDir empty, nowhere;  // nowhere: a socket folder with no server in it
     HomeFolder env(empty.path());
-    {
-        QSettings s = settings::Open();
-        s.setValue(settings::kDataSourceKey, "Unreachable");
-        s.beginGroup("DataSources/Unreachable");
-        s.setValue("Driver", "PostgreSQL");
-        s.setValue("Server", nowhere.path());
-        s.setValue("Database", "linvex_gone");
-        s.endGroup();
-    }
+    settings::Open().setValue(settings::kDataSourceKey, "Unreachable");
+    RegisterServerSource("Unreachable", {nowhere.path(), "linvex_gone", {}, {}});
     MessageRecorder messages;
     {
         CLinvexApp app;

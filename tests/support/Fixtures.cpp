@@ -97,6 +97,20 @@ QString TempCatalogue::Scalar(const QString& sql) const {
     return rows.isEmpty() ? QString() : rows.first();
 }
 
+void RegisterServerSource(const QString& name, const ServerPlace& place) {
+    QSettings s = settings::Open();
+    s.beginGroup(QStringLiteral("DataSources/") + name);
+    s.setValue(QStringLiteral("Driver"), QStringLiteral("PostgreSQL"));
+    const std::pair<const char*, QString> parts[] = {{"Server", place.server},
+                                                     {"Port", place.port},
+                                                     {"Database", place.database},
+                                                     {"UID", place.user}};
+    for (const auto& [key, value] : parts)
+        if (!value.isEmpty()) s.setValue(QString::fromUtf8(key), value);
+    s.endGroup();
+    s.sync();
+}
+
 MessageRecorder::MessageRecorder() {
     SetMessageHandler([this](const MessageRecord& record) {
         m_messages.append(record);

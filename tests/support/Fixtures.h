@@ -40,6 +40,17 @@ private:
     QString m_dataSource;
 };
 
+// Where a PostgreSQL data source points; empty parts are left out of its settings.
+struct ServerPlace {
+    QString server;  // the socket folder or host
+    QString database;
+    QString port;
+    QString user;
+};
+
+// Registers a PostgreSQL data source of that name in the program's settings (the test's own).
+void RegisterServerSource(const QString& name, const ServerPlace& place);
+
 // Records every message box (the store's included) and answers with the scripted results,
 // then with IDOK / IDYES. Installed for its lifetime.
 class MessageRecorder {
