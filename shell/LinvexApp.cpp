@@ -61,7 +61,7 @@ bool CLinvexApp::InitInstance() {
     if (!ProcessShellCommand()) return false;
 
     ShowRemembered(*m_pMainWnd);
-    m_pMainWnd->setWindowTitle(QStringLiteral("Velqora V5.0"));
+    m_pMainWnd->setWindowTitle(LoadResString(IDS_FRAME_TITLE));
 
     // Without its catalogue the program still runs, empty; the user hears of it once.
     if (!m_pMainWnd->m_pStore->IsConnected()) {

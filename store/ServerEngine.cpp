@@ -8,6 +8,7 @@
 #include <climits>
 #include <vector>
 
+#include "res/Strings.h"
 #include "store/AdoDatabase.h"
 #include "store/CatalogueFile.h"
 #include "store/CatalogueSchema.h"
@@ -782,7 +783,7 @@ CatalogueStatus ServerEngine::ReplaceWith(sqlite3* source) {
 bool InitServerCatalogue(const ServerSource& source, const QString& password, QString* error) {
     pg_conn* connection = ConnectTo(source, password);
     if (!connection) {
-        if (error) *error = QStringLiteral("cannot connect to the server");
+        if (error) *error = LoadResString(IDS_STORE_SERVER_NOT_REACHED);
         return false;
     }
     const auto fail = [&](const QString& reason) {
@@ -798,7 +799,7 @@ bool InitServerCatalogue(const ServerSource& source, const QString& password, QS
     const bool read = PQresultStatus(tables) == PGRES_TUPLES_OK;
     PQclear(tables);
     if (!read) return fail(QString::fromUtf8(PQerrorMessage(connection)).trimmed());
-    if (!empty) return fail(QStringLiteral("the database already holds tables"));
+    if (!empty) return fail(LoadResString(IDS_STORE_SERVER_HOLDS_TABLES));
     const QByteArray script = QByteArray("BEGIN;") + ServerSchemaSql() + "COMMIT;";
     PGresult* made = PQexec(connection, script.constData());
     const bool ok = PQresultStatus(made) == PGRES_COMMAND_OK;

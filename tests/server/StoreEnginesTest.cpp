@@ -554,7 +554,7 @@ TEST(ServerStore, InitRefusesADatabaseThatHoldsTablesAndStartUpNeverWritesTheSou
                               QString()};
     QString error;
     EXPECT_FALSE(InitServerCatalogue(source, QString(), &error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(error, QStringLiteral("数据库中已经有表"));
 
     EngineCatalogue catalogue(Place::Server, "");
     QSettings s = settings::Open();
