@@ -178,9 +178,9 @@ bool CMainFrame::CreateStatusBar() {
         m_countPane->fontMetrics().horizontalAdvance(LoadResString(IDS_SITE_COUNT).arg(100000)) +
         12);
     m_wndStatusBar->addPermanentWidget(m_countPane);
-    m_indicatorCaps = indicator("ID_INDICATOR_CAPS", QStringLiteral("CAP"));
-    m_indicatorNum = indicator("ID_INDICATOR_NUM", QStringLiteral("NUM"));
-    m_indicatorScrl = indicator("ID_INDICATOR_SCRL", QStringLiteral("SCRL"));
+    m_indicatorCaps = indicator("ID_INDICATOR_CAPS", LoadResString(ID_INDICATOR_CAPS));
+    m_indicatorNum = indicator("ID_INDICATOR_NUM", LoadResString(ID_INDICATOR_NUM));
+    m_indicatorScrl = indicator("ID_INDICATOR_SCRL", LoadResString(ID_INDICATOR_SCRL));
     setStatusBar(m_wndStatusBar);
     QueryLockKeys(m_locks);
     UpdateIndicators();
