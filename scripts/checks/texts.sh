@@ -13,7 +13,7 @@ cd "$here"
 # Prints file:line: literal for each literal that holds Chinese text other than the
 # identifiers; the identifiers are the literals of the first argument's file.
 scan() {
-  perl -CSD -Mutf8 -e '
+  perl -CS -e '
     use strict; use warnings;
     my $wide = qr/[\x{2E80}-\x{9FFF}\x{F900}-\x{FAFF}\x{FE30}-\x{FE4F}\x{FF00}-\x{FFEF}]/;
     sub literals {  # (text) -> list of [line, literal], comments skipped
@@ -45,7 +45,11 @@ scan() {
       }
       return @out;
     }
-    sub slurp { my ($f) = @_; open my $h, "<:encoding(UTF-8)", $f or die "$f: $!\n"; local $/; return <$h>; }
+    # perl-base alone: no Encode, the text decoded by the core.
+    sub slurp {
+      my ($f) = @_; open my $h, "<:raw", $f or die "$f: $!\n"; local $/; my $s = <$h>;
+      utf8::decode($s) or die "$f: not UTF-8\n"; return $s;
+    }
     my ($names, @files) = @ARGV;
     my @identifiers = sort { length $b <=> length $a }
                       map { my $t = $_->[1]; $t =~ s/^"|"$//g; $t } literals(slurp($names));
