@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "app/CommandModes.h"
+#include "model/Settings.h"
 #include "res/Strings.h"
 #include "shell/ProgramFolder.h"
 #include "store/AdoDatabase.h"
 #include "store/ProgramStore.h"
-#include "store/Settings.h"
 #include "store/StoreReporter.h"
 #include "text/OutsideText.h"
 

@@ -12,8 +12,8 @@
 #include "app/CommandLine.h"
 #include "app/CommandModes.h"
 #include "app/StoreModes.h"
+#include "model/Settings.h"
 #include "res/Strings.h"
-#include "store/Settings.h"
 
 namespace {
 

@@ -20,13 +20,13 @@
 #include "app/SingleInstance.h"
 #include "browsers/CopyFolder.h"
 #include "maintenance/DailyBackup.h"
+#include "model/Settings.h"
 #include "platform/TerminationSignals.h"
 #include "res/Strings.h"
 #include "shell/LinvexApp.h"
 #include "shell/LinvexView.h"
 #include "shell/MainFrame.h"
 #include "shell/ProgramFolder.h"
-#include "store/Settings.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "app/StoreModes.h"
 
 #include "app/CommandModes.h"
+#include "model/Settings.h"
 #include "platform/Launcher.h"
 #include "res/Strings.h"
 #include "sites/LinkRefusal.h"
 #include "store/Catalogue.h"
 #include "store/ServerEngine.h"
-#include "store/Settings.h"
 #include "text/OutsideText.h"
 
 using OutsideText::EscapeControls;

@@ -12,6 +12,7 @@
 
 #include "bench/CatalogueGenerator.h"
 #include "bench/RawSqlite.h"
+#include "model/Settings.h"
 #include "platform/Dialog.h"
 #include "platform/Launcher.h"
 #include "platform/MessageBox.h"
@@ -22,7 +23,6 @@
 #include "store/Catalogue.h"
 #include "store/CatalogueFile.h"
 #include "store/DataSource.h"
-#include "store/Settings.h"
 #include "store/StoreReporter.h"
 
 namespace bench {

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <functional>
 
-#include "bookmarks/BookmarkTree.h"
+#include "model/BookmarkTree.h"
 
 namespace bookmarks {
 

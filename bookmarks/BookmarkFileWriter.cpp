@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "bookmarks/BookmarkFileReader.h"
-#include "text/WebAddress.h"
+#include "model/WebAddress.h"
 
 namespace bookmarks {
 

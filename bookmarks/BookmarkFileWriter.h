@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-#include "bookmarks/BookmarkTree.h"
+#include "model/BookmarkTree.h"
 
 namespace bookmarks {
 

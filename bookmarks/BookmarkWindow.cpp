@@ -9,11 +9,11 @@
 #include "bookmarks/CatalogueExport.h"
 #include "bookmarks/CatalogueImport.h"
 #include "bookmarks/StarterCatalogue.h"
+#include "model/Settings.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "res/Strings.h"
 #include "res/resource.h"
-#include "store/Settings.h"
 
 namespace {
 

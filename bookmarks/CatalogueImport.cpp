@@ -16,6 +16,7 @@
 #include "bookmarks/FolderNames.h"
 #include "bookmarks/ImportMemory.h"
 #include "icons/SiteIcons.h"
+#include "model/WebAddress.h"
 #include "res/Strings.h"
 #include "store/AdoDatabase.h"
 #include "store/CatalogueBatch.h"
@@ -23,7 +24,6 @@
 #include "store/Query.h"
 #include "store/StoreNames.h"
 #include "text/OutsideText.h"
-#include "tidy/Duplicates.h"
 
 namespace bookmarks {
 
@@ -99,7 +99,7 @@ KeyHash HashOfKey(QStringView key) {
 }
 
 KeyHash KeyOf(const QString& address) {
-    if (!PlainKey(address)) return HashOfKey(tidy::DuplicateKey(address));
+    if (!PlainKey(address)) return HashOfKey(WebAddress::SameSiteKey(address));
     QStringView key(address);
     if (key.endsWith(u'/')) key.chop(1);
     return HashOfKey(key);
@@ -199,7 +199,7 @@ private:
             // The source's own order first; the tree's order among links of one place.
             const qint64 place = (qint64(link.order) << 32) | index++;
             const QString address = CleanAddress(link);
-            if (!IsWebAddress(address)) return;
+            if (!WebAddress::IsWeb(address)) return;
             Copies& copies = m_copies[KeyOf(address)];
             const int clicks = ClickCount(link.clicks);
             if (!copies.first || place < copies.place) {
@@ -293,7 +293,7 @@ private:
                 }
             }
             const QString address = CleanAddress(link);
-            if (!IsWebAddress(address)) {
+            if (!WebAddress::IsWeb(address)) {
                 ++m_plan.summary.nonWeb;
                 continue;
             }
@@ -436,20 +436,8 @@ ImportOutcome Outcome(ImportStatus status, int reason = 0) {
 
 }  // namespace
 
-bool IsWebAddress(const QString& address) {
-    const qsizetype colon = address.indexOf(u':');
-    if (colon < 3 || colon > 5) return false;
-    const QStringView scheme = QStringView(address).left(colon);
-    if (scheme.compare(u"http", Qt::CaseInsensitive) != 0 &&
-        scheme.compare(u"https", Qt::CaseInsensitive) != 0 &&
-        scheme.compare(u"ftp", Qt::CaseInsensitive) != 0)
-        return false;
-    const QUrl url(address, QUrl::TolerantMode);
-    return url.isValid() && !url.host().isEmpty();
-}
-
 QString AddressKey(const QString& address) {
-    if (!PlainKey(address)) return tidy::DuplicateKey(address);
+    if (!PlainKey(address)) return WebAddress::SameSiteKey(address);
     return address.endsWith(u'/') ? address.chopped(1) : address;
 }
 
@@ -488,7 +476,7 @@ ImportOutcome ImportBookmarkTree(CAdoDatabase& store, const BookmarkTree& tree,
 void EachSourceAddress(const BookmarkTree& tree, const std::function<void(const QString&)>& take) {
     Planner::EachLink(tree, [&](const Link& link) {
         const QString address = CleanAddress(link);
-        if (IsWebAddress(address)) take(AddressKey(address));
+        if (WebAddress::IsWeb(address)) take(AddressKey(address));
     });
 }
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "bookmarks/BookmarkTree.h"
+#include "model/BookmarkTree.h"
 #include "store/CatalogueSnapshot.h"
 
 class CAdoDatabase;
@@ -28,7 +28,8 @@ class CAdoDatabase;
 //    its first folder, with the highest count of its copies;
 //  - a file of the program's own export comes back row for row, as it was exported: only a
 //    link whose address already is a site of its section is left out;
-//  - only addresses the program would open (http, https, ftp with a host) are imported;
+//  - only web addresses are imported (model/WebAddress.h: http, https or ftp with a host, one
+//    without a scheme as http://);
 //  - names and addresses lose their control characters (C0, DEL, C1; a tab or line break in a
 //    name becomes a space), names are trimmed with inner runs of white space made one
 //    space, addresses trimmed; an empty title takes
@@ -79,10 +80,6 @@ struct ImportOutcome {
     ImportSummary summary;
     QString reason;  // for Refused, Cancelled and Failed: what to tell the user
 };
-
-// The address is one the program would open in a browser: http, https or ftp, with a host.
-// Addresses without a scheme are not (in a bookmark file they are relative links).
-bool IsWebAddress(const QString& address);
 
 ImportOutcome ImportBookmarkTree(CAdoDatabase& store, const BookmarkTree& tree,
                                  const ImportOptions& options = {},

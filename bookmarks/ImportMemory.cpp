@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "model/PrivateFiles.h"
 #include "store/AdoDatabase.h"
-#include "store/PrivateFiles.h"
 #include "store/ProgramStore.h"
 
 namespace bookmarks {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "bookmarks/BookmarkTree.h"
+#include "model/BookmarkTree.h"
 
 namespace browsers {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "bookmarks/BookmarkTree.h"
 #include "browsers/BrowserProfiles.h"
+#include "model/BookmarkTree.h"
 
 // Reading a browser profile into the tree the catalogue import takes: the bookmarks in the
 // browser's order, each link with the browser's visit count of its exact address (0 when the

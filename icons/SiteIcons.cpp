@@ -10,8 +10,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include "bookmarks/BookmarkTree.h"
-#include "platform/Launcher.h"
+#include "model/BookmarkTree.h"
+#include "model/WebAddress.h"
 #include "text/OutsideText.h"
 
 namespace {
@@ -62,7 +62,7 @@ QByteArray ToPng(const QImage& image) {
     return png;
 }
 
-QUrl UrlOf(const QString& address) { return QUrl(LaunchAddress(address.trimmed())); }
+QUrl UrlOf(const QString& address) { return QUrl(WebAddress::WithScheme(address.trimmed())); }
 
 // www.example.com and example.com are one site to the eye.
 QString TwinOf(const QString& host) {

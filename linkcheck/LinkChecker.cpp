@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "linkcheck/IconLink.h"
-#include "platform/Launcher.h"
+#include "model/WebAddress.h"
 
 using linkcheck::Result;
 using linkcheck::Status;
@@ -33,11 +33,11 @@ Status StatusOfAnswer(int code) {
     return Status::OtherError;
 }
 
-// Only web pages are asked: what the launcher opens, over http or https.
+// Only web pages are asked, over http or https.
 bool IsWebUrl(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
-           IsOpenableAddress(url.toString());
+           WebAddress::IsWeb(url.toString());
 }
 
 // Names under "invalid" never resolve; they are not handed to the resolver at all.
@@ -55,6 +55,12 @@ QUrl Resolve(const QUrl& base, const QByteArray& location) {
 }
 
 }  // namespace
+
+// The address as the user stored it is asked about first: the parsed one has lost what can
+// disguise it.
+bool linkcheck::IsAsked(const QString& address) {
+    return WebAddress::IsWeb(address) && IsWebUrl(QUrl(WebAddress::WithScheme(address)));
+}
 
 struct CLinkChecker::Site {
     enum class Step { Head, Get, Page, LinkIcon, Favicon };
@@ -122,8 +128,8 @@ void CLinkChecker::Start(const QStringList& addresses) {
 
     QHash<QString, Site*> byAddress;
     for (int i = 0; i < addresses.size(); ++i) {
-        const QUrl url(LaunchAddress(addresses[i]));
-        if (!IsWebUrl(url)) {
+        const QUrl url(WebAddress::WithScheme(addresses[i]));
+        if (!linkcheck::IsAsked(addresses[i])) {
             m_notAsked.append(i);
             continue;
         }

@@ -14,6 +14,12 @@
 
 class QNetworkAccessManager;
 
+namespace linkcheck {
+// Whether the check asks the address at all: a web address (model/WebAddress.h) over http or
+// https. The others are NotAsked.
+bool IsAsked(const QString& address);
+}  // namespace linkcheck
+
 // Asks each address with HEAD (GET where the server refuses HEAD), follows redirects by
 // hand and says what became of the site. At most kMaxRequests requests are under way at once
 // and kMaxRequestsPerHost to one host; a site gets a fixed time for all of its requests.

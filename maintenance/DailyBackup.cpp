@@ -10,13 +10,13 @@
 #include <algorithm>
 #include <functional>
 
+#include "model/PrivateFiles.h"
+#include "model/Settings.h"
 #include "res/Strings.h"
 #include "store/AdoDatabase.h"
 #include "store/CatalogueBackup.h"
 #include "store/CatalogueDigest.h"
 #include "store/CatalogueFile.h"
-#include "store/PrivateFiles.h"
-#include "store/Settings.h"
 
 namespace {
 

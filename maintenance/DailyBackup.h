@@ -7,8 +7,8 @@
 #include <atomic>
 #include <thread>
 
+#include "model/Settings.h"
 #include "store/CatalogueBackup.h"
-#include "store/Settings.h"
 
 class CAdoDatabase;
 class QStatusBar;

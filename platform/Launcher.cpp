@@ -6,14 +6,12 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
-#include <QUrl>
 #include <cerrno>
 #include <thread>
 #include <vector>
 
-#include "store/Settings.h"
-#include "text/WebAddress.h"
+#include "model/Settings.h"
+#include "model/WebAddress.h"
 
 extern char** environ;
 
@@ -23,16 +21,6 @@ static LaunchHandler& Handler() {
 }
 
 void SetLaunchHandler(LaunchHandler handler) { Handler() = std::move(handler); }
-
-QString LaunchAddress(const QString& address) { return WebAddress::WithScheme(address); }
-
-bool IsOpenableAddress(const QString& address) {
-    const QUrl url(LaunchAddress(address), QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty()) return false;
-    const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
-           scheme == QLatin1String("ftp");
-}
 
 namespace {
 
@@ -76,7 +64,7 @@ bool LaunchBrowser(const QString& address) {
         QProcess::splitCommand(settings::Open().value(settings::kBrowserKey).toString());
     if (command.isEmpty()) command = QStringList{QStringLiteral("xdg-open")};
     const QString program = command.takeFirst();
-    command.append(LaunchAddress(address));
+    command.append(WebAddress::WithScheme(address));
     if (Handler()) return Handler()(program, command);
     return StartDetached(program, command);
 }

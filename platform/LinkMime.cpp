@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QUrl>
 
-#include "platform/Launcher.h"
+#include "model/WebAddress.h"
 #include "text/OutsideText.h"
 
 namespace {
@@ -45,7 +45,7 @@ std::optional<DroppedLink> DroppedLinkOf(const QMimeData* mime) {
         const QString text = mime->text().trimmed();
         const QString address = OutsideText::CleanAddress(text);
         if (!address.isEmpty() && !text.contains(QLatin1Char('\n')) &&
-            !text.contains(QLatin1Char(' ')) && IsOpenableAddress(address))
+            !text.contains(QLatin1Char(' ')) && WebAddress::IsWeb(address))
             return DroppedLink{address, QString()};
     }
     return std::nullopt;

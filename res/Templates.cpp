@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "platform/DialogTemplate.h"
+#include "res/DialogTemplate.h"
 #include "res/resource.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFont>
 
+#include "model/Settings.h"
 #include "platform/DialogTemplate.h"
 #include "platform/MenuKit.h"
 #include "platform/MessageBox.h"
@@ -19,7 +20,6 @@
 #include "shell/WindowMemory.h"
 #include "store/AdoDatabase.h"
 #include "store/ProgramStore.h"
-#include "store/Settings.h"
 #include "store/StoreReporter.h"
 
 namespace {

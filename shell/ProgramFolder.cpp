@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "store/PrivateFiles.h"
+#include "model/PrivateFiles.h"
 
 // The installed starter catalogue's folder, from the executable's.
 #ifndef LINVEX_STARTER_FROM_BIN

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "find/QuickFindCatalogue.h"
-#include "platform/Launcher.h"
+#include "model/WebAddress.h"
 #include "platform/MessageBox.h"
 #include "res/Strings.h"
 #include "res/resource.h"
@@ -78,7 +78,7 @@ void CLinvexView::AddSite(int channelId, int sectionId) {
         // A dropped link: its title, else its host, and its address, for the user to confirm.
         const DroppedLink& link = *m_pendingLink;
         dlg.m_strName = link.title.isEmpty()
-                            ? QUrl(LaunchAddress(link.address), QUrl::TolerantMode).host()
+                            ? QUrl(WebAddress::WithScheme(link.address), QUrl::TolerantMode).host()
                             : link.title;
         dlg.m_strAddress = link.address;
     }

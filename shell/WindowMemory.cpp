@@ -4,11 +4,11 @@
 #include <QScreen>
 #include <QTreeWidgetItem>
 
+#include "model/Settings.h"
 #include "shell/LinvexView.h"
 #include "shell/MainFrame.h"
 #include "shell/PaneSplitter.h"
 #include "shell/TabCtrl.h"
-#include "store/Settings.h"
 #include "tree/CategoryTreeCtrl.h"
 #include "tree/CategoryTreeDlg.h"
 

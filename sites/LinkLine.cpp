@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QPen>
 #include <QPointer>
-#include <QUrl>
 #include <cmath>
 
 #include "platform/Launcher.h"

@@ -4,7 +4,7 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "platform/Launcher.h"
+#include "model/WebAddress.h"
 #include "platform/LinkMime.h"
 #include "res/Strings.h"
 #include "res/resource.h"
@@ -16,7 +16,7 @@ QMimeData* SitesMimeData(const QStringList& addresses, const QStringList& names,
     QList<QUrl> urls;
     QString mozUrl;
     for (qsizetype i = 0; i < addresses.size(); ++i) {
-        urls.append(QUrl(LaunchAddress(addresses.at(i)), QUrl::TolerantMode));
+        urls.append(QUrl(WebAddress::WithScheme(addresses.at(i)), QUrl::TolerantMode));
         if (i > 0) mozUrl += QLatin1Char('\n');
         mozUrl += urls.last().toString() + QLatin1Char('\n') + names.value(i);
     }

@@ -7,7 +7,7 @@
 #include <QUrlQuery>
 
 #include "find/QuickFindCatalogue.h"
-#include "platform/Launcher.h"
+#include "model/WebAddress.h"
 #include "res/Strings.h"
 #include "sites/LinkLine.h"
 #include "startpage/SiteIconFile.h"
@@ -283,7 +283,7 @@ CStartPageServer::Answer CStartPageServer::Go(const QHttpServerRequest& request,
     return {302,
             {},
             {},
-            {{"Location", QUrl(LaunchAddress(address), QUrl::TolerantMode).toEncoded()},
+            {{"Location", QUrl(WebAddress::WithScheme(address), QUrl::TolerantMode).toEncoded()},
              {"Cache-Control", "no-store"}}};
 }
 

@@ -7,10 +7,10 @@
 #include <QSaveFile>
 #include <QSettings>
 
+#include "model/Settings.h"
 #include "res/Strings.h"
 #include "store/AdoDatabase.h"
 #include "store/ProgramStore.h"
-#include "store/Settings.h"
 
 namespace startpage {
 

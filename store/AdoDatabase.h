@@ -7,9 +7,9 @@
 #include <functional>
 #include <memory>
 
+#include "model/Settings.h"
 #include "store/CatalogueNotifier.h"
 #include "store/Query.h"
-#include "store/Settings.h"
 #include "store/SqliteHandle.h"
 
 class ChangeRecorder;

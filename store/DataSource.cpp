@@ -2,16 +2,6 @@
 
 #include "store/ServerEngine.h"
 
-StoreSettings StoreSettings::Load() {
-    QSettings s = settings::Open();
-    StoreSettings result;
-    result.dataSource = s.value(settings::kDataSourceKey, settings::kDefaultDataSource).toString();
-    if (result.dataSource.isEmpty()) result.dataSource = settings::kDefaultDataSource;
-    result.userId = s.value(settings::kUserIdKey, settings::kDefaultUserId).toString();
-    result.password = s.value(settings::kPasswordKey, QString()).toString();
-    return result;
-}
-
 static QString DataSourceGroup(const QString& dataSource) {
     return QStringLiteral("DataSources/") + dataSource;
 }

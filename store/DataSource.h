@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "store/Settings.h"
+#include "model/Settings.h"
 
 // Registers the data source: under the data-source name the settings file keeps the database
 // path, the driver attributes and the user id. The password is never written there.

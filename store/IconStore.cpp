@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "store/PrivateFiles.h"
+#include "model/PrivateFiles.h"
 #include "store/SqliteHandle.h"
 
 namespace {

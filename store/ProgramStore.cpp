@@ -1,9 +1,9 @@
 #include "store/ProgramStore.h"
 
+#include "model/Settings.h"
 #include "store/AdoDatabase.h"
 #include "store/DataSource.h"
 #include "store/ServerEngine.h"
-#include "store/Settings.h"
 
 std::unique_ptr<CAdoDatabase> OpenProgramStore(const QString& databasePath) {
     const StoreSettings settings = StoreSettings::Load();

@@ -8,12 +8,12 @@
 #include <climits>
 #include <vector>
 
+#include "model/Settings.h"
 #include "res/Strings.h"
 #include "store/AdoDatabase.h"
 #include "store/CatalogueFile.h"
 #include "store/CatalogueSchema.h"
 #include "store/LibPq.h"
-#include "store/Settings.h"
 #include "store/SqliteHandle.h"
 #include "store/StoreLog.h"
 #include "store/StoreNames.h"

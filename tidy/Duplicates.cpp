@@ -3,23 +3,10 @@
 #include <QHash>
 #include <climits>
 
-#include "platform/Launcher.h"
+#include "model/WebAddress.h"
 #include "store/CatalogueBatch.h"
 
 namespace tidy {
-
-QString DuplicateKey(const QString& address) {
-    QString key = LaunchAddress(address.trimmed());
-    const qsizetype schemeEnd = key.indexOf(QLatin1Char(':'));
-    qsizetype hostEnd = schemeEnd + 1;
-    if (key.mid(schemeEnd + 1, 2) == QLatin1String("//")) {
-        hostEnd = schemeEnd + 3;
-        while (hostEnd < key.size() && !QStringLiteral("/?#").contains(key.at(hostEnd))) ++hostEnd;
-    }
-    key = key.left(hostEnd).toLower() + key.mid(hostEnd);
-    if (key.endsWith(QLatin1Char('/'))) key.chop(1);
-    return key;
-}
 
 bool FindDuplicates(CAdoDatabase& store, QList<DuplicateGroup>& groups) {
     groups.clear();
@@ -28,7 +15,7 @@ bool FindDuplicates(CAdoDatabase& store, QList<DuplicateGroup>& groups) {
     QHash<QString, qsizetype> groupOf;
     QList<DuplicateGroup> all;
     for (const Site& site : std::as_const(sites)) {
-        const QString key = DuplicateKey(site.address);
+        const QString key = WebAddress::SameSiteKey(site.address);
         auto found = groupOf.constFind(key);
         if (found == groupOf.constEnd()) {
             found = groupOf.insert(key, all.size());

@@ -9,11 +9,7 @@ class CAdoDatabase;
 
 namespace tidy {
 
-// The address as sites are compared for being the same: as the launcher opens it, with the
-// scheme and host in lower case and a trailing "/" left out. The stored address stays as it is.
-QString DuplicateKey(const QString& address);
-
-// Sites that share an address, most clicked first.
+// Sites that share an address (WebAddress::SameSiteKey), most clicked first.
 struct DuplicateGroup {
     QString key;
     QList<Site> sites;

@@ -9,8 +9,8 @@
 
 #include "app/CommandLine.h"
 #include "app/CommandModes.h"
+#include "model/Settings.h"
 #include "store/AdoDatabase.h"
-#include "store/Settings.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ProgramRun.h"
 

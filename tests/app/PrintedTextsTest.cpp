@@ -11,7 +11,7 @@
 
 #include "app/CommandLine.h"
 #include "app/CommandModes.h"
-#include "store/Settings.h"
+#include "model/Settings.h"
 #include "tests/support/Fixtures.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "bookmarks/BookmarkTree.h"
+#include "model/BookmarkTree.h"
 
 // A tree as indented lines, for whole-structure comparisons:
 //   "+ title [toolbar]" a folder, "- title | address {clicks}" a link, two spaces per level.

@@ -10,9 +10,9 @@
 #include <functional>
 
 #include "app/CommandModes.h"
+#include "model/Settings.h"
 #include "store/AdoDatabase.h"
 #include "store/DataSource.h"
-#include "store/Settings.h"
 #include "tests/support/Fixtures.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <QStringList>
 #include <cstdio>
 
+#include "model/Settings.h"
 #include "store/AdoDatabase.h"
 #include "store/DataSource.h"
-#include "store/Settings.h"
 #include "store/StoreNames.h"
 #include "store/StoreReporter.h"
 

@@ -10,8 +10,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
-#include "bookmarks/BookmarkTree.h"
 #include "icons/SiteIcons.h"
+#include "model/BookmarkTree.h"
 #include "tests/support/Files.h"
 #include "tests/support/Fixtures.h"
 

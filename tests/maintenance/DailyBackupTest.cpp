@@ -4,9 +4,9 @@
 
 #include "maintenance/DailyBackup.h"
 #include "maintenance/RestoreDlg.h"
+#include "model/Settings.h"
 #include "store/CatalogueBackup.h"
 #include "store/CatalogueDigest.h"
-#include "store/Settings.h"
 #include "tests/maintenance/MaintenanceFixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "bookmarks/CatalogueExport.h"
 #include "bookmarks/CatalogueImport.h"
 #include "browsers/BrowserImport.h"
-#include "store/Settings.h"
+#include "model/Settings.h"
 #include "tests/server/EngineFixture.h"
 #include "tests/support/Files.h"
 

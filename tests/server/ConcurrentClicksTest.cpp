@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
-#include "store/Settings.h"
+#include "model/Settings.h"
 #include "tests/server/EngineFixture.h"
 
 namespace {

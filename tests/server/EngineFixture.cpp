@@ -4,8 +4,8 @@
 
 #include <atomic>
 
+#include "model/Settings.h"
 #include "store/ServerEngine.h"
-#include "store/Settings.h"
 #include "tests/server/ServerCluster.h"
 #include "tests/support/Files.h"
 

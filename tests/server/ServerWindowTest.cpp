@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "app/ChangeWatch.h"
+#include "model/Settings.h"
 #include "sites/SiteSearchDlg.h"
 #include "store/AdoDatabase.h"
 #include "store/Catalogue.h"
-#include "store/Settings.h"
 #include "tests/server/EngineFixture.h"
 #include "tests/server/ServerCluster.h"
 #include "tests/sites/SitesFixture.h"

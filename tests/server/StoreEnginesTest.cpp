@@ -6,6 +6,7 @@
 #include <QTest>
 #include <functional>
 
+#include "model/Settings.h"
 #include "store/Catalogue.h"
 #include "store/CatalogueBackup.h"
 #include "store/CatalogueBatch.h"
@@ -14,7 +15,6 @@
 #include "store/DataSource.h"
 #include "store/EverySite.h"
 #include "store/ServerEngine.h"
-#include "store/Settings.h"
 #include "store/StoreNames.h"
 #include "store/StoreTransaction.h"
 #include "tests/server/EngineFixture.h"

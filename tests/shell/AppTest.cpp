@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "model/Settings.h"
 #include "platform/Dialog.h"
 #include "platform/MenuKit.h"
 #include "res/resource.h"
@@ -17,7 +18,6 @@
 #include "shell/LinvexView.h"
 #include "shell/MainFrame.h"
 #include "store/AdoDatabase.h"
-#include "store/Settings.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/ScopedHome.h"
 

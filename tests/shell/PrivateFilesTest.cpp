@@ -9,10 +9,10 @@
 #include <QTemporaryDir>
 
 #include "maintenance/DailyBackup.h"
+#include "model/Settings.h"
 #include "shell/ProgramFolder.h"
 #include "store/AdoDatabase.h"
 #include "store/DataSource.h"
-#include "store/Settings.h"
 #include "tests/support/Files.h"
 #include "tests/support/Fixtures.h"
 

@@ -8,11 +8,11 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 
+#include "model/Settings.h"
 #include "startpage/StartPageContent.h"
 #include "startpage/StartPageHost.h"
 #include "startpage/StartPageSettings.h"
 #include "store/AdoDatabase.h"
-#include "store/Settings.h"
 #include "tests/startpage/HttpExchange.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ProgramRun.h"

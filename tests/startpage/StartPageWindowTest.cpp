@@ -12,11 +12,11 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 
+#include "model/Settings.h"
 #include "res/resource.h"
 #include "startpage/StartPageContent.h"
 #include "startpage/StartPageDlg.h"
 #include "startpage/StartPageSettings.h"
-#include "store/Settings.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/startpage/HttpExchange.h"
 #include "tests/support/Wait.h"

@@ -4,8 +4,8 @@
 #include <QSettings>
 #include <QTcpServer>
 
+#include "model/Settings.h"
 #include "startpage/StartPageSettings.h"
-#include "store/Settings.h"
 
 ServedCatalogue::ServedCatalogue(const QString& dataSql) : m_catalogue(dataSql) {
     {

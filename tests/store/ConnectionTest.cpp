@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "model/Settings.h"
 #include "store/AdoDatabase.h"
 #include "store/DataSource.h"
-#include "store/Settings.h"
 #include "store/StoreNames.h"
 #include "tests/support/Files.h"
 #include "tests/support/Fixtures.h"

@@ -9,11 +9,11 @@
 #include <QUuid>
 #include <atomic>
 
+#include "model/Settings.h"
 #include "res/resource.h"
 #include "store/AdoDatabase.h"
 #include "store/CatalogueFile.h"
 #include "store/DataSource.h"
-#include "store/Settings.h"
 #include "store/StoreReporter.h"
 
 void IsolateSettings() {

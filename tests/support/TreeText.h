@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "bookmarks/BookmarkTree.h"
+#include "model/BookmarkTree.h"
 
 // A bookmark tree as indented text, for comparing whole trees in one assertion: a folder's
 // links ("title <url> clicks"), then its folders ("title", "title[Role]" for the browsers'

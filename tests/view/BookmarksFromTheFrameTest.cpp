@@ -9,9 +9,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "model/Settings.h"
 #include "platform/FileDialog.h"
 #include "res/resource.h"
-#include "store/Settings.h"
 #include "tests/support/Files.h"
 #include "tests/view/ViewFixture.h"
 

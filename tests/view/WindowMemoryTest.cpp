@@ -4,11 +4,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "model/Settings.h"
 #include "shell/PaneSplitter.h"
 #include "shell/TabCtrl.h"
 #include "shell/WindowMemory.h"
 #include "sites/SiteSearchDlg.h"
-#include "store/Settings.h"
 #include "tests/view/ViewFixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "store/Settings.h"
+#include "model/Settings.h"
 
 #include <mutex>
 
-#include "store/PrivateFiles.h"
+#include "model/PrivateFiles.h"
 
 namespace settings {
 namespace {
@@ -48,3 +48,13 @@ void KeepPrivate() {
 }
 
 }  // namespace settings
+
+StoreSettings StoreSettings::Load() {
+    QSettings s = settings::Open();
+    StoreSettings result;
+    result.dataSource = s.value(settings::kDataSourceKey, settings::kDefaultDataSource).toString();
+    if (result.dataSource.isEmpty()) result.dataSource = settings::kDefaultDataSource;
+    result.userId = s.value(settings::kUserIdKey, settings::kDefaultUserId).toString();
+    result.password = s.value(settings::kPasswordKey, QString()).toString();
+    return result;
+}

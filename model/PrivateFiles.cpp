@@ -1,4 +1,4 @@
-#include "store/PrivateFiles.h"
+#include "model/PrivateFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
