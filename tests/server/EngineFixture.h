@@ -54,12 +54,14 @@ private:
 class EngineTest : public testing::TestWithParam<Place> {};
 
 // A catalogue of the rows on the engine of the test's parameter, with a store open on it, the
-// catalogue's vocabulary on that store, and the messages recorded.
+// catalogue's vocabulary on that store, and the messages recorded. (Public: the cases of a
+// table reach them.)
 class EngineStoreTest : public EngineTest {
 protected:
     explicit EngineStoreTest(const QString& dataSql)
         : m_catalogue(GetParam(), dataSql), m_store(m_catalogue.OpenStore()) {}
 
+public:
     EngineCatalogue m_catalogue;
     std::unique_ptr<CAdoDatabase> m_store;
     Catalogue m_words{m_store.get()};

@@ -37,8 +37,10 @@ ORDER BY 1, 2, 3, 4, 5, 6)";
 
 using undo::UndoHistory;
 
-class UndoEngines : public EngineTest {
+class UndoEngines : public EngineStoreTest {
 public:  // the cases' lambdas reach the fixture
+    UndoEngines() : EngineStoreTest(kCatalogue) {}
+
     QStringList Everything() const { return m_catalogue.Rows(kEverything); }
     Catalogue::SiteKey Key(const char* name) const {
         const QStringList row = m_catalogue.Rows(
@@ -56,11 +58,7 @@ public:  // the cases' lambdas reach the fixture
         return 0;
     }
 
-    EngineCatalogue m_catalogue{GetParam(), kCatalogue};
-    std::unique_ptr<CAdoDatabase> m_store = m_catalogue.OpenStore();
-    Catalogue m_words{m_store.get()};
     UndoHistory m_history{*m_store};
-    MessageRecorder m_messages;
 };
 
 TEST_P(UndoEngines, EveryKindOfChangeIsUndoneAndRedoneRowForRow) {
