@@ -123,8 +123,11 @@ bool CatalogueBatch::PutSection(qint64 id, const QString& name, const QString& c
 }
 
 qint64 CatalogueBatch::PutSite(const QString& channelText, const QString& sectionText,
-                               const QString& name, const QString& address, int clicks) {
+                               const QString& name, const QString& address, int clicks,
+                               const std::optional<QString>& storedClicks) {
     BatchValues values;
+    values.storedClicks = storedClicks.has_value();
+    values.clicksText = storedClicks.value_or(QString());
     values.channelText = channelText;
     values.sectionText = sectionText;
     values.name = name;
@@ -155,8 +158,11 @@ bool CatalogueBatch::SetSection(qint64 id, const QString& name, const QString& c
 }
 
 bool CatalogueBatch::SetSite(qint64 siteId, const QString& channelText, const QString& sectionText,
-                             const QString& name, const QString& address, int clicks) {
+                             const QString& name, const QString& address, int clicks,
+                             const std::optional<QString>& storedClicks) {
     BatchValues values;
+    values.storedClicks = storedClicks.has_value();
+    values.clicksText = storedClicks.value_or(QString());
     values.siteId = siteId;
     values.channelText = channelText;
     values.sectionText = sectionText;

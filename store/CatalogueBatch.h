@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 #include "store/StoreTransaction.h"
 
@@ -59,12 +60,16 @@ public:
     // failure). The Set and Delete steps are false without a word when there is no such record.
     bool PutChannel(qint64 id, const QString& name);
     bool PutSection(qint64 id, const QString& name, const QString& channelText);
+    // storedClicks: the count as it was stored (a null text for NULL), written in place of
+    // clicks on a file; a server column holds the number.
     qint64 PutSite(const QString& channelText, const QString& sectionText, const QString& name,
-                   const QString& address, int clicks);
+                   const QString& address, int clicks,
+                   const std::optional<QString>& storedClicks = std::nullopt);
     bool SetChannel(qint64 id, const QString& name);
     bool SetSection(qint64 id, const QString& name, const QString& channelText);
     bool SetSite(qint64 siteId, const QString& channelText, const QString& sectionText,
-                 const QString& name, const QString& address, int clicks);
+                 const QString& name, const QString& address, int clicks,
+                 const std::optional<QString>& storedClicks = std::nullopt);
     bool DeleteChannel(qint64 id);
     bool DeleteSection(qint64 id);
 

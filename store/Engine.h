@@ -58,6 +58,10 @@ struct BatchValues {
     qint64 recordId = 0;
     QString channelText;
     QString sectionText;
+    // PutSite and SetSite on a file: the count as it was stored (a null text for NULL) in
+    // place of clicks, where one is given.
+    bool storedClicks = false;
+    QString clicksText;
 };
 
 // The statement of a batch step in SQLite's words ('?n' parameters in the order of

@@ -14,6 +14,11 @@ struct SiteRowView {
     QByteArrayView name;
     QByteArrayView address;
     int clicks = 0;
+    // How the count is stored, for putting it back exactly: a number, NULL, or a text (another
+    // program's), which clicksText then holds.
+    enum class Stored : quint8 { Number, Null, Text };
+    Stored clicksStored = Stored::Number;
+    QByteArrayView clicksText;
 };
 
 using SiteRowSink = std::function<void(const SiteRowView& row)>;

@@ -696,6 +696,9 @@ EngineOutcome ServerEngine::ReadSites(qint64 rowId, const SiteRowSink& sink) {
         row.name = name;
         row.address = address;
         row.clicks = TextToInt(values[i + 5]);
+        // An integer column: empty only for NULL.
+        row.clicksStored =
+            values[i + 5].isEmpty() ? SiteRowView::Stored::Null : SiteRowView::Stored::Number;
         sink(row);
     }
     return EngineOutcome::Done;

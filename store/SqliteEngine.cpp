@@ -533,6 +533,13 @@ EngineOutcome SqliteEngine::RunStep(BatchStep step, const BatchValues& v, qint64
     const auto idText = [&](int index, qint64 value) {
         return text(index, QString::number(value));
     };
+    // A count put back as it was stored: a text the column's affinity makes the number it was,
+    // or keeps as the text it was, or NULL.
+    const auto clicks = [&](int index) {
+        if (!v.storedClicks) return sqlite3_bind_int(s, index, v.clicks) == SQLITE_OK;
+        if (v.clicksText.isNull()) return sqlite3_bind_null(s, index) == SQLITE_OK;
+        return text(index, v.clicksText);
+    };
     bool bound = false;
     switch (step) {
         case BatchStep::AddChannel:
@@ -567,12 +574,11 @@ EngineOutcome SqliteEngine::RunStep(BatchStep step, const BatchValues& v, qint64
             break;
         case BatchStep::PutSite:
             bound = text(1, v.channelText) && text(2, v.sectionText) && text(3, v.name) &&
-                    text(4, v.address) && sqlite3_bind_int(s, 5, v.clicks) == SQLITE_OK;
+                    text(4, v.address) && clicks(5);
             break;
         case BatchStep::SetSite:
             bound = number(1, v.siteId) && text(2, v.channelText) && text(3, v.sectionText) &&
-                    text(4, v.name) && text(5, v.address) &&
-                    sqlite3_bind_int(s, 6, v.clicks) == SQLITE_OK;
+                    text(4, v.name) && text(5, v.address) && clicks(6);
             break;
         case BatchStep::DeleteChannel:
         case BatchStep::DeleteSection:
@@ -609,7 +615,13 @@ EngineOutcome SqliteEngine::ReadSites(qint64 rowId, const SiteRowSink& sink) {
             row.sectionId = TextView(stmt, 2);
             row.name = TextView(stmt, 3);
             row.address = TextView(stmt, 4);
+            const int type = sqlite3_column_type(stmt, 5);
+            row.clicksStored = type == SQLITE_INTEGER ? SiteRowView::Stored::Number
+                               : type == SQLITE_NULL  ? SiteRowView::Stored::Null
+                                                      : SiteRowView::Stored::Text;
             row.clicks = RowClicks(stmt, 5);
+            row.clicksText = row.clicksStored == SiteRowView::Stored::Text ? TextView(stmt, 5)
+                                                                           : QByteArrayView();
             sink(row);
         }
     }

@@ -16,6 +16,20 @@ namespace {
 
 QString Utf8(QByteArrayView text) { return QString::fromUtf8(text.data(), text.size()); }
 
+// A count to put back as it was stored, in the batch writer's terms: none for a number, a null
+// text for NULL, else its text.
+std::optional<QString> StoredClicks(const SiteRow& row) {
+    switch (row.clicksStored) {
+        case SiteRowView::Stored::Number:
+            return std::nullopt;
+        case SiteRowView::Stored::Null:
+            return QString();
+        case SiteRowView::Stored::Text:
+            break;
+    }
+    return row.clicksText.isNull() ? QStringLiteral("") : row.clicksText;
+}
+
 // Folds one change into the one before it: the first one's before, the second one's after;
 // a row they leave as it was drops out.
 template <class Row, class Key>
@@ -59,9 +73,11 @@ void SiteTable::Add(const SiteRowView& row) {
     Entry entry{row.rowId,
                 m_bytes.size(),
                 {int(row.channelId.size()), int(row.sectionId.size()), int(row.name.size()),
-                 int(row.address.size())},
-                row.clicks};
+                 int(row.address.size()), int(row.clicksText.size())},
+                row.clicks,
+                row.clicksStored};
     m_bytes.append(row.channelId).append(row.sectionId).append(row.name).append(row.address);
+    m_bytes.append(row.clicksText);
     m_rows.push_back(entry);
 }
 
@@ -86,14 +102,15 @@ QByteArrayView SiteTable::Text(const Entry& entry, int field) const {
 SiteRow SiteTable::Row(qsizetype index) const {
     const Entry& entry = m_rows[size_t(index)];
     return {Utf8(Text(entry, 0)), Utf8(Text(entry, 1)), Utf8(Text(entry, 2)), Utf8(Text(entry, 3)),
-            entry.clicks};
+            entry.clicks,         entry.clicksStored,   Utf8(Text(entry, 4))};
 }
 
 bool SiteTable::Same(qsizetype index, const SiteRowView& row) const {
     const Entry& entry = m_rows[size_t(index)];
-    return entry.clicks == row.clicks && Text(entry, 0) == row.channelId &&
-           Text(entry, 1) == row.sectionId && Text(entry, 2) == row.name &&
-           Text(entry, 3) == row.address;
+    return entry.clicks == row.clicks && entry.clicksStored == row.clicksStored &&
+           Text(entry, 0) == row.channelId && Text(entry, 1) == row.sectionId &&
+           Text(entry, 2) == row.name && Text(entry, 3) == row.address &&
+           Text(entry, 4) == row.clicksText;
 }
 
 bool ReadCategories(CAdoDatabase& store, CatalogueState& state) {
@@ -254,8 +271,9 @@ void UndoHistory::Committing(CAdoDatabase& store) {
         const qsizetype index = sites.Find(row.rowId);
         if (index >= 0) stayed[size_t(index)] = 1;
         if (index >= 0 && sites.Same(index, row)) return;
-        SiteRow now{Utf8(row.channelId), Utf8(row.sectionId), Utf8(row.name), Utf8(row.address),
-                    row.clicks};
+        SiteRow now{Utf8(row.channelId), Utf8(row.sectionId), Utf8(row.name),
+                    Utf8(row.address),   row.clicks,          row.clicksStored,
+                    Utf8(row.clicksText)};
         if (index < 0)
             added.append({row.rowId, filed(std::move(now), placesAfter)});
         else
@@ -418,24 +436,26 @@ UndoHistory::Outcome UndoHistory::Apply(bool undo) {
         else if (want)
             ok = batch.SetSection(it.key(), want->name, want->channelText);
     }
-    QHash<quint64, qint64> putBack;   // identity -> its new row number
-    QHash<quint64, int> takenClicks;  // identity -> the count of a site taken away
+    QHash<quint64, qint64> putBack;       // identity -> its new row number
+    QHash<quint64, SiteRow> takenClicks;  // identity -> a site taken away, as it was
     for (auto it = change.sites.begin(); ok && it != change.sites.end(); ++it) {
         const auto& want = target(*it);
         const auto& was = left(*it);
         if (want && was) {
             const qint64 row = m_rowOf.value(it.key());
-            const int clicks = now.sites.Clicks(now.sites.Find(row));
+            const int clicks =
+                Kept(want->clicks, now.sites.Clicks(now.sites.Find(row)), was->clicks);
+            // Without clicks since, the count goes back as it was stored.
             ok = batch.SetSite(row, want->channelText, want->sectionText, want->name, want->address,
-                               Kept(want->clicks, clicks, was->clicks));
+                               clicks, clicks == want->clicks ? StoredClicks(*want) : std::nullopt);
         } else if (want) {
             const qint64 row = batch.PutSite(want->channelText, want->sectionText, want->name,
-                                             want->address, want->clicks);
+                                             want->address, want->clicks, StoredClicks(*want));
             ok = row != 0;
             putBack.insert(it.key(), row);
         } else if (was) {
             const qint64 row = m_rowOf.value(it.key());
-            takenClicks.insert(it.key(), now.sites.Clicks(now.sites.Find(row)));
+            takenClicks.insert(it.key(), now.sites.Row(now.sites.Find(row)));
             ok = batch.DeleteSites({row});
         }
     }
@@ -452,7 +472,10 @@ UndoHistory::Outcome UndoHistory::Apply(bool undo) {
     // for the next time it comes back.
     for (auto it = takenClicks.begin(); it != takenClicks.end(); ++it) {
         Forget(it.key());
-        left(change.sites[it.key()])->clicks = it.value();
+        auto& taken = left(change.sites[it.key()]);
+        taken->clicks = it->clicks;
+        taken->clicksStored = it->clicksStored;
+        taken->clicksText = it->clicksText;
     }
     for (auto it = putBack.begin(); it != putBack.end(); ++it) {
         if (const quint64 old = m_identityOf.value(it.value())) Forget(old);

@@ -37,9 +37,15 @@ struct SiteRow {
     QString name;
     QString address;
     int clicks = 0;
+    // How the count was stored, and the text of one stored as a text.
+    SiteRowView::Stored clicksStored = SiteRowView::Stored::Number;
+    QString clicksText;
     // Filed under a channel and a section that were there: one put back there needs them.
     bool filed = false;
-    bool operator==(const SiteRow&) const = default;
+    bool operator==(const SiteRow& other) const {
+        return SameRecord(other) && clicks == other.clicks && clicksStored == other.clicksStored &&
+               clicksText == other.clicksText && filed == other.filed;
+    }
     // The same record, whatever its click count.
     bool SameRecord(const SiteRow& other) const {
         return channelText == other.channelText && sectionText == other.sectionText &&
@@ -91,8 +97,9 @@ private:
     struct Entry {
         qint64 rowId;
         qsizetype offset;  // of its texts in m_bytes, one after the other
-        int lengths[4];    // channel, section, name, address
+        int lengths[5];    // channel, section, name, address, a count stored as a text
         int clicks;
+        SiteRowView::Stored clicksStored;
     };
     QByteArrayView Text(const Entry& entry, int field) const;
 

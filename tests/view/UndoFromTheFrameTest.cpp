@@ -201,3 +201,20 @@ TEST(UndoImportInTheWindow, AnImportFromTheMenuIsOneStepUndoneWithItsMemory) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UndoFromTheFrame, CountsStoredAsTextOrNullComeBackAsTheyWere) {
+    const QStringList sites = Sorted(Sites(m_catalogue));  // 乙一 holds "abc" and NULL counts
+    ASSERT_TRUE(Catalogue(m_frame->m_pStore).DeleteChannelWithContents(2));
+    m_frame->OnUndo();
+    EXPECT_EQ(Sorted(Sites(m_catalogue)), sites);
+    m_frame->OnRedo();
+    m_frame->OnUndo();
+    EXPECT_EQ(Sorted(Sites(m_catalogue)), sites);
+    EXPECT_EQ(
+        m_catalogue.Scalar(R"(SELECT typeof("点击率") FROM "网址大全" WHERE "网站名称" = 'Odd')"),
+        "text");
+}
+
+}  // namespace
