@@ -2,8 +2,9 @@
 # The layers of the build: the libraries' own target graph (cmake --graphviz over the build
 # folder $1) against the order written down in layers.txt. Fails on a cycle, on a library
 # that links one of its own line or of a line below it, on a library missing from the order,
-# on a library marked * there that reaches Qt Widgets, and when a header of a library that a
-# target does not link can be included (the probes of tests/CMakeLists.txt).
+# on a library marked * there that reaches Qt Widgets, on the README's copy of the order
+# differing from it, and when a header of a library that a target does not link can be
+# included (the probes of tests/CMakeLists.txt).
 #   bash scripts/checks/layers.sh BUILD            the check
 #   bash scripts/checks/layers.sh BUILD --mermaid  prints the libraries' graph (HACKING.md)
 set -euo pipefail
@@ -30,8 +31,23 @@ awk 'NR == FNR { lib[$1] = 1; next } ($1 in lib) && ($2 in lib)' \
   "$work/libraries" "$work/edges" | sort -u >"$work/library-edges"
 
 if [ "${2:-}" = --mermaid ]; then
-  echo "graph BT"
-  sed 's/linvex_//g; s/^/  /; s/ \([a-z_]*\)$/ --> \1/' "$work/library-edges"
+  # Each library over what it links, without the links that a longer way already implies.
+  tsort "$work/library-edges" >/dev/null 2>&1 || { echo "layers: the libraries link in a cycle" >&2; exit 1; }
+  echo "graph TD"
+  awk '
+    { out[$1] = out[$1] " " $2; edge[NR, 1] = $1; edge[NR, 2] = $2 }
+    function reaches(from, to, skip,    n, outs, i) {
+      n = split(out[from], outs, " ")
+      for (i = 1; i <= n; i++) {
+        if (from == skip && outs[i] == to) continue
+        if (outs[i] == to || reaches(outs[i], to, "")) return 1
+      }
+      return 0
+    }
+    END {
+      for (i = 1; i <= NR; i++)
+        if (!reaches(edge[i, 1], edge[i, 2], edge[i, 1])) print "  " edge[i, 1] " --> " edge[i, 2]
+    }' "$work/library-edges" | sed 's/linvex_//g'
   exit 0
 fi
 
@@ -73,6 +89,13 @@ while read -r from to; do
     fail "$from links $to, which is not on a line above it in layers.txt"
   fi
 done <"$work/library-edges"
+
+# The README quotes the order: the block after its "Dependencies run one way" is layers.txt.
+grep -v '^#' "$here/layers.txt" | sed '/^ *$/d' >"$work/order"
+awk '/^Dependencies run one way/ { found = 1 } found && /^```/ { if (inside) exit; inside = 1; next }
+     inside' "$here/README.md" >"$work/quoted"
+cmp -s "$work/order" "$work/quoted" ||
+  fail "the README's dependency paragraph does not quote layers.txt as it is"
 
 # tsort names a loop on its standard error and fails.
 if ! tsort "$work/library-edges" >/dev/null 2>"$work/tsort"; then
