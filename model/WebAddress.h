@@ -14,19 +14,20 @@
 // What each caller does with each kind (Classify):
 // - the link line and `linvex --open` open a Web address (scheme-less ones as http://) and
 //   refuse the others, each kind with its own message;
-// - the launcher (platform/Launcher.h) hands a Web address to the browser;
+// - the launcher (platform/Launcher.h) is handed only what its callers found Web, and puts
+//   http:// in front of a scheme-less one;
 // - a dropped text is taken as a link only when it is a Web address, on one line without
-//   blanks (a dropped link with its own type is taken as it comes, and the link line rules
-//   when it is opened);
+//   blanks; a dropped link of a browser's own type that is no Web address is refused with the
+//   link line's reason;
 // - the bookmark and browser imports file Web addresses and skip the others (the program's
 //   own file, which says so, brings back every site as stored);
 // - the link check asks the Web addresses over http and https (ftp ones are not asked);
 // - the bookmark export writes a scheme-less address with http:// in front, the stored text
 //   kept beside it.
-// The one exception to the designed link line, which handed any text to the browser: an empty
-// or non-web address is refused with a message instead of being opened, since the desktop's
-// opener would give other kinds (file:, javascript:, smb: ...) to whatever program is
-// registered for them.
+// No caller makes an exception: the link line opens exactly what is Web here, scheme-less
+// addresses included, and refuses an empty, disguised or other address with a message rather
+// than handing it to the browser, since the desktop's opener would give other kinds (file:,
+// javascript:, smb: ...) to whatever program is registered for them.
 namespace WebAddress {
 
 // The address starts with a scheme and its ":" ("https:", "mailto:").
