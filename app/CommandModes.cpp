@@ -3,7 +3,6 @@
 #include "app/StoreModes.h"
 #include "bookmarks/BookmarkCommands.h"
 #include "browsers/BrowserImport.h"
-#include "icons/SiteIcons.h"
 #include "res/Strings.h"
 #include "startpage/ServeCommand.h"
 #include "store/AdoDatabase.h"
@@ -32,10 +31,7 @@ int ExportBookmarks(const CommandLine& line, CommandContext& context) {
 int ImportBrowser(const CommandLine& line, CommandContext& context) {
     CAdoDatabase* store = context.Store();
     if (!store) return 1;
-    return browsers::RunImportBrowser(
-        *store, line.value, line.profile, context.out, context.err,
-        browsers::ProfileRoots::FromEnvironment(),
-        [](const bookmarks::BookmarkTree& tree) { icons::StoreBookmarkIcons(tree); });
+    return browsers::RunImportBrowser(*store, line.value, line.profile, context.out, context.err);
 }
 
 int CheckLinks(const CommandLine& line, CommandContext& context) {

@@ -113,8 +113,8 @@ void BM_ImportBookmarks(benchmark::State& state) {
         state.ResumeTiming();
         const bookmarks::ImportOutcome outcome = bookmarks::ImportBookmarkFile(*store, setup.file);
         state.PauseTiming();
-        if (outcome.status != bookmarks::ImportStatus::Imported ||
-            outcome.summary.newSites != kLinks) {
+        if (outcome.Code() != bookmarks::ImportStatus::Imported ||
+            outcome.Value().newSites != kLinks) {
             state.SkipWithError("the import did not add every link");
             break;
         }
@@ -200,7 +200,7 @@ void BM_ExportBookmarks(benchmark::State& state) {
     const QString path = dir.filePath("export.html");
     for (auto _ : state) {
         const bookmarks::ExportOutcome outcome = bookmarks::ExportBookmarkFile(*cat->store, path);
-        if (!outcome.exported || outcome.summary.sites != cat->sites) {
+        if (!outcome.Ok() || outcome.Value().sites != cat->sites) {
             state.SkipWithError("the export did not write every site");
             break;
         }

@@ -4,27 +4,31 @@
 #include "bookmarks/CatalogueImport.h"
 #include "text/OutsideText.h"
 
-int RunImportBookmarks(CAdoDatabase& store, const QString& file, QTextStream& out,
-                       QTextStream& err) {
-    const bookmarks::ImportOutcome outcome = bookmarks::ImportBookmarkFile(store, file);
-    if (outcome.status != bookmarks::ImportStatus::Imported) {
-        err << OutsideText::EscapeControlsInLines(outcome.reason) << Qt::endl;
+int PrintImportOutcome(const bookmarks::ImportOutcome& outcome, const QString& source,
+                       QTextStream& out, QTextStream& err) {
+    if (!outcome) {
+        err << OutsideText::EscapeControlsInLines(outcome.Text()) << Qt::endl;
         return 1;
     }
-    out << bookmarks::ImportSummaryLine(OutsideText::EscapeControls(file), outcome.summary)
+    out << bookmarks::ImportSummaryLine(OutsideText::EscapeControls(source), outcome.Value())
         << Qt::endl;
     return 0;
+}
+
+int RunImportBookmarks(CAdoDatabase& store, const QString& file, QTextStream& out,
+                       QTextStream& err) {
+    return PrintImportOutcome(bookmarks::ImportBookmarkFile(store, file), file, out, err);
 }
 
 int RunExportBookmarks(CAdoDatabase& store, const QString& file, QTextStream& out, QTextStream& err,
                        const QString& programFolder) {
     const bookmarks::ExportOutcome outcome =
         bookmarks::ExportBookmarkFile(store, file, programFolder);
-    if (!outcome.exported) {
-        err << OutsideText::EscapeControlsInLines(outcome.reason) << Qt::endl;
+    if (!outcome) {
+        err << OutsideText::EscapeControlsInLines(outcome.Text()) << Qt::endl;
         return 1;
     }
-    out << bookmarks::ExportSummaryLine(OutsideText::EscapeControls(file), outcome.summary)
+    out << bookmarks::ExportSummaryLine(OutsideText::EscapeControls(file), outcome.Value())
         << Qt::endl;
     return 0;
 }

@@ -85,14 +85,18 @@ bool ImportBookmarksInWindow(QWidget* owner, CAdoDatabase* store) {
             options);
         QApplication::restoreOverrideCursor();
     }
-    switch (outcome.status) {
+    return ShowImportOutcome(owner, outcome, LoadResString(IDS_BOOKMARK_IMPORT_TITLE));
+}
+
+bool ShowImportOutcome(QWidget* owner, const bookmarks::ImportOutcome& outcome,
+                       const QString& title) {
+    switch (outcome.Code()) {
         case bookmarks::ImportStatus::Imported:
-            AfxMessageBox(owner, bookmarks::ImportSummaryMessage(outcome.summary),
-                          LoadResString(IDS_BOOKMARK_IMPORT_TITLE), MB_OK);
+            AfxMessageBox(owner, bookmarks::ImportSummaryMessage(outcome.Value()), title, MB_OK);
             return true;
         case bookmarks::ImportStatus::Cancelled:
         case bookmarks::ImportStatus::Refused:
-            AfxMessageBox(owner, outcome.reason, LoadResString(IDS_BOOKMARK_IMPORT_TITLE), MB_OK);
+            AfxMessageBox(owner, outcome.Text(), title, MB_OK);
             return false;
         case bookmarks::ImportStatus::Failed:
             // The store told of its failure already.
@@ -111,9 +115,10 @@ void ExportBookmarksInWindow(QWidget* owner, CAdoDatabase* store, const QString&
     const QString title = LoadResString(IDS_BOOKMARK_EXPORT_TITLE);
     // What is no bookmark file is refused before the question whether to replace it, and its
     // folder (the catalogue's, say) is not where the next export starts.
-    if (const QString refused = bookmarks::ExportRefusal(*store, path, programFolder);
-        !refused.isEmpty()) {
-        AfxMessageBox(owner, refused, title, MB_OK);
+    if (const bookmarks::ExportCheck refused =
+            bookmarks::ExportRefusal(*store, path, programFolder);
+        !refused) {
+        AfxMessageBox(owner, refused.Text(), title, MB_OK);
         return;
     }
     RememberFolderOf(path);
@@ -126,8 +131,7 @@ void ExportBookmarksInWindow(QWidget* owner, CAdoDatabase* store, const QString&
     const bookmarks::ExportOutcome outcome =
         bookmarks::ExportBookmarkFile(*store, path, programFolder);
     QApplication::restoreOverrideCursor();
-    AfxMessageBox(
-        owner,
-        outcome.exported ? bookmarks::ExportSummaryMessage(path, outcome.summary) : outcome.reason,
-        title, MB_OK);
+    AfxMessageBox(owner,
+                  outcome ? bookmarks::ExportSummaryMessage(path, outcome.Value()) : outcome.Text(),
+                  title, MB_OK);
 }

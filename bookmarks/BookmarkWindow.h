@@ -17,9 +17,13 @@ bool ImportBookmarksInWindow(QWidget* owner, CAdoDatabase* store);
 void ExportBookmarksInWindow(QWidget* owner, CAdoDatabase* store,
                              const QString& programFolder = QString());
 
-namespace bookmarks {
-struct ImportOptions;
-}
+#include "bookmarks/CatalogueImport.h"
+
+// How an import in the window went, told once for every source under title: its figures, or
+// the reason it was refused or cancelled; a store failure has been told by the store. True
+// when it changed the catalogue.
+bool ShowImportOutcome(QWidget* owner, const bookmarks::ImportOutcome& outcome,
+                       const QString& title);
 
 // Before the first import in the window: when the catalogue holds only the delivered starter
 // catalogue, asks under title whether to clear the examples, and on 是 has the import clear

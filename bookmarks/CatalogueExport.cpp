@@ -28,10 +28,8 @@ namespace bookmarks {
 
 namespace {
 
-ExportOutcome Refusal(const QString& reason) {
-    ExportOutcome outcome;
-    outcome.reason = reason;
-    return outcome;
+ExportCheck Refused(const QString& path) {
+    return ExportCheck(ExportStatus::Refused, LoadResString(IDS_BOOKMARK_EXPORT_REFUSED).arg(path));
 }
 
 struct FileId {
@@ -137,13 +135,14 @@ QString FinalTarget(const QString& path, bool& exists) {
     return folder + u'/' + info.fileName();
 }
 
-QString WriteError(const QString& path, int error) {
-    return LoadResString(IDS_BOOKMARK_CANNOT_WRITE).arg(path, qt_error_string(error));
+ExportCheck WriteError(const QString& path, int error) {
+    return ExportCheck(ExportStatus::WriteFailed,
+                       LoadResString(IDS_BOOKMARK_CANNOT_WRITE).arg(path, qt_error_string(error)));
 }
 
 // Writes bytes under a temporary name beside target, syncs and closes it, renames it over
-// target; an empty text when done, else the reason (the temporary file gone).
-QString WriteReplacing(const QString& path, const QString& target, const QByteArray& bytes) {
+// target; on failure the temporary file is gone.
+ExportCheck WriteReplacing(const QString& path, const QString& target, const QByteArray& bytes) {
     const QFileInfo info(target);
     const QByteArray folder = QFile::encodeName(info.absolutePath());
     const QByteArray finalName = QFile::encodeName(target);
@@ -179,7 +178,7 @@ QString WriteReplacing(const QString& path, const QString& target, const QByteAr
     struct stat now {};
     if (!error && lstat(finalName.constData(), &now) == 0 && !S_ISREG(now.st_mode)) {
         unlink(temporary.constData());
-        return LoadResString(IDS_BOOKMARK_EXPORT_REFUSED).arg(path);
+        return Refused(path);
     }
     if (!error && rename(temporary.constData(), finalName.constData()) != 0) error = errno;
     if (error) {
@@ -192,7 +191,7 @@ QString WriteReplacing(const QString& path, const QString& target, const QByteAr
         if (fsync(dir) != 0 && errno != EINVAL) error = errno;
         close(dir);
     }
-    return error ? WriteError(path, error) : QString();
+    return error ? WriteError(path, error) : ExportCheck();
 }
 
 }  // namespace
@@ -322,39 +321,38 @@ static bool ExportBytes(CAdoDatabase& store, QByteArray& out, ExportSummary& sum
     return true;
 }
 
-QString ExportRefusal(const CAdoDatabase& store, const QString& path,
-                      const QString& programFolder) {
-    const QString refused = LoadResString(IDS_BOOKMARK_EXPORT_REFUSED).arg(path);
+ExportCheck ExportRefusal(const CAdoDatabase& store, const QString& path,
+                          const QString& programFolder) {
     bool exists = false;
     const QString target = FinalTarget(path, exists);
-    if (target.isEmpty()) return refused;
+    if (target.isEmpty()) return Refused(path);
     const Guarded guarded = GuardedFiles(store, programFolder);
     if (const auto folder = IdOf(QFile::encodeName(QFileInfo(target).absolutePath()));
         folder && Contains(guarded.folders, *folder))
-        return refused;
-    if (!exists) return QString();
+        return Refused(path);
+    if (!exists) return {};
     const QByteArray name = QFile::encodeName(target);
     struct stat st {};
-    if (stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return refused;
-    if (Contains(guarded.files, FileId{st.st_dev, st.st_ino})) return refused;
-    if (st.st_size > 0 && !StartsLikeBookmarkFile(name)) return refused;
-    return QString();
+    if (stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return Refused(path);
+    if (Contains(guarded.files, FileId{st.st_dev, st.st_ino})) return Refused(path);
+    if (st.st_size > 0 && !StartsLikeBookmarkFile(name)) return Refused(path);
+    return {};
 }
 
 ExportOutcome ExportBookmarkFile(CAdoDatabase& store, const QString& path,
                                  const QString& programFolder) {
-    if (const QString refused = ExportRefusal(store, path, programFolder); !refused.isEmpty())
-        return Refusal(refused);
+    if (ExportCheck refused = ExportRefusal(store, path, programFolder); !refused)
+        return ExportOutcome(refused.Code(), refused.Text());
     ExportOutcome outcome;
     QByteArray bytes;
-    if (!ExportBytes(store, bytes, outcome.summary))
-        return Refusal(LoadResString(IDS_BOOKMARK_EXPORT_READ_FAILED));
+    if (!ExportBytes(store, bytes, outcome.Value()))
+        return ExportOutcome(ExportStatus::ReadFailed,
+                             LoadResString(IDS_BOOKMARK_EXPORT_READ_FAILED));
     bool exists = false;
     const QString target = FinalTarget(path, exists);
-    if (target.isEmpty()) return Refusal(LoadResString(IDS_BOOKMARK_EXPORT_REFUSED).arg(path));
-    if (const QString failed = WriteReplacing(path, target, bytes); !failed.isEmpty())
-        return Refusal(failed);
-    outcome.exported = true;
+    if (target.isEmpty()) return ExportOutcome(ExportStatus::Refused, Refused(path).Text());
+    if (ExportCheck written = WriteReplacing(path, target, bytes); !written)
+        return ExportOutcome(written.Code(), written.Text());
     return outcome;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "model/Result.h"
+
 class CAdoDatabase;
 
 // The whole catalogue as a bookmark file, in the folders a browser shows: a top-level folder
@@ -18,20 +20,26 @@ struct ExportSummary {
     int sites = 0;
 };
 
-struct ExportOutcome {
-    bool exported = false;
-    ExportSummary summary;
-    QString reason;  // when not exported
+enum class ExportStatus {
+    Exported,
+    Refused,      // the path names no file the export may replace; nothing written
+    ReadFailed,   // the catalogue could not be read (the store reported it); nothing written
+    WriteFailed,  // the file could not be written; what was there is untouched
 };
 
-// Why the export must not write at path; empty when it may. Refused before anything is
+// Whether the export may write at a path: Ok, or Refused with the text to show.
+using ExportCheck = Result<ExportStatus>;
+// Exported with its figures, or the reason to tell the user.
+using ExportOutcome = Result<ExportStatus, ExportSummary>;
+
+// Why the export must not write at path; Ok when it may. Refused before anything is
 // written: a path that exists and is no regular file (a device, a pipe, a socket, a
 // folder), the open catalogue, a file of the program folder's Database/ or backups/ (by
 // device and inode, also through "..", a symbolic or a hard link; a new file there too), and
 // a file that is not empty and does not start like a bookmark file. programFolder (with its
 // trailing "/"): the program folder; when empty, the one the open catalogue lies in.
-QString ExportRefusal(const CAdoDatabase& store, const QString& path,
-                      const QString& programFolder = QString());
+ExportCheck ExportRefusal(const CAdoDatabase& store, const QString& path,
+                          const QString& programFolder = QString());
 
 // Writes the file under a temporary name in its folder, checked through fsync and close, and
 // renames it into place, replacing a bookmark file of that name (the file a symbolic link

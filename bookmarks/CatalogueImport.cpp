@@ -427,11 +427,8 @@ bool ReadSites(CAdoDatabase& store, const std::vector<CatalogueSnapshot::Channel
     });
 }
 
-ImportOutcome Outcome(ImportStatus status, int reason = 0) {
-    ImportOutcome outcome;
-    outcome.status = status;
-    if (reason) outcome.reason = LoadResString(reason);
-    return outcome;
+ImportOutcome Failed() {
+    return ImportOutcome(ImportStatus::Failed, LoadResString(IDS_BOOKMARK_IMPORT_FAILED));
 }
 
 }  // namespace
@@ -446,31 +443,33 @@ ImportOutcome ImportBookmarkTree(CAdoDatabase& store, const BookmarkTree& tree,
     // The catalogue is read inside the transaction that writes, so that the plan is made on
     // the catalogue it changes.
     CatalogueBatch batch(store);
-    if (!batch.IsOpen()) return Outcome(ImportStatus::Failed, IDS_BOOKMARK_IMPORT_FAILED);
+    if (!batch.IsOpen()) return Failed();
     std::vector<CatalogueSnapshot::Channel> existing;
-    if (!CatalogueSnapshot::ReadCategories(store, existing))
-        return Outcome(ImportStatus::Failed, IDS_BOOKMARK_IMPORT_FAILED);
+    if (!CatalogueSnapshot::ReadCategories(store, existing)) return Failed();
     // What the import files is all that a cleared catalogue will hold.
     if (options.clearCatalogue) existing.clear();
     QHash<KeyHash, ExistingSite> sites;
     Plan plan;
     Planner planner(existing, sites, options, plan);
     if (!options.clearCatalogue && !ReadSites(store, existing, sites, planner.m_sectionSites))
-        return Outcome(ImportStatus::Failed, IDS_BOOKMARK_IMPORT_FAILED);
+        return Failed();
     planner.Run(tree);
-    ImportOutcome outcome = Outcome(Apply(store, batch, plan, options, progress));
-    if (outcome.status == ImportStatus::Cancelled) {
-        batch.Rollback();
-        outcome.reason = LoadResString(IDS_BOOKMARK_IMPORT_CANCELLED);
-    } else if (outcome.status == ImportStatus::Failed) {
-        outcome.reason = LoadResString(IDS_BOOKMARK_IMPORT_FAILED);
-    } else {
-        outcome.summary = plan.summary;
-        // The sites' own icons that the source carried go to the icon cache, never into the
-        // catalogue; a cache that cannot take them only means globes.
-        icons::StoreBookmarkIcons(tree);
+    switch (Apply(store, batch, plan, options, progress)) {
+        case ImportStatus::Imported:
+            break;
+        case ImportStatus::Cancelled:
+            batch.Rollback();
+            return ImportOutcome(ImportStatus::Cancelled,
+                                 LoadResString(IDS_BOOKMARK_IMPORT_CANCELLED));
+        case ImportStatus::Refused:
+        case ImportStatus::Failed:
+            return Failed();
     }
-    return outcome;
+    // The sites' own icons that the source carried go to the icon cache, never into the
+    // catalogue; a cache that cannot take them only means globes. This is the one place an
+    // import writes them.
+    icons::StoreBookmarkIcons(tree);
+    return plan.summary;
 }
 
 void EachSourceAddress(const BookmarkTree& tree, const std::function<void(const QString&)>& take) {
@@ -500,7 +499,7 @@ ImportOutcome ImportRemembering(CAdoDatabase& store, const BookmarkTree& tree,
     }
     options.remembered = &remembered;
     const ImportOutcome outcome = ImportBookmarkTree(store, tree, options, progress);
-    if (outcome.status == ImportStatus::Imported)
+    if (outcome)
         for (const RememberedSource& source : sources)
             RememberImport(catalogue, source.key, [&](const AddressSink& take) {
                 if (source.tree)
@@ -514,10 +513,9 @@ ImportOutcome ImportRemembering(CAdoDatabase& store, const BookmarkTree& tree,
 ImportOutcome ImportBookmarkFile(CAdoDatabase& store, const QString& path,
                                  const ImportProgress& progress, const ImportOptions& options) {
     auto refusal = [&path](int text, const QString& why = QString()) {
-        ImportOutcome outcome = Outcome(ImportStatus::Refused);
         const QString format = LoadResString(text);
-        outcome.reason = why.isNull() ? format.arg(path) : format.arg(path, why);
-        return outcome;
+        return ImportOutcome(ImportStatus::Refused,
+                             why.isNull() ? format.arg(path) : format.arg(path, why));
     };
     const QByteArray name = QFile::encodeName(path);
     // A device, a pipe or a folder is refused before it is opened: opening alone can block
@@ -559,7 +557,7 @@ ImportOutcome ImportBookmarkFile(CAdoDatabase& store, const QString& path,
         return refusal(IDS_BOOKMARK_NOT_A_BOOKMARK_FILE);
     ImportOutcome outcome = ImportRemembering(
         store, contents.tree, {{SourceMemoryKey(path), {}, &contents.tree}}, options, progress);
-    outcome.summary.truncated = contents.truncated;
+    outcome.Value().truncated = contents.truncated;
     return outcome;
 }
 

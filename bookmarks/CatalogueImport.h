@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/BookmarkTree.h"
+#include "model/Result.h"
 #include "store/CatalogueSnapshot.h"
 
 class CAdoDatabase;
@@ -75,11 +76,8 @@ enum class ImportStatus {
     Failed,     // the store failed (and reported it); nothing written
 };
 
-struct ImportOutcome {
-    ImportStatus status = ImportStatus::Failed;
-    ImportSummary summary;
-    QString reason;  // for Refused, Cancelled and Failed: what to tell the user
-};
+// Imported with its figures, or the reason to tell the user (Refused, Cancelled and Failed).
+using ImportOutcome = Result<ImportStatus, ImportSummary>;
 
 ImportOutcome ImportBookmarkTree(CAdoDatabase& store, const BookmarkTree& tree,
                                  const ImportOptions& options = {},

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "bookmarks/BookmarkCommands.h"
 #include "bookmarks/ImportMemory.h"
 #include "browsers/ProfileReader.h"
 #include "res/Strings.h"
@@ -13,7 +14,6 @@ namespace browsers {
 bookmarks::ImportOutcome ImportProfiles(CAdoDatabase& store,
                                         const std::vector<BrowserProfile>& profiles,
                                         const bookmarks::ImportProgress& progress,
-                                        const ImportedTree& imported,
                                         const bookmarks::ImportOptions& options) {
     // One tree of every profile, so that they merge as one import after the other would and
     // a cancel or a failure leaves out all of them.
@@ -23,10 +23,7 @@ bookmarks::ImportOutcome ImportProfiles(CAdoDatabase& store,
         bookmarks::BookmarkTree tree;
         QString error = profile.error;
         if (!error.isEmpty() || !ReadProfile(profile.browser, profile.path, tree, error)) {
-            bookmarks::ImportOutcome refused;
-            refused.status = bookmarks::ImportStatus::Refused;
-            refused.reason = error;
-            return refused;
+            return bookmarks::ImportOutcome(bookmarks::ImportStatus::Refused, error);
         }
         sources.push_back(
             {bookmarks::SourceMemoryKey(profile.path), bookmarks::SourceAddresses(tree)});
@@ -36,10 +33,8 @@ bookmarks::ImportOutcome ImportProfiles(CAdoDatabase& store,
         for (bookmarks::Folder& folder : tree.root.folders)
             all.root.folders.push_back(std::move(folder));
     }
-    const bookmarks::ImportOutcome outcome =
-        bookmarks::ImportRemembering(store, all, sources, options, progress);
-    if (outcome.status == bookmarks::ImportStatus::Imported && imported) imported(all);
-    return outcome;
+    // The import writes the profiles' icons to the icon cache itself.
+    return bookmarks::ImportRemembering(store, all, sources, options, progress);
 }
 
 QString ProfileLabel(const BrowserProfile& profile) {
@@ -116,24 +111,15 @@ bool ProfileInFolder(Browser browser, const QString& folder, BrowserProfile& pro
 }
 
 int RunImportBrowser(CAdoDatabase& store, const QString& browserKey, const QString& folder,
-                     QTextStream& out, QTextStream& err, const ProfileRoots& roots,
-                     const ImportedTree& imported) {
+                     QTextStream& out, QTextStream& err, const ProfileRoots& roots) {
     BrowserProfile profile;
     QString error;
     if (!ChooseProfile(browserKey, folder, roots, profile, error)) {
         err << OutsideText::EscapeControlsInLines(error) << Qt::endl;
         return 1;
     }
-    const bookmarks::ImportOutcome outcome = ImportProfiles(store, {profile}, {}, imported);
-    if (outcome.status != bookmarks::ImportStatus::Imported) {
-        err << OutsideText::EscapeControlsInLines(outcome.reason) << Qt::endl;
-        return 1;
-    }
     // The profile's name and folder are the browser's: printed with control characters escaped.
-    out << bookmarks::ImportSummaryLine(OutsideText::EscapeControls(ProfileLabel(profile)),
-                                        outcome.summary)
-        << Qt::endl;
-    return 0;
+    return PrintImportOutcome(ImportProfiles(store, {profile}), ProfileLabel(profile), out, err);
 }
 
 }  // namespace browsers

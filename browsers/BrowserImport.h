@@ -18,14 +18,9 @@ class CAdoDatabase;
 // written.
 namespace browsers {
 
-// Told of the tree that was filed, after an import that wrote (the window and the command
-// line keep its icons).
-using ImportedTree = std::function<void(const bookmarks::BookmarkTree& tree)>;
-
 bookmarks::ImportOutcome ImportProfiles(CAdoDatabase& store,
                                         const std::vector<BrowserProfile>& profiles,
                                         const bookmarks::ImportProgress& progress = {},
-                                        const ImportedTree& imported = {},
                                         const bookmarks::ImportOptions& options = {});
 
 // The profile as the user is told of it: browser, profile name and folder.
@@ -49,7 +44,6 @@ bool ChooseProfile(const QString& browserKey, const QString& folder, const Profi
 // err; 0 done, 1 refused or failed with the catalogue as it was.
 int RunImportBrowser(CAdoDatabase& store, const QString& browserKey, const QString& folder,
                      QTextStream& out, QTextStream& err,
-                     const ProfileRoots& roots = ProfileRoots::FromEnvironment(),
-                     const ImportedTree& imported = {});
+                     const ProfileRoots& roots = ProfileRoots::FromEnvironment());
 
 }  // namespace browsers

@@ -7,7 +7,6 @@
 #include "browsers/BrowserImport.h"
 #include "browsers/BrowserImportDlg.h"
 #include "browsers/ProfileReader.h"
-#include "icons/SiteIcons.h"
 #include "platform/MessageBox.h"
 #include "res/Strings.h"
 #include "res/resource.h"
@@ -46,20 +45,8 @@ bool ImportBrowsersInWindow(QWidget* owner, CAdoDatabase* store,
         outcome = browsers::ImportProfiles(
             *store, dialog.m_chosen,
             [&progress](qint64 done, qint64 total) { return progress.Update(done, total); },
-            [](const bookmarks::BookmarkTree& tree) { icons::StoreBookmarkIcons(tree); }, options);
+            options);
         QApplication::restoreOverrideCursor();
     }
-    switch (outcome.status) {
-        case bookmarks::ImportStatus::Imported:
-            AfxMessageBox(owner, bookmarks::ImportSummaryMessage(outcome.summary), title, MB_OK);
-            return true;
-        case bookmarks::ImportStatus::Cancelled:
-        case bookmarks::ImportStatus::Refused:
-            AfxMessageBox(owner, outcome.reason, title, MB_OK);
-            return false;
-        case bookmarks::ImportStatus::Failed:
-            // The store told of its failure already.
-            return false;
-    }
-    return false;
+    return ShowImportOutcome(owner, outcome, title);
 }

@@ -119,8 +119,8 @@ TEST(AddressCallers, TheImportFilesWebAddressesAsTheSourceHasThem) {
             ++skipped;
     }
     const bookmarks::ImportOutcome outcome = bookmarks::ImportBookmarkTree(catalogue.Store(), tree);
-    ASSERT_EQ(outcome.status, bookmarks::ImportStatus::Imported) << qPrintable(outcome.reason);
-    EXPECT_EQ(outcome.summary.nonWeb, skipped);
+    ASSERT_EQ(outcome.Code(), bookmarks::ImportStatus::Imported) << qPrintable(outcome.Text());
+    EXPECT_EQ(outcome.Value().nonWeb, skipped);
     EXPECT_EQ(catalogue.m_catalogue.Rows(
                   QStringLiteral(R"(SELECT "网址" FROM "网址大全" ORDER BY rowid)")),
               expected);
@@ -139,7 +139,7 @@ TEST(AddressCallers, TheExportWritesAnAddressWithoutASchemeWithHttpInFront) {
     }
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bookmarks.html"));
-    ASSERT_TRUE(bookmarks::ExportBookmarkFile(catalogue.Store(), path).exported);
+    ASSERT_TRUE(bookmarks::ExportBookmarkFile(catalogue.Store(), path).Ok());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray html = file.readAll();

@@ -57,19 +57,19 @@ protected:
 TEST_F(CatalogueExport, ExportThenImportIntoAnEmptyCatalogueReproducesTheCatalogue) {
     const QString path = m_dir.filePath("导出.html");
     const ExportOutcome exported = ExportBookmarkFile(Store(), path);
-    ASSERT_TRUE(exported.exported) << qPrintable(exported.reason);
-    EXPECT_EQ(ExportSummaryLine(path, exported.summary),
+    ASSERT_TRUE(exported.Ok()) << qPrintable(exported.Text());
+    EXPECT_EQ(ExportSummaryLine(path, exported.Value()),
               QStringLiteral("已导出到 %1：频道 3 个，栏目 4 个，网站 6 个").arg(path));
 
     ShownCatalogue empty;
     ImportOutcome imported = ImportBookmarkFile(empty.Store(), path);
-    ASSERT_EQ(imported.status, ImportStatus::Imported) << qPrintable(imported.reason);
+    ASSERT_EQ(imported.Code(), ImportStatus::Imported) << qPrintable(imported.Text());
     QStringList expected = Shown();
     expected.removeAll("技术|<null>|孤儿|https://orphan.example/|9");
     // A name's inner white space is made one space on the way in.
     expected.replaceInStrings("Tab\tinside", "Tab inside");
     EXPECT_EQ(empty.Shown(), expected);
-    EXPECT_EQ(imported.summary.newSites, 6);
+    EXPECT_EQ(imported.Value().newSites, 6);
 }
 
 TEST(CatalogueExportFolders, AreTheFoldersABrowserShowsAndComeBackRowForRow) {
@@ -92,7 +92,7 @@ TEST(CatalogueExportFolders, AreTheFoldersABrowserShowsAndComeBackRowForRow) {
     )"));
     QTemporaryDir dir;
     const QString path = dir.filePath("out.html");
-    ASSERT_TRUE(ExportBookmarkFile(catalogue.Store(), path).exported);
+    ASSERT_TRUE(ExportBookmarkFile(catalogue.Store(), path).Ok());
     const BookmarkFileContents contents = ReadBookmarkFile(::FileBytes(path));
     EXPECT_EQ(Outline(contents.tree), QStringList({
                                           "+ 书签工具栏 [toolbar]",
@@ -120,8 +120,8 @@ TEST(CatalogueExportFolders, AreTheFoldersABrowserShowsAndComeBackRowForRow) {
     // without a scheme and one no browser opens included, and a second time adds nothing.
     ShownCatalogue copy;
     const ImportOutcome imported = ImportBookmarkFile(copy.Store(), path);
-    ASSERT_EQ(imported.status, ImportStatus::Imported);
-    EXPECT_EQ(imported.summary.newSites, 9);
+    ASSERT_EQ(imported.Code(), ImportStatus::Imported);
+    EXPECT_EQ(imported.Value().newSites, 9);
     // Every row as it was; "未分类" and the top level's links come after the folders.
     QStringList rows = copy.Shown();
     QStringList original = catalogue.Shown();
@@ -129,7 +129,7 @@ TEST(CatalogueExportFolders, AreTheFoldersABrowserShowsAndComeBackRowForRow) {
     original.sort();
     EXPECT_EQ(rows, original);
     const QByteArray before = copy.FileBytes();
-    EXPECT_EQ(ImportBookmarkFile(copy.Store(), path).summary.duplicates, 9);
+    EXPECT_EQ(ImportBookmarkFile(copy.Store(), path).Value().duplicates, 9);
     EXPECT_EQ(copy.FileBytes(), before);
 }
 
@@ -153,25 +153,25 @@ TEST_F(CatalogueExport, ReplacesABookmarkFileButAFailedWriteLeavesItUntouched) {
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, savedSignal);
 
-    EXPECT_FALSE(failed.exported);
-    EXPECT_TRUE(failed.reason.startsWith(QStringLiteral("无法写入文件 %1: ").arg(path)))
-        << qPrintable(failed.reason);
+    EXPECT_FALSE(failed.Ok());
+    EXPECT_TRUE(failed.Text().startsWith(QStringLiteral("无法写入文件 %1: ").arg(path)))
+        << qPrintable(failed.Text());
     EXPECT_EQ(::FileBytes(path), oldBytes);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{"bookmarks.html"});
 
     // A replaced file keeps its mode, a new one is the user's alone.
     const ExportOutcome replaced = ExportBookmarkFile(Store(), path);
-    ASSERT_TRUE(replaced.exported) << qPrintable(replaced.reason);
+    ASSERT_TRUE(replaced.Ok()) << qPrintable(replaced.Text());
     EXPECT_TRUE(::FileBytes(path).startsWith("<!DOCTYPE NETSCAPE-Bookmark-file-1>"));
     EXPECT_EQ(ModeOf(path), 0640);
     const QString fresh = m_dir.filePath("new.html");
-    ASSERT_TRUE(ExportBookmarkFile(Store(), fresh).exported);
+    ASSERT_TRUE(ExportBookmarkFile(Store(), fresh).Ok());
     EXPECT_EQ(ModeOf(fresh), 0600);
     // A second export onto its own output replaces it.
-    EXPECT_TRUE(ExportBookmarkFile(Store(), fresh).exported);
+    EXPECT_TRUE(ExportBookmarkFile(Store(), fresh).Ok());
 
-    EXPECT_FALSE(ExportBookmarkFile(Store(), m_dir.filePath("no/such/folder.html")).exported);
+    EXPECT_FALSE(ExportBookmarkFile(Store(), m_dir.filePath("no/such/folder.html")).Ok());
 }
 
 TEST_F(CatalogueExport, RefusesWhatIsNoBookmarkFileAndLeavesItAsItWas) {
@@ -237,14 +237,14 @@ TEST_F(CatalogueExport, RefusesWhatIsNoBookmarkFileAndLeavesItAsItWas) {
         const State was = stateOf(target);
         const QString refused =
             QStringLiteral("导出失败：“%1”不是书签文件，没有覆盖。").arg(target);
-        EXPECT_EQ(ExportRefusal(Store(), target), refused);
+        EXPECT_EQ(ExportRefusal(Store(), target).Text(), refused);
         const ExportOutcome outcome = ExportBookmarkFile(Store(), target);
-        EXPECT_FALSE(outcome.exported) << qPrintable(target);
-        EXPECT_EQ(outcome.reason, refused);
+        EXPECT_FALSE(outcome.Ok()) << qPrintable(target);
+        EXPECT_EQ(outcome.Text(), refused);
         EXPECT_TRUE(stateOf(target) == was) << qPrintable(target);
     }
     // Given the program folder, not found from the catalogue's place.
-    EXPECT_FALSE(ExportBookmarkFile(Store(), appDir + "backups/x.html", appDir).exported);
+    EXPECT_FALSE(ExportBookmarkFile(Store(), appDir + "backups/x.html", appDir).Ok());
     EXPECT_EQ(FileBytes(), before);
     EXPECT_EQ(listing(m_dir.path()), files);
     EXPECT_EQ(listing(appDir + "Database"), database);
@@ -252,11 +252,11 @@ TEST_F(CatalogueExport, RefusesWhatIsNoBookmarkFileAndLeavesItAsItWas) {
 
     // An empty file is taken, and so is a bookmark file behind a link.
     ASSERT_TRUE(WriteTo(at("empty.html"), QByteArray()));
-    ASSERT_TRUE(ExportBookmarkFile(Store(), at("empty.html")).exported);
+    ASSERT_TRUE(ExportBookmarkFile(Store(), at("empty.html")).Ok());
     EXPECT_TRUE(::FileBytes(at("empty.html")).startsWith("<!DOCTYPE NETSCAPE-Bookmark-file-1>"));
     ASSERT_EQ(symlink(encoded(at("empty.html")).constData(), encoded(at("mine.html")).constData()),
               0);
-    ASSERT_TRUE(ExportBookmarkFile(Store(), at("mine.html")).exported);
+    ASSERT_TRUE(ExportBookmarkFile(Store(), at("mine.html")).Ok());
     EXPECT_EQ(stateOf(at("mine.html")).mode & S_IFMT, S_IFLNK) << "the link stays a link";
     if (!device) GTEST_SKIP() << "making a device node needs root";
 }

@@ -37,7 +37,7 @@ using CatalogueImport = CatalogueTest;
 
 TEST_F(CatalogueImport, FilesAChromiumExportUnderChannelsAndSections) {
     const ImportOutcome outcome = ImportBookmarkFile(Store(), FixturePath("chromium_export.html"));
-    ASSERT_EQ(outcome.status, ImportStatus::Imported) << qPrintable(outcome.reason);
+    ASSERT_EQ(outcome.Code(), ImportStatus::Imported) << qPrintable(outcome.Text());
     EXPECT_EQ(Shown(),
               QStringList({
                   "书签工具栏|技术|Pro Git 中文版|https://git-scm.com/book/zh/v2|0",
@@ -47,7 +47,7 @@ TEST_F(CatalogueImport, FilesAChromiumExportUnderChannelsAndSections) {
                   "移动设备书签|未分类|手机版|https://m.example.com/|0",
                   "导入的书签|未分类|News & Views|https://news.example.org/?a=1&b=2|0",
               }));
-    EXPECT_EQ(outcome.summary, (ImportSummary{3, 6, 5, 0, 1, 0}));
+    EXPECT_EQ(outcome.Value(), (ImportSummary{3, 6, 5, 0, 1, 0}));
     EXPECT_TRUE(m_messages.Texts().isEmpty());
     // The one link with ICON data gives its site an icon of its own; the others keep the globe.
     EXPECT_TRUE(CSiteIcons::Instance().Knows(QStringLiteral("www.example.com")));
@@ -56,7 +56,7 @@ TEST_F(CatalogueImport, FilesAChromiumExportUnderChannelsAndSections) {
 
 TEST_F(CatalogueImport, FilesAMessyFileAndSkipsWhatNoBrowserWouldOpen) {
     const ImportOutcome outcome = ImportBookmarkFile(Store(), FixturePath("messy.html"));
-    ASSERT_EQ(outcome.status, ImportStatus::Imported) << qPrintable(outcome.reason);
+    ASSERT_EQ(outcome.Code(), ImportStatus::Imported) << qPrintable(outcome.Text());
     EXPECT_EQ(Shown(), QStringList({
                            "Work & Study|Café 中文|Deep <one>|https://deep.example.com/|0",
                            "Work & Study|Café 中文|https://empty-title.example.com/|"
@@ -71,7 +71,7 @@ TEST_F(CatalogueImport, FilesAMessyFileAndSkipsWhatNoBrowserWouldOpen) {
                            "未命名",
                            "导入的书签|未分类|Loose link|https://top.example.com/|0",
                        }));
-    EXPECT_EQ(outcome.summary.nonWeb, 5);
+    EXPECT_EQ(outcome.Value().nonWeb, 5);
 }
 
 TEST_F(CatalogueImport, MergesIntoChannelsAndSectionsOfTheSameNameAndAddsNothingTwice) {
@@ -92,8 +92,8 @@ TEST_F(CatalogueImport, MergesIntoChannelsAndSectionsOfTheSameNameAndAddsNothing
         </DL><p>
         <DT><H3>技术</H3><DL><p><DT><A HREF="https://A.example">A at the top</A></DL><p>)");
     const ImportOutcome first = ImportBookmarkTree(Store(), tree);
-    ASSERT_EQ(first.status, ImportStatus::Imported);
-    EXPECT_EQ(first.summary, (ImportSummary{0, 1, 2, 3, 0, 0}));
+    ASSERT_EQ(first.Code(), ImportStatus::Imported);
+    EXPECT_EQ(first.Value(), (ImportSummary{0, 1, 2, 3, 0, 0}));
     // One site per address across the catalogue: the host's case and a final "/" do not
     // make another.
     const QStringList shown = {
@@ -107,8 +107,8 @@ TEST_F(CatalogueImport, MergesIntoChannelsAndSectionsOfTheSameNameAndAddsNothing
 
     const QByteArray before = FileBytes();
     const ImportOutcome second = ImportBookmarkTree(Store(), tree);
-    ASSERT_EQ(second.status, ImportStatus::Imported);
-    EXPECT_EQ(second.summary, (ImportSummary{0, 0, 0, 5, 0, 0}));
+    ASSERT_EQ(second.Code(), ImportStatus::Imported);
+    EXPECT_EQ(second.Value(), (ImportSummary{0, 0, 0, 5, 0, 0}));
     EXPECT_EQ(FileBytes(), before) << "a second import changes nothing";
 }
 
@@ -136,8 +136,8 @@ TEST_F(CatalogueImport, OneSitePerAddressInItsFirstFolderWithTheHighestCountNeve
     tree.root.links = {{"C again", "https://c.example/", 5, {}, 6}};
 
     const ImportOutcome outcome = ImportBookmarkTree(Store(), tree);
-    ASSERT_EQ(outcome.status, ImportStatus::Imported);
-    EXPECT_EQ(outcome.summary, (ImportSummary{2, 1, 2, 4, 0, 1}));
+    ASSERT_EQ(outcome.Code(), ImportStatus::Imported);
+    EXPECT_EQ(outcome.Value(), (ImportSummary{2, 1, 2, 4, 0, 1}));
     // 百度 is raised once, on the first of its sites in tree order (the most clicked of its
     // section), never lowered; C lands where the source has it first, with 7 of its copies'
     // 2, 7 and 5; nothing merges, moves or is deleted.
@@ -163,7 +163,7 @@ TEST_F(CatalogueImport, AFolderOfFoldersMakesNoSectionOfItsOwn) {
             <DT><H3>只有文件夹</H3><DL><p><DT><H3>空的</H3><DL><p></DL><p></DL><p>
           </DL><p>
         </DL><p>)");
-    ASSERT_EQ(ImportBookmarkTree(Store(), tree).status, ImportStatus::Imported);
+    ASSERT_EQ(ImportBookmarkTree(Store(), tree).Code(), ImportStatus::Imported);
     EXPECT_EQ(Shown(), QStringList({
                            "Web|Web / 前端|FE|https://fe.example/|0",
                            "Web|Web / 前端 / 框架|Vue|https://vue.example/|0",
@@ -173,15 +173,15 @@ TEST_F(CatalogueImport, AFolderOfFoldersMakesNoSectionOfItsOwn) {
 
 TEST_F(CatalogueImport, TheSummaryTellsWhatWasNotBroughtIn) {
     const ImportOutcome outcome = ImportBookmarkFile(Store(), FixturePath("left_out.html"));
-    ASSERT_EQ(outcome.status, ImportStatus::Imported) << qPrintable(outcome.reason);
+    ASSERT_EQ(outcome.Code(), ImportStatus::Imported) << qPrintable(outcome.Text());
     ImportSummary expected{1, 1, 3, 1, 1, 0};
     expected.separators = 2;
     expected.tagged = 2;
-    EXPECT_EQ(outcome.summary, expected);
-    EXPECT_EQ(ImportSummaryMessage(outcome.summary),
+    EXPECT_EQ(outcome.Value(), expected);
+    EXPECT_EQ(ImportSummaryMessage(outcome.Value()),
               "书签已导入。\n\n新建频道：1 个\n新建栏目：1 个\n新建网站：3 个\n"
               "已在目录中：1 个\n跳过非网页地址：1 个\n分隔线：2 个\n标签和关键字未导入：2 个");
-    EXPECT_EQ(ImportSummaryLine("f.html", outcome.summary),
+    EXPECT_EQ(ImportSummaryLine("f.html", outcome.Value()),
               "已导入 f.html：新建频道 1 个，栏目 1 个，网站 3 个；已在目录中 1 个，非网页地址 1 "
               "个；分隔线 2 个；标签和关键字未导入 2 个");
 }
@@ -214,12 +214,12 @@ TEST_F(CatalogueImport, AFileCutShortComesInUpToItsLastCompleteLinkAndSaysSo) {
     file.write(whole.left(whole.indexOf("tt.exa") + 6));
     file.close();
     const ImportOutcome outcome = ImportBookmarkFile(Store(), path);
-    ASSERT_EQ(outcome.status, ImportStatus::Imported);
-    EXPECT_TRUE(outcome.summary.truncated);
+    ASSERT_EQ(outcome.Code(), ImportStatus::Imported);
+    EXPECT_TRUE(outcome.Value().truncated);
     EXPECT_EQ(Shown(), QStringList({"T|未分类|One|http://one.example/|0"}));
-    EXPECT_TRUE(ImportSummaryMessage(outcome.summary)
+    EXPECT_TRUE(ImportSummaryMessage(outcome.Value())
                     .endsWith("\n\n文件不完整：最后一个完整的书签之后的内容未导入"));
-    EXPECT_TRUE(ImportSummaryLine("f", outcome.summary)
+    EXPECT_TRUE(ImportSummaryLine("f", outcome.Value())
                     .endsWith("；文件不完整：最后一个完整的书签之后的内容未导入"));
 }
 
@@ -241,15 +241,15 @@ TEST_F(CatalogueImport, RaisesClickCountsAndNeverLowersThem) {
                      {"C", "https://c.example/", 6, {}}};
 
     const ImportOutcome outcome = ImportBookmarkTree(Store(), tree);
-    EXPECT_EQ(outcome.summary, (ImportSummary{0, 0, 1, 4, 0, 1}));
+    EXPECT_EQ(outcome.Value(), (ImportSummary{0, 0, 1, 4, 0, 1}));
     EXPECT_EQ(Shown(), QStringList({"书签工具栏|未分类|A|https://a.example/|12",
                                     "书签工具栏|未分类|B|https://b.example/|8",
                                     "书签工具栏|未分类|C|https://c.example/|6"}));
-    EXPECT_EQ(ImportSummaryLine("f.html", outcome.summary),
+    EXPECT_EQ(ImportSummaryLine("f.html", outcome.Value()),
               "已导入 f.html：新建频道 0 个，栏目 0 个，网站 1 个；已在目录中 4 个，非网页地址 0 "
               "个；提高点击率 1 个");
     const QByteArray before = FileBytes();
-    EXPECT_EQ(ImportBookmarkTree(Store(), tree).summary, (ImportSummary{0, 0, 0, 5, 0, 0}));
+    EXPECT_EQ(ImportBookmarkTree(Store(), tree).Value(), (ImportSummary{0, 0, 0, 5, 0, 0}));
     EXPECT_EQ(FileBytes(), before);
 }
 
@@ -268,8 +268,8 @@ TEST_F(CatalogueImport, ACancelOrAFailureHalfwayLeavesTheCatalogueByteIdentical)
             lastTotal = total;
             return ++calls < 3 && done < total;
         });
-    EXPECT_EQ(cancelled.status, ImportStatus::Cancelled);
-    EXPECT_EQ(cancelled.reason, "导入已取消，目录没有改变。");
+    EXPECT_EQ(cancelled.Code(), ImportStatus::Cancelled);
+    EXPECT_EQ(cancelled.Text(), "导入已取消，目录没有改变。");
     EXPECT_EQ(lastTotal, 2002);
     EXPECT_EQ(FileBytes(), before);
 
@@ -277,7 +277,7 @@ TEST_F(CatalogueImport, ACancelOrAFailureHalfwayLeavesTheCatalogueByteIdentical)
         WHEN NEW."网址" = 'http://s1500.example/' BEGIN SELECT RAISE(ABORT, '故障'); END;)"));
     const QByteArray withTrigger = FileBytes();
     const ImportOutcome failed = ImportBookmarkTree(Store(), tree);
-    EXPECT_EQ(failed.status, ImportStatus::Failed);
+    EXPECT_EQ(failed.Code(), ImportStatus::Failed);
     EXPECT_EQ(m_messages.Texts(), QStringList({"数据库插入|插入失败"}));
     EXPECT_EQ(FileBytes(), withTrigger);
     EXPECT_EQ(Shown(), QStringList({"已有"}));
@@ -329,9 +329,9 @@ TEST_F(CatalogueImport, RefusesFilesThatHoldNoBookmarksOrAreNoFilesAtAll) {
     const QByteArray before = FileBytes();
     for (const Case& c : cases) {
         const ImportOutcome outcome = ImportBookmarkFile(Store(), c.path);
-        EXPECT_EQ(outcome.status, ImportStatus::Refused) << qPrintable(c.path);
-        EXPECT_TRUE(outcome.reason.startsWith(QString(c.reason).arg(c.path)))
-            << qPrintable(outcome.reason);
+        EXPECT_EQ(outcome.Code(), ImportStatus::Refused) << qPrintable(c.path);
+        EXPECT_TRUE(outcome.Text().startsWith(QString(c.reason).arg(c.path)))
+            << qPrintable(outcome.Text());
     }
     EXPECT_EQ(FileBytes(), before);
     EXPECT_TRUE(m_messages.Texts().isEmpty());
@@ -355,7 +355,7 @@ TEST_F(CatalogueImport, StoresNamesAndAddressesWithoutControlCharacters) {
         file.write(html);
     }
     const ImportOutcome outcome = ImportBookmarkFile(Store(), path);
-    ASSERT_EQ(outcome.status, ImportStatus::Imported) << qPrintable(outcome.reason);
+    ASSERT_EQ(outcome.Code(), ImportStatus::Imported) << qPrintable(outcome.Text());
     EXPECT_EQ(Shown(), QStringList({
                            "Evil]0;pwned 频道|栏目[2J|Name with[31m red|https://a.example/x[2J|0",
                            "Evil]0;pwned 频道|栏目[2J|Tab and break|https://b.example/|0",

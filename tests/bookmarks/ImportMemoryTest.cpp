@@ -50,7 +50,7 @@ protected:
 TEST_F(ImportMemoryTest, AReimportAfterAMoveAMergeAndADeleteChangesNothingButBringsWhatIsNew) {
     const char* tables = R"(SELECT name FROM sqlite_master ORDER BY name)";
     const QStringList schema = m_catalogue.Rows(tables);
-    ASSERT_EQ(Import().status, ImportStatus::Imported);
+    ASSERT_EQ(Import().Code(), ImportStatus::Imported);
     // The memory is the user's alone, and the catalogue has no table more.
     EXPECT_EQ(ModeOf(ImportMemoryPath()), 0600u);
     EXPECT_EQ(ModeOf(QFileInfo(ImportMemoryPath()).absolutePath()), 0700u);
@@ -67,13 +67,13 @@ TEST_F(ImportMemoryTest, AReimportAfterAMoveAMergeAndADeleteChangesNothingButBri
     const QStringList tidied = Shown();
     const QByteArray before = FileBytes();
     ImportOutcome again = Import();
-    ASSERT_EQ(again.status, ImportStatus::Imported);
+    ASSERT_EQ(again.Code(), ImportStatus::Imported);
     ImportSummary expected;
     expected.remembered = 4;
-    EXPECT_EQ(again.summary, expected);
+    EXPECT_EQ(again.Value(), expected);
     EXPECT_EQ(FileBytes(), before);
     EXPECT_EQ(Shown(), tidied);
-    EXPECT_TRUE(ImportSummaryMessage(again.summary).contains("\n以前导入过：4 个"));
+    EXPECT_TRUE(ImportSummaryMessage(again.Value()).contains("\n以前导入过：4 个"));
 
     // What is new in the file since comes in; a count that grew raises the moved site.
     Write(R"(<DT><H3>新闻</H3><DL><p>
@@ -81,24 +81,24 @@ TEST_F(ImportMemoryTest, AReimportAfterAMoveAMergeAndADeleteChangesNothingButBri
                <DT><A HREF="https://new.example/">新的</A>
              </DL><p>)");
     again = Import();
-    ASSERT_EQ(again.status, ImportStatus::Imported);
-    EXPECT_EQ(again.summary.newSites, 1);
-    EXPECT_EQ(again.summary.remembered, 1);
+    ASSERT_EQ(again.Code(), ImportStatus::Imported);
+    EXPECT_EQ(again.Value().newSites, 1);
+    EXPECT_EQ(again.Value().remembered, 1);
     EXPECT_EQ(Shown().size(), tidied.size() + 1);
-    EXPECT_EQ(Import().summary.remembered, 2);
+    EXPECT_EQ(Import().Value().remembered, 2);
 
     // Another catalogue has a memory of its own; deleting the file forgets everything.
     ShownCatalogue other;
-    EXPECT_EQ(ImportBookmarkFile(other.Store(), m_file).summary.newSites, 2);
+    EXPECT_EQ(ImportBookmarkFile(other.Store(), m_file).Value().newSites, 2);
     ASSERT_TRUE(QFile::remove(ImportMemoryPath()));
     m_catalogue.Exec(R"(DELETE FROM "网址大全" WHERE "网站名称" = '新的')");
-    EXPECT_EQ(Import().summary.newSites, 1);
+    EXPECT_EQ(Import().Value().newSites, 1);
 }
 
 TEST_F(ImportMemoryTest, ForgettingACatalogueLeavesTheOthers) {
-    ASSERT_EQ(Import().status, ImportStatus::Imported);
+    ASSERT_EQ(Import().Code(), ImportStatus::Imported);
     ShownCatalogue other;
-    ASSERT_EQ(ImportBookmarkFile(other.Store(), m_file).status, ImportStatus::Imported);
+    ASSERT_EQ(ImportBookmarkFile(other.Store(), m_file).Code(), ImportStatus::Imported);
     const QString source = SourceMemoryKey(m_file);
     ForgetImports(CatalogueMemoryKey(Store()));
     EXPECT_FALSE(RecallImport(CatalogueMemoryKey(Store()), source).known);

@@ -90,7 +90,7 @@ using FirefoxBookmarkFile = FirefoxTest;
 
 TEST_F(FirefoxBookmarkFile, FirefoxReadsEveryChannelSectionNameAndAddressOfOurExport) {
     const QString exported = m_dir.filePath("导出的书签.html");
-    ASSERT_TRUE(ExportBookmarkFile(Store(), exported).exported);
+    ASSERT_TRUE(ExportBookmarkFile(Store(), exported).Ok());
 
     const QString tree = Run(WithHtmlUtils(QStringLiteral(R"JS(
         await BookmarkHTMLUtils.importFromFile(%1);
@@ -120,7 +120,7 @@ TEST_F(FirefoxBookmarkFile, FirefoxReadsEveryChannelSectionNameAndAddressOfOurEx
     Run(WithHtmlUtils(QStringLiteral("await BookmarkHTMLUtils.exportToFile(%1); resolve('ok');")
                           .arg(JsString(again))));
     ShownCatalogue empty;
-    ASSERT_EQ(ImportBookmarkFile(empty.Store(), again).status, ImportStatus::Imported);
+    ASSERT_EQ(ImportBookmarkFile(empty.Store(), again).Code(), ImportStatus::Imported);
     QStringList expected = Shown();
     for (QString& row : expected) {
         if (row.count(u'|') == 4) row = row.left(row.lastIndexOf(u'|')) + "|0";
@@ -156,7 +156,7 @@ TEST_F(FirefoxBookmarkFile, AFileFirefoxWritesIsFiledByTheFolderRules) {
 
     m_catalogue.Exec(R"(DELETE FROM "网址大全"; DELETE FROM "二级类"; DELETE FROM "一级类";)");
     const ImportOutcome outcome = ImportBookmarkFile(Store(), file);
-    ASSERT_EQ(outcome.status, ImportStatus::Imported) << qPrintable(outcome.reason);
+    ASSERT_EQ(outcome.Code(), ImportStatus::Imported) << qPrintable(outcome.Text());
     // "开发" holds only a folder: no section of its own. The address in two folders is one
     // site, in the first of them in the file (Firefox writes its menu first).
     EXPECT_EQ(Shown(), QStringList({
@@ -168,14 +168,14 @@ TEST_F(FirefoxBookmarkFile, AFileFirefoxWritesIsFiledByTheFolderRules) {
                            "其他书签|未分类|https://untitled.example/|https://untitled.example/|0",
                            "导入的书签|未分类|Top & <level>|https://top.example/?a=1&b=2|0",
                        }));
-    EXPECT_EQ(outcome.summary.nonWeb, 2);
-    EXPECT_EQ(outcome.summary.separators, 1);
-    EXPECT_EQ(outcome.summary.duplicates, 1);
+    EXPECT_EQ(outcome.Value().nonWeb, 2);
+    EXPECT_EQ(outcome.Value().separators, 1);
+    EXPECT_EQ(outcome.Value().duplicates, 1);
 
     // Firefox restoring our export puts every address back in its first folder, the
     // toolbar's on its toolbar and the other bookmarks in its other bookmarks.
     const QString ours = m_dir.filePath("ours.html");
-    ASSERT_TRUE(ExportBookmarkFile(Store(), ours).exported);
+    ASSERT_TRUE(ExportBookmarkFile(Store(), ours).Ok());
     const QString trees = Run(WithHtmlUtils(QStringLiteral(R"JS(
         await BookmarkHTMLUtils.importFromFile(%1, {replace: true});
         const result = {};
@@ -234,7 +234,7 @@ TEST_F(FirefoxBookmarkFile, AnImportOfFirefoxsFileIsUndoneAndRedoneWithItsMemory
     const QStringList before = m_catalogue.Rows(kEverything);
     {
         undo::UndoHistory::Group import(&history, "导入书签");
-        ASSERT_EQ(ImportBookmarkFile(Store(), file).status, ImportStatus::Imported);
+        ASSERT_EQ(ImportBookmarkFile(Store(), file).Code(), ImportStatus::Imported);
     }
     const QStringList after = m_catalogue.Rows(kEverything);
     ASSERT_NE(after, before);

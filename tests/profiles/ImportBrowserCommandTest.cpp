@@ -99,8 +99,8 @@ TEST(ImportBrowserTest, OneDamagedProfileAmongSeveralRefusesThemAll) {
         const bookmarks::ImportOutcome outcome =
             ImportProfiles(*store, {{Browser::Chromium, "good", dir.filePath("good"), true, {}},
                                     {Browser::Brave, "bad", dir.filePath("bad"), false, {}}});
-        EXPECT_EQ(outcome.status, bookmarks::ImportStatus::Refused);
-        EXPECT_EQ(outcome.reason,
+        EXPECT_EQ(outcome.Code(), bookmarks::ImportStatus::Refused);
+        EXPECT_EQ(outcome.Text(),
                   LoadResString(IDS_BROWSER_BOOKMARKS_NOT_JSON).arg(dir.filePath("bad/Bookmarks")));
     }
     EXPECT_EQ(FileHash(catalogue.Path()), before);

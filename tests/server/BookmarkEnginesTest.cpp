@@ -49,19 +49,19 @@ std::vector<Case> Cases() {
                  <DT><A HREF="https://fe.example">FE again</A>
                  <DT><A HREF="https://cut.exa)");
              const ImportOutcome outcome = ImportBookmarkFile(store, dir.filePath("b.html"));
-             ASSERT_EQ(outcome.status, ImportStatus::Imported) << outcome.reason.toStdString();
-             EXPECT_EQ(ImportSummaryLine("b", outcome.summary),
+             ASSERT_EQ(outcome.Code(), ImportStatus::Imported) << outcome.Text().toStdString();
+             EXPECT_EQ(ImportSummaryLine("b", outcome.Value()),
                        "已导入 b：新建频道 1 个，栏目 1 个，网站 1 个；已在目录中 2 个，非网页地址 "
                        "0 个；分隔线 1 个；标签和关键字未导入 1 个；文件不完整：最后一个完整的书签"
                        "之后的内容未导入");
              // Again: what the file brought is remembered.
-             EXPECT_EQ(ImportBookmarkFile(store, dir.filePath("b.html")).summary.remembered, 3);
+             EXPECT_EQ(ImportBookmarkFile(store, dir.filePath("b.html")).Value().remembered, 3);
          },
          kStart + QStringList{"Web|Web / 前端|FE|https://fe.example/|0"}},
         {"OurExportWritesTheBrowsersFoldersAndComesBackRowForRow",
          [](EngineCatalogue& catalogue, CAdoDatabase& store, const QDir& dir) {
              const QString file = dir.filePath("ours.html");
-             ASSERT_TRUE(ExportBookmarkFile(store, file).exported);
+             ASSERT_TRUE(ExportBookmarkFile(store, file).Ok());
              QFile written(file);
              ASSERT_TRUE(written.open(QIODevice::ReadOnly));
              const QByteArray bytes = written.readAll();
@@ -70,8 +70,8 @@ std::vector<Case> Cases() {
              catalogue.Exec(
                  R"(DELETE FROM "网址大全"; DELETE FROM "二级类"; DELETE FROM "一级类";)");
              const ImportOutcome outcome = ImportBookmarkFile(store, file);
-             ASSERT_EQ(outcome.status, ImportStatus::Imported);
-             EXPECT_EQ(outcome.summary.newSites, 3);
+             ASSERT_EQ(outcome.Code(), ImportStatus::Imported);
+             EXPECT_EQ(outcome.Value().newSites, 3);
          },
          kStart},
         {"AProfileImportsOnceAndIsRememberedThere",
@@ -89,12 +89,12 @@ std::vector<Case> Cases() {
                                                    dir.filePath("chromium"), profile, error))
                  << error.toStdString();
              ImportOutcome outcome = browsers::ImportProfiles(store, {profile});
-             ASSERT_EQ(outcome.status, ImportStatus::Imported) << outcome.reason.toStdString();
-             EXPECT_EQ(outcome.summary.newSites, 2);
+             ASSERT_EQ(outcome.Code(), ImportStatus::Imported) << outcome.Text().toStdString();
+             EXPECT_EQ(outcome.Value().newSites, 2);
              catalogue.Exec(R"(DELETE FROM "网址大全" WHERE "网站名称" = '删掉的')");
              outcome = browsers::ImportProfiles(store, {profile});
-             EXPECT_EQ(outcome.summary.remembered, 3);
-             EXPECT_EQ(outcome.summary.newSites, 0);
+             EXPECT_EQ(outcome.Value().remembered, 3);
+             EXPECT_EQ(outcome.Value().newSites, 0);
          },
          kStart + QStringList{"书签工具栏|未分类|新的|https://new.example/|0"}},
     };

@@ -39,8 +39,8 @@ TEST(WholeCatalogueFeatures, ExportImportAndNewAddressesGiveTheSameOnBothEngines
 
         const QString file = folder.filePath(QStringLiteral("bookmarks%1.html").arg(i));
         const bookmarks::ExportOutcome out = bookmarks::ExportBookmarkFile(*store, file);
-        ASSERT_TRUE(out.exported) << out.reason.toStdString();
-        EXPECT_EQ(out.summary.sites, 3);
+        ASSERT_TRUE(out.Ok()) << out.Text().toStdString();
+        EXPECT_EQ(out.Value().sites, 3);
         QFile written(file);
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
         // The same file but for the time it was written.
@@ -51,8 +51,8 @@ TEST(WholeCatalogueFeatures, ExportImportAndNewAddressesGiveTheSameOnBothEngines
         EngineCatalogue empty(place, "");
         auto into = empty.OpenStore();
         const bookmarks::ImportOutcome in = bookmarks::ImportBookmarkFile(*into, file);
-        ASSERT_EQ(in.status, bookmarks::ImportStatus::Imported);
-        EXPECT_EQ(in.summary.newSites, 3);
+        ASSERT_EQ(in.Code(), bookmarks::ImportStatus::Imported);
+        EXPECT_EQ(in.Value().newSites, 3);
         imported[i] = empty.Rows(kRows);
 
         const QString bing = catalogue.Scalar(

@@ -320,7 +320,7 @@ TEST_P(UndoEngines, AnImportIsUndoneWithItsMemoryAndTheStarterSitesItCleared) {
         UndoHistory::Group import(&m_history, "导入书签");
         bookmarks::ImportOptions options;
         options.clearCatalogue = true;  // as when the starter sites make room
-        ASSERT_EQ(bookmarks::ImportBookmarkFile(*m_store, file, {}, options).status,
+        ASSERT_EQ(bookmarks::ImportBookmarkFile(*m_store, file, {}, options).Code(),
                   bookmarks::ImportStatus::Imported);
     }
     const QStringList after = Everything();
