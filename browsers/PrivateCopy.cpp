@@ -10,6 +10,7 @@
 
 #include "browsers/ProfileFile.h"
 #include "res/Strings.h"
+#include "store/SqliteHandle.h"
 
 namespace browsers {
 
@@ -41,11 +42,10 @@ int OverBudget(void* data) {
     return sqlite3_memory_used() > budget->heapCeiling ? 1 : 0;
 }
 
-// Everything of a connection that could run the file's own code or reach beyond the file.
+// Everything of a connection that could run the file's own code or reach beyond the file,
+// beyond what every connection of the program shuts off.
 bool Confine(sqlite3* db, ReadBudget& budget) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
     // A browser's values are addresses, titles and icons; the schema a few dozen statements.
@@ -65,14 +65,11 @@ bool Confine(sqlite3* db, ReadBudget& budget) {
                         nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-bool IsOk(sqlite3* db, const char* pragma) {
-    sqlite3_stmt* check = nullptr;
-    const bool ok =
-        sqlite3_prepare_v2(db, pragma, -1, &check, nullptr) == SQLITE_OK &&
-        sqlite3_step(check) == SQLITE_ROW &&
-        qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") == 0;
-    sqlite3_finalize(check);
-    return ok;
+// The one text a statement answers is expected.
+bool Answers(sqlite3* db, const char* sql, const char* expected) {
+    sqlite::Statement statement(db, sql);
+    return statement && statement.Step() == SQLITE_ROW &&
+           statement.Text(0) == QLatin1String(expected);
 }
 
 }  // namespace
@@ -82,8 +79,7 @@ PrivateCopy::PrivateCopy(ReadLimits limits) : m_limits(limits) {}
 PrivateCopy::~PrivateCopy() { Close(); }
 
 void PrivateCopy::Close() {
-    if (m_db) sqlite3_close_v2(m_db);
-    m_db = nullptr;
+    m_db.Close();
     m_budget.reset();
     m_folder.Remove();
 }
@@ -128,12 +124,11 @@ PrivateCopy::Copied PrivateCopy::CopyOnce(const QString& source, QString& error)
         error = ProfileFileError(status, source, kLargestDatabaseFile);
         return Copied::Refused;
     }
-    bool sound = Replay(copy) && sqlite3_open_v2(QFile::encodeName(copy).constData(), &m_db,
-                                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_PRIVATECACHE,
-                                                 nullptr) == SQLITE_OK;
-    sound = sound && Confine(m_db, *m_budget) &&
-            sqlite3_exec(m_db, "PRAGMA query_only = ON", nullptr, nullptr, nullptr) == SQLITE_OK &&
-            IsOk(m_db, "PRAGMA quick_check");
+    bool sound = Replay(copy) && m_db.Open(copy, SQLITE_OPEN_READONLY | SQLITE_OPEN_PRIVATECACHE);
+    sound = sound && Confine(m_db.Get(), *m_budget) &&
+            sqlite3_exec(m_db.Get(), "PRAGMA query_only = ON", nullptr, nullptr, nullptr) ==
+                SQLITE_OK &&
+            Answers(m_db.Get(), "PRAGMA quick_check", "ok");
     if (!sound) {
         error = LoadResString(IDS_BROWSER_FILE_DAMAGED).arg(shown);
         return Copied::Damaged;
@@ -145,23 +140,15 @@ PrivateCopy::Copied PrivateCopy::CopyOnce(const QString& source, QString& error)
 // holds, and leaves it in rollback-journal mode with no log: a read-only connection can then
 // read it as it is.
 bool PrivateCopy::Replay(const QString& copy) {
-    sqlite3* db = nullptr;
-    bool done =
-        sqlite3_open_v2(QFile::encodeName(copy).constData(), &db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_PRIVATECACHE, nullptr) == SQLITE_OK;
+    sqlite::Connection db;
+    bool done = db.Open(copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_PRIVATECACHE);
     ReadBudget budget = *m_budget;
-    done = done && Confine(db, budget);
+    done = done && Confine(db.Get(), budget);
     // The first read rolls back a transaction the journal holds (a "hot" journal).
-    done = done && sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr,
+    done = done && sqlite3_exec(db.Get(), "SELECT count(*) FROM sqlite_schema", nullptr, nullptr,
                                 nullptr) == SQLITE_OK;
-    sqlite3_stmt* mode = nullptr;
-    done =
-        done &&
-        sqlite3_prepare_v2(db, "PRAGMA journal_mode = DELETE", -1, &mode, nullptr) == SQLITE_OK &&
-        sqlite3_step(mode) == SQLITE_ROW &&
-        qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "delete") == 0;
-    sqlite3_finalize(mode);
-    done = sqlite3_close_v2(db) == SQLITE_OK && done;
+    done = done && Answers(db.Get(), "PRAGMA journal_mode = DELETE", "delete");
+    db.Close();
     // What is left of a journal now holds no transaction: Chromium keeps an empty one beside
     // each file (journal_mode TRUNCATE), and the read-only connection needs none.
     const QByteArray journal = QFile::encodeName(copy + QLatin1String("-journal"));
@@ -173,32 +160,22 @@ QStringList PrivateCopy::Missing(const char* table,
                                  std::initializer_list<const char*> columns) const {
     const QStringList damaged{QString::fromLatin1(table)};
     // Only a table of the file's own is data; a view or a virtual table is code.
-    sqlite3_stmt* kind = nullptr;
     bool isTable = false;
-    if (sqlite3_prepare_v2(m_db,
-                           "SELECT sql FROM sqlite_schema WHERE type = 'table' AND "
-                           "lower(name) = lower(?)",
-                           -1, &kind, nullptr) == SQLITE_OK) {
-        sqlite3_bind_text(kind, 1, table, -1, SQLITE_STATIC);
-        if (sqlite3_step(kind) == SQLITE_ROW) {
-            const QByteArray sql(reinterpret_cast<const char*>(sqlite3_column_text(kind, 0)));
-            isTable = !sql.simplified().toUpper().startsWith("CREATE VIRTUAL");
-        }
-    }
-    sqlite3_finalize(kind);
+    if (sqlite::Statement kind(m_db.Get(),
+                               "SELECT sql FROM sqlite_schema WHERE type = 'table' AND "
+                               "lower(name) = lower(?)");
+        kind && kind.BindText(1, table) && kind.Step() == SQLITE_ROW)
+        isTable = !kind.Text(0).simplified().toUpper().startsWith(QLatin1String("CREATE VIRTUAL"));
     if (!isTable) return damaged;
 
     QStringList present;
     bool computed = false;
-    sqlite3_stmt* info = nullptr;
-    if (sqlite3_prepare_v2(m_db, "SELECT name, hidden FROM pragma_table_xinfo(?)", -1, &info,
-                           nullptr) == SQLITE_OK) {
-        sqlite3_bind_text(info, 1, table, -1, SQLITE_STATIC);
-        while (sqlite3_step(info) == SQLITE_ROW) {
-            const QString name =
-                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 0)));
+    if (sqlite::Statement info(m_db.Get(), "SELECT name, hidden FROM pragma_table_xinfo(?)");
+        info && info.BindText(1, table)) {
+        while (info.Step() == SQLITE_ROW) {
+            const QString name = info.Text(0);
             // Generated columns (hidden 2 and 3) are expressions run at every read.
-            if (sqlite3_column_int(info, 1) != 0) {
+            if (sqlite3_column_int(info.Get(), 1) != 0) {
                 for (const char* column : columns)
                     if (name.compare(QLatin1String(column), Qt::CaseInsensitive) == 0)
                         computed = true;
@@ -207,7 +184,6 @@ QStringList PrivateCopy::Missing(const char* table,
             present.append(name);
         }
     }
-    sqlite3_finalize(info);
     if (present.isEmpty() || computed) return damaged;
     QStringList missing;
     for (const char* column : columns)

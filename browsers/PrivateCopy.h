@@ -6,8 +6,7 @@
 #include <memory>
 
 #include "browsers/CopyFolder.h"
-
-struct sqlite3;
+#include "store/SqliteHandle.h"
 
 namespace browsers {
 
@@ -28,9 +27,10 @@ struct ReadLimits {
 // only the copy is opened. The browser may be running and holding the file locked; its
 // profile is never opened as a database, locked or written. The copy goes with the object.
 //
-// The copy is read as data only: opened read-only once its log has been replayed, with no
-// extensions, no views or triggers, an untrusted schema, defensive mode, temporary storage in
-// memory, and every statement under the limits.
+// The copy is read as data only: opened read-only once its log has been replayed, on the
+// program's hardened connection (sqlite::Connection: an untrusted schema, defensive mode, no
+// double-quoted strings, a busy timeout), with no extensions, no views or triggers, temporary
+// storage in memory, and every statement under the limits.
 class PrivateCopy {
 public:
     explicit PrivateCopy(ReadLimits limits = {});
@@ -41,7 +41,7 @@ public:
     // Copies and opens; false with a message naming the source file when it is missing, is
     // not a regular file or too large, cannot be read, or is no sound SQLite database.
     bool Open(const QString& source, QString& error);
-    sqlite3* Handle() const { return m_db; }
+    sqlite3* Handle() const { return m_db.Get(); }
     // What the database lacks of a table and its columns: the table's name when there is no
     // such table, or the name is a view, a virtual table or a table whose columns of these
     // names are computed; else "table.column" for each column it does not have.
@@ -56,7 +56,7 @@ private:
 
     ReadLimits m_limits;
     CopyFolder m_folder;
-    sqlite3* m_db = nullptr;
+    sqlite::Connection m_db;
     std::unique_ptr<ReadBudget> m_budget;
 };
 
