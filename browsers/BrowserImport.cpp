@@ -21,10 +21,10 @@ bookmarks::ImportOutcome ImportProfiles(CAdoDatabase& store,
     std::vector<bookmarks::RememberedSource> sources;
     for (const BrowserProfile& profile : profiles) {
         bookmarks::BookmarkTree tree;
-        QString error = profile.error;
-        if (!error.isEmpty() || !ReadProfile(profile.browser, profile.path, tree, error)) {
-            return bookmarks::ImportOutcome(bookmarks::ImportStatus::Refused, error);
-        }
+        const ProfileResult read = profile.error.isEmpty()
+                                       ? ReadProfile(profile.browser, profile.path, tree)
+                                       : ProfileResult(ProfileStatus::FileRefused, profile.error);
+        if (!read) return bookmarks::ImportOutcome(bookmarks::ImportStatus::Refused, read.Text());
         sources.push_back(
             {bookmarks::SourceMemoryKey(profile.path), bookmarks::SourceAddresses(tree)});
         all.separators += tree.separators;
@@ -43,81 +43,73 @@ QString ProfileLabel(const BrowserProfile& profile) {
              QDir::toNativeSeparators(profile.path));
 }
 
-bool ChooseProfile(const QString& browserKey, const QString& folder, const ProfileRoots& roots,
-                   BrowserProfile& profile, QString& error) {
+ProfileChoice ChooseProfile(const QString& browserKey, const QString& folder,
+                            const ProfileRoots& roots) {
     const std::optional<Browser> browser = BrowserFromKey(browserKey);
     if (!browser) {
         QStringList keys;
         for (Browser known : AllBrowsers()) keys.append(BrowserKey(known));
-        error = LoadResString(IDS_BROWSER_UNKNOWN)
-                    .arg(OutsideText::EscapeControls(browserKey), keys.join(", "));
-        return false;
+        return ProfileChoice(ProfileStatus::UnknownBrowser,
+                             LoadResString(IDS_BROWSER_UNKNOWN)
+                                 .arg(OutsideText::EscapeControls(browserKey), keys.join(", ")));
     }
     if (folder.isEmpty()) {
         // Which profile is the default is in the browser's lists: none of them may be refused.
         const std::vector<BrowserProfile> found = FindProfiles(*browser, roots);
         for (const BrowserProfile& refused : found)
-            if (!refused.error.isEmpty()) {
-                error = refused.error;
-                return false;
-            }
+            if (!refused.error.isEmpty())
+                return ProfileChoice(ProfileStatus::FileRefused, refused.error);
         for (const BrowserProfile& known : found)
-            if (known.isDefault) {
-                profile = known;
-                return true;
-            }
-        error = LoadResString(IDS_BROWSER_NO_PROFILE).arg(BrowserDisplayName(*browser));
-        return false;
+            if (known.isDefault) return known;
+        return ProfileChoice(
+            ProfileStatus::NoProfile,
+            LoadResString(IDS_BROWSER_NO_PROFILE).arg(BrowserDisplayName(*browser)));
     }
-    if (!ProfileInFolder(*browser, folder, profile, error)) return false;
+    ProfileChoice chosen = ProfileInFolder(*browser, folder);
+    if (!chosen) return chosen;
     // The name the browser shows, when the folder is one it lists.
     for (const BrowserProfile& known : FindProfiles(*browser, roots))
-        if (known.path == profile.path && known.error.isEmpty()) profile = known;
-    return true;
+        if (known.path == chosen.Value().path && known.error.isEmpty()) chosen.Value() = known;
+    return chosen;
 }
 
-bool ProfileInFolder(Browser browser, const QString& folder, BrowserProfile& profile,
-                     QString& error) {
+ProfileChoice ProfileInFolder(Browser browser, const QString& folder) {
     if (IsProfileFolder(browser, folder)) {
-        profile = BrowserProfile{};
+        BrowserProfile profile;
         profile.browser = browser;
         profile.path = QFileInfo(folder).canonicalFilePath();
         profile.name = QDir(profile.path).dirName();
-        return true;
+        return profile;
     }
     if (IsUserDataFolder(browser, folder)) {
         const std::vector<BrowserProfile> listed = UserDataProfiles(browser, folder);
         for (const BrowserProfile& refused : listed)
-            if (!refused.error.isEmpty()) {
-                error = refused.error;
-                return false;
-            }
+            if (!refused.error.isEmpty())
+                return ProfileChoice(ProfileStatus::FileRefused, refused.error);
         for (const BrowserProfile& known : listed)
-            if (known.isDefault && IsProfileFolder(browser, known.path)) {
-                profile = known;
-                return true;
-            }
+            if (known.isDefault && IsProfileFolder(browser, known.path)) return known;
     }
     const bool chromium = IsChromiumFamily(browser);
-    error =
+    return ProfileChoice(
+        ProfileStatus::NotAProfile,
         LoadResString(IDS_BROWSER_NOT_A_PROFILE)
-            .arg(BrowserDisplayName(browser),
-                 OutsideText::EscapeControls(QDir::toNativeSeparators(folder))) +
-        u'\n' +
-        LoadResString(IDS_BROWSER_PROFILE_EXPECTED)
-            .arg(chromium ? QStringLiteral("Bookmarks / History") : QStringLiteral("places.sqlite"),
-                 chromium ? QStringLiteral("Local State") : QStringLiteral("profiles.ini"));
-    return false;
+                .arg(BrowserDisplayName(browser),
+                     OutsideText::EscapeControls(QDir::toNativeSeparators(folder))) +
+            u'\n' +
+            LoadResString(IDS_BROWSER_PROFILE_EXPECTED)
+                .arg(chromium ? QStringLiteral("Bookmarks / History")
+                              : QStringLiteral("places.sqlite"),
+                     chromium ? QStringLiteral("Local State") : QStringLiteral("profiles.ini")));
 }
 
 int RunImportBrowser(CAdoDatabase& store, const QString& browserKey, const QString& folder,
                      QTextStream& out, QTextStream& err, const ProfileRoots& roots) {
-    BrowserProfile profile;
-    QString error;
-    if (!ChooseProfile(browserKey, folder, roots, profile, error)) {
-        err << OutsideText::EscapeControlsInLines(error) << Qt::endl;
+    const ProfileChoice chosen = ChooseProfile(browserKey, folder, roots);
+    if (!chosen) {
+        err << OutsideText::EscapeControlsInLines(chosen.Text()) << Qt::endl;
         return 1;
     }
+    const BrowserProfile& profile = chosen.Value();
     // The profile's name and folder are the browser's: printed with control characters escaped.
     return PrintImportOutcome(ImportProfiles(store, {profile}), ProfileLabel(profile), out, err);
 }
@@ -126,20 +118,21 @@ int RunImportBrowser(CAdoDatabase& store, const QString& browserKey, const QStri
 
 namespace browsers {
 
-bool ProfileInAnyFolder(const QString& folder, BrowserProfile& profile, QString& error) {
+ProfileChoice ProfileInAnyFolder(const QString& folder) {
     for (Browser browser : {Browser::Firefox, Browser::Chromium}) {
         if (!IsProfileFolder(browser, folder) && !IsUserDataFolder(browser, folder)) continue;
-        return ProfileInFolder(browser, folder, profile, error);
+        return ProfileInFolder(browser, folder);
     }
-    error = LoadResString(IDS_BROWSER_NOT_A_PROFILE)
+    return ProfileChoice(
+        ProfileStatus::NotAProfile,
+        LoadResString(IDS_BROWSER_NOT_A_PROFILE)
                 .arg(BrowserDisplayName(Browser::Firefox) + QStringLiteral(" / ") +
                          BrowserDisplayName(Browser::Chromium),
                      OutsideText::EscapeControls(QDir::toNativeSeparators(folder))) +
             u'\n' +
             LoadResString(IDS_BROWSER_PROFILE_EXPECTED)
                 .arg(QStringLiteral("places.sqlite / Bookmarks / History"),
-                     QStringLiteral("profiles.ini / Local State"));
-    return false;
+                     QStringLiteral("profiles.ini / Local State")));
 }
 
 }  // namespace browsers

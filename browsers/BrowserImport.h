@@ -7,6 +7,7 @@
 
 #include "bookmarks/CatalogueImport.h"
 #include "browsers/BrowserProfiles.h"
+#include "browsers/ProfileFile.h"
 
 class CAdoDatabase;
 
@@ -26,19 +27,21 @@ bookmarks::ImportOutcome ImportProfiles(CAdoDatabase& store,
 // The profile as the user is told of it: browser, profile name and folder.
 QString ProfileLabel(const BrowserProfile& profile);
 
+// A profile found, or the reason none was.
+using ProfileChoice = Result<ProfileStatus, BrowserProfile>;
+
 // The profile in a folder the user names: the folder itself when it is a profile of that
-// browser, else the default profile of the browser's user-data folder it is. False with the
-// reason, which names what was expected.
-bool ProfileInFolder(Browser browser, const QString& folder, BrowserProfile& profile,
-                     QString& error);
+// browser, else the default profile of the browser's user-data folder it is. A failure's text
+// names what was expected.
+ProfileChoice ProfileInFolder(Browser browser, const QString& folder);
 
 // The same for a folder of any browser the program reads: Firefox's, else Chromium's.
-bool ProfileInAnyFolder(const QString& folder, BrowserProfile& profile, QString& error);
+ProfileChoice ProfileInAnyFolder(const QString& folder);
 
 // The profile a command line names: the folder given (a profile or a user-data folder of that
-// browser), else the browser's default profile. False with the reason.
-bool ChooseProfile(const QString& browserKey, const QString& folder, const ProfileRoots& roots,
-                   BrowserProfile& profile, QString& error);
+// browser), else the browser's default profile.
+ProfileChoice ChooseProfile(const QString& browserKey, const QString& folder,
+                            const ProfileRoots& roots);
 
 // linvex --import-browser NAME [--profile DIR]: the one-line summary on out, the reason on
 // err; 0 done, 1 refused or failed with the catalogue as it was.

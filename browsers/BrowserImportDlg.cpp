@@ -87,12 +87,13 @@ void CBrowserImportDlg::ChooseFolder() {
     info.root = QDir::homePath();
     const std::optional<QString> folder = BrowseForFolder(info);
     if (!folder) return;
-    Entry entry;
-    QString error;
-    if (!browsers::ProfileInAnyFolder(*folder, entry.profile, error)) {
-        AfxMessageBox(this, error, windowTitle(), MB_OK);
+    const browsers::ProfileChoice chosen = browsers::ProfileInAnyFolder(*folder);
+    if (!chosen) {
+        AfxMessageBox(this, chosen.Text(), windowTitle(), MB_OK);
         return;
     }
+    Entry entry;
+    entry.profile = chosen.Value();
     // A profile the list has already is checked there.
     for (size_t row = 0; row < m_entries.size(); ++row) {
         if (m_entries[row].profile.path != entry.profile.path) continue;
@@ -103,9 +104,11 @@ void CBrowserImportDlg::ChooseFolder() {
         return;
     }
     bookmarks::BookmarkTree tree;
-    if (browsers::ReadProfile(entry.profile.browser, entry.profile.path, tree, entry.error,
-                              browsers::Icons::Skip))
+    if (const browsers::ProfileResult read = browsers::ReadProfile(
+            entry.profile.browser, entry.profile.path, tree, browsers::Icons::Skip))
         entry.bookmarks = browsers::CountLinks(tree.root);
+    else
+        entry.error = read.Text();
     m_entries.push_back(entry);
     AddItem(entry, true);
     m_listProfiles->setCurrentItem(m_listProfiles->topLevelItem(int(m_entries.size()) - 1));

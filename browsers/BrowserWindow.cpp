@@ -19,9 +19,13 @@ bool ImportBrowsersInWindow(QWidget* owner, CAdoDatabase* store,
     for (const browsers::BrowserProfile& profile : browsers::FindAllProfiles(roots)) {
         CBrowserImportDlg::Entry entry{profile, 0, profile.error};
         bookmarks::BookmarkTree tree;
-        if (entry.error.isEmpty() && browsers::ReadProfile(profile.browser, profile.path, tree,
-                                                           entry.error, browsers::Icons::Skip))
-            entry.bookmarks = browsers::CountLinks(tree.root);
+        if (entry.error.isEmpty()) {
+            if (const browsers::ProfileResult read = browsers::ReadProfile(
+                    profile.browser, profile.path, tree, browsers::Icons::Skip))
+                entry.bookmarks = browsers::CountLinks(tree.root);
+            else
+                entry.error = read.Text();
+        }
         dialog.m_entries.push_back(entry);
     }
     QApplication::restoreOverrideCursor();

@@ -42,28 +42,27 @@ void Fill(Folder& folder, const QJsonArray& children, int depth, int& order) {
     }
 }
 
-// Puts each link's visit count from the History file; false with the message when the file
-// is there but cannot be read.
-bool ReadVisits(const QString& folder, Folder& root, QString& error) {
+// Puts each link's visit count from the History file; a failure when the file is there but
+// cannot be read.
+ProfileResult ReadVisits(const QString& folder, Folder& root) {
     const QString path = QDir(folder).filePath("History");
     // A profile that has never been used to browse has no history: every count is 0.
-    if (!QFileInfo::exists(path)) return true;
+    if (!QFileInfo::exists(path)) return {};
     PrivateCopy copy;
-    if (!copy.Open(path, error)) return false;
+    if (ProfileResult opened = copy.Open(path); !opened) return opened;
     const QString shown = QDir::toNativeSeparators(path);
+    const ProfileResult damaged(ProfileStatus::Damaged,
+                                LoadResString(IDS_BROWSER_FILE_DAMAGED).arg(shown));
     const QStringList missing = copy.Missing("urls", {"url", "visit_count"});
-    if (!missing.isEmpty()) {
-        error = missing.contains("urls")
-                    ? LoadResString(IDS_BROWSER_FILE_DAMAGED).arg(shown)
-                    : LoadResString(IDS_BROWSER_FILE_UNKNOWN_FORMAT).arg(shown, missing.join(", "));
-        return false;
-    }
+    if (missing.contains("urls")) return damaged;
+    if (!missing.isEmpty())
+        return ProfileResult(
+            ProfileStatus::Damaged,
+            LoadResString(IDS_BROWSER_FILE_UNKNOWN_FORMAT).arg(shown, missing.join(", ")));
     sqlite3_stmt* lookup = nullptr;
     if (sqlite3_prepare_v2(copy.Handle(), "SELECT MAX(visit_count) FROM urls WHERE url = ?", -1,
-                           &lookup, nullptr) != SQLITE_OK) {
-        error = LoadResString(IDS_BROWSER_FILE_DAMAGED).arg(shown);
-        return false;
-    }
+                           &lookup, nullptr) != SQLITE_OK)
+        return damaged;
     bool ok = true;
     std::function<void(Folder&)> visit = [&](Folder& current) {
         for (Link& link : current.links) {
@@ -81,15 +80,13 @@ bool ReadVisits(const QString& folder, Folder& root, QString& error) {
     };
     visit(root);
     sqlite3_finalize(lookup);
-    if (!ok) error = LoadResString(IDS_BROWSER_FILE_DAMAGED).arg(shown);
-    return ok;
+    return ok ? ProfileResult() : damaged;
 }
 
 void ReadIcons(const QString& folder, Folder& root) {
     PrivateCopy icons;
-    QString ignored;
     // Icons are a nicety: a profile without a sound icon store imports without them.
-    if (!icons.Open(QDir(folder).filePath("Favicons"), ignored)) return;
+    if (!icons.Open(QDir(folder).filePath("Favicons"))) return;
     if (!icons.Missing("icon_mapping", {"page_url", "icon_id"}).isEmpty() ||
         !icons.Missing("favicon_bitmaps", {"icon_id", "image_data", "width"}).isEmpty())
         return;
@@ -112,8 +109,8 @@ void ReadIcons(const QString& folder, Folder& root) {
 
 }  // namespace
 
-bool ReadChromiumProfile(const QString& folder, bookmarks::BookmarkTree& tree, QString& error,
-                         Icons icons) {
+ProfileResult ReadChromiumProfile(const QString& folder, bookmarks::BookmarkTree& tree,
+                                  Icons icons) {
     tree = bookmarks::BookmarkTree{};
     const QString path = QDir(folder).filePath("Bookmarks");
     const QString shown = QDir::toNativeSeparators(path);
@@ -121,19 +118,16 @@ bool ReadChromiumProfile(const QString& folder, bookmarks::BookmarkTree& tree, Q
     // reading it at once gives one complete version.
     QByteArray bytes;
     const FileStatus status = ReadProfileFile(path, kLargestTextFile, bytes);
-    if (status != FileStatus::Ok && status != FileStatus::Missing) {
-        error = ProfileFileError(status, path, kLargestTextFile);
-        return false;
-    }
+    if (status != FileStatus::Ok && status != FileStatus::Missing)
+        return ProfileFileRefusal(status, path, kLargestTextFile);
     if (status == FileStatus::Ok) {
         QJsonParseError parse;
         const QJsonDocument document = QJsonDocument::fromJson(bytes, &parse);
         bytes.clear();
         const QJsonObject roots = document.object().value(QLatin1String("roots")).toObject();
-        if (parse.error != QJsonParseError::NoError || roots.isEmpty()) {
-            error = LoadResString(IDS_BROWSER_BOOKMARKS_NOT_JSON).arg(shown);
-            return false;
-        }
+        if (parse.error != QJsonParseError::NoError || roots.isEmpty())
+            return ProfileResult(ProfileStatus::Damaged,
+                                 LoadResString(IDS_BROWSER_BOOKMARKS_NOT_JSON).arg(shown));
         const std::pair<const char*, Folder::Role> known[] = {
             {"bookmark_bar", Folder::Role::Toolbar},
             {"other", Folder::Role::Unfiled},
@@ -151,13 +145,13 @@ bool ReadChromiumProfile(const QString& folder, bookmarks::BookmarkTree& tree, Q
                 tree.root.folders.push_back(std::move(root));
         }
     } else if (!IsProfileFolder(Browser::Chromium, folder)) {
-        error = LoadResString(IDS_BROWSER_FILE_MISSING).arg(shown);
-        return false;
+        return ProfileResult(ProfileStatus::FileRefused,
+                             LoadResString(IDS_BROWSER_FILE_MISSING).arg(shown));
     }
     // A profile that never kept a bookmark has no Bookmarks file: an empty tree.
-    if (!ReadVisits(folder, tree.root, error)) return false;
+    if (ProfileResult visits = ReadVisits(folder, tree.root); !visits) return visits;
     if (icons == Icons::Read) ReadIcons(folder, tree.root);
-    return true;
+    return {};
 }
 
 }  // namespace browsers

@@ -168,12 +168,14 @@ CopyFolder::~CopyFolder() { Remove(); }
 
 QString CopyFolder::FilePath(const QString& name) const { return m_path + u'/' + name; }
 
-bool CopyFolder::Make(QString& error) {
+ProfileResult CopyFolder::Make() {
     Remove();
+    const ProfileResult failed(ProfileStatus::NoCopyFolder);
     // A program on its way out makes no new copies.
-    if (g_ending.load()) return false;
-    const int base = OpenBase(true, error);
-    if (base < 0) return false;
+    if (g_ending.load()) return failed;
+    QString unsafe;
+    const int base = OpenBase(true, unsafe);
+    if (base < 0) return ProfileResult(ProfileStatus::NoCopyFolder, unsafe);
     WatchTermination();
     for (int attempt = 0; attempt < kAttempts && m_fd < 0; ++attempt) {
         const QByteArray name =
@@ -196,9 +198,9 @@ bool CopyFolder::Make(QString& error) {
         }
     }
     ::close(base);
-    if (m_fd < 0) return false;
+    if (m_fd < 0) return failed;
     m_slot = TakeSlot(m_fd, QFile::encodeName(m_path));
-    return true;
+    return {};
 }
 
 void CopyFolder::Remove() {

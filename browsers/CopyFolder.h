@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "browsers/ProfileFile.h"
+
 namespace browsers {
 
 // A folder of the program's own for the private copies of a browser's files, in
@@ -18,9 +20,9 @@ public:
     CopyFolder(const CopyFolder&) = delete;
     CopyFolder& operator=(const CopyFolder&) = delete;
 
-    // Makes the folder. False when it cannot be made; with a message when the place of the
+    // Makes the folder. NoCopyFolder when it cannot be made: with a text when the place of the
     // copies is not safe to use, else with none (the caller names the file it was copying).
-    bool Make(QString& error);
+    ProfileResult Make();
     QString Path() const { return m_path; }
     QString FilePath(const QString& name) const;
     // Empties and removes the folder now.

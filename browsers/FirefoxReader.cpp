@@ -124,9 +124,8 @@ void ReadTagged(sqlite3* db, Places& places) {
 
 void ReadIcons(const QString& folder, bookmarks::BookmarkTree& tree) {
     PrivateCopy icons;
-    QString ignored;
     // Icons are a nicety: a profile without a sound icon store imports without them.
-    if (!icons.Open(QDir(folder).filePath("favicons.sqlite"), ignored)) return;
+    if (!icons.Open(QDir(folder).filePath("favicons.sqlite"))) return;
     if (!icons.Missing("moz_icons", {"id", "data", "width"}).isEmpty() ||
         !icons.Missing("moz_pages_w_icons", {"id", "page_url"}).isEmpty() ||
         !icons.Missing("moz_icons_to_pages", {"page_id", "icon_id"}).isEmpty())
@@ -150,29 +149,25 @@ void ReadIcons(const QString& folder, bookmarks::BookmarkTree& tree) {
 
 }  // namespace
 
-bool ReadFirefoxProfile(const QString& folder, bookmarks::BookmarkTree& tree, QString& error,
-                        Icons icons) {
+ProfileResult ReadFirefoxProfile(const QString& folder, bookmarks::BookmarkTree& tree,
+                                 Icons icons) {
     const QString path = QDir(folder).filePath("places.sqlite");
     const QString shown = QDir::toNativeSeparators(path);
+    const ProfileResult damaged(ProfileStatus::Damaged,
+                                LoadResString(IDS_BROWSER_FILE_DAMAGED).arg(shown));
     PrivateCopy copy;
-    if (!copy.Open(path, error)) return false;
+    if (ProfileResult opened = copy.Open(path); !opened) return opened;
 
     QStringList missing =
         copy.Missing("moz_bookmarks", {"id", "type", "fk", "parent", "position", "title", "guid"});
     missing += copy.Missing("moz_places", {"id", "url", "visit_count"});
-    if (missing.contains("moz_bookmarks") || missing.contains("moz_places")) {
-        error = LoadResString(IDS_BROWSER_FILE_DAMAGED).arg(shown);
-        return false;
-    }
-    if (!missing.isEmpty()) {
-        error = LoadResString(IDS_BROWSER_FILE_UNKNOWN_FORMAT).arg(shown, missing.join(", "));
-        return false;
-    }
+    if (missing.contains("moz_bookmarks") || missing.contains("moz_places")) return damaged;
+    if (!missing.isEmpty())
+        return ProfileResult(
+            ProfileStatus::Damaged,
+            LoadResString(IDS_BROWSER_FILE_UNKNOWN_FORMAT).arg(shown, missing.join(", ")));
     Places places;
-    if (!ReadPlaces(copy.Handle(), places)) {
-        error = LoadResString(IDS_BROWSER_FILE_DAMAGED).arg(shown);
-        return false;
-    }
+    if (!ReadPlaces(copy.Handle(), places)) return damaged;
     ReadTagged(copy.Handle(), places);
 
     auto rootId = [&](const char* guid) -> std::optional<qint64> {
@@ -203,7 +198,7 @@ bool ReadFirefoxProfile(const QString& folder, bookmarks::BookmarkTree& tree, QS
     addRoot("mobile______", Folder::Role::Mobile);
 
     if (icons == Icons::Read) ReadIcons(folder, tree);
-    return true;
+    return {};
 }
 
 }  // namespace browsers

@@ -84,27 +84,27 @@ void PrivateCopy::Close() {
     m_folder.Remove();
 }
 
-bool PrivateCopy::Open(const QString& source, QString& error) {
+ProfileResult PrivateCopy::Open(const QString& source) {
+    ProfileResult copied;
     for (int attempt = 0; attempt < kCopyAttempts; ++attempt) {
-        const Copied copied = CopyOnce(source, error);
-        if (copied == Copied::Sound) return true;
-        if (copied == Copied::Refused) break;
+        copied = CopyOnce(source);
+        if (copied || copied.Code() != ProfileStatus::Damaged) break;
     }
-    Close();
-    return false;
+    if (!copied) Close();
+    return copied;
 }
 
-PrivateCopy::Copied PrivateCopy::CopyOnce(const QString& source, QString& error) {
+ProfileResult PrivateCopy::CopyOnce(const QString& source) {
     Close();
     const QString shown = QDir::toNativeSeparators(source);
     m_budget = std::make_unique<ReadBudget>();
     m_budget->deadline = std::chrono::steady_clock::now() + m_limits.time;
     m_budget->cache = m_limits.memory;
     m_budget->heapCeiling = sqlite3_memory_used() + m_limits.memory;
-    error.clear();
-    if (!m_folder.Make(error)) {
-        if (error.isEmpty()) error = LoadResString(IDS_BROWSER_FILE_UNREADABLE).arg(shown);
-        return Copied::Refused;
+    if (const ProfileResult made = m_folder.Make(); !made) {
+        if (!made.Text().isEmpty()) return made;
+        return ProfileResult(ProfileStatus::FileRefused,
+                             LoadResString(IDS_BROWSER_FILE_UNREADABLE).arg(shown));
     }
     const QString copy = m_folder.FilePath(QFileInfo(source).fileName());
     // The log first: what a checkpoint moves from it into the file while the file is being
@@ -114,26 +114,21 @@ PrivateCopy::Copied PrivateCopy::CopyOnce(const QString& source, QString& error)
         const FileStatus status =
             CopyProfileFile(companion, copy + QLatin1String(suffix), kLargestDatabaseFile);
         if (status == FileStatus::Missing) continue;
-        if (status != FileStatus::Ok) {
-            error = ProfileFileError(status, companion, kLargestDatabaseFile);
-            return Copied::Refused;
-        }
+        if (status != FileStatus::Ok)
+            return ProfileFileRefusal(status, companion, kLargestDatabaseFile);
     }
     if (const FileStatus status = CopyProfileFile(source, copy, kLargestDatabaseFile);
-        status != FileStatus::Ok) {
-        error = ProfileFileError(status, source, kLargestDatabaseFile);
-        return Copied::Refused;
-    }
+        status != FileStatus::Ok)
+        return ProfileFileRefusal(status, source, kLargestDatabaseFile);
     bool sound = Replay(copy) && m_db.Open(copy, SQLITE_OPEN_READONLY | SQLITE_OPEN_PRIVATECACHE);
     sound = sound && Confine(m_db.Get(), *m_budget) &&
             sqlite3_exec(m_db.Get(), "PRAGMA query_only = ON", nullptr, nullptr, nullptr) ==
                 SQLITE_OK &&
             Answers(m_db.Get(), "PRAGMA quick_check", "ok");
-    if (!sound) {
-        error = LoadResString(IDS_BROWSER_FILE_DAMAGED).arg(shown);
-        return Copied::Damaged;
-    }
-    return Copied::Sound;
+    if (!sound)
+        return ProfileResult(ProfileStatus::Damaged,
+                             LoadResString(IDS_BROWSER_FILE_DAMAGED).arg(shown));
+    return {};
 }
 
 // Replays the copied log into the copy, or rolls back the unfinished transaction its journal

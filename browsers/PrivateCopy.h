@@ -38,9 +38,10 @@ public:
     PrivateCopy(const PrivateCopy&) = delete;
     PrivateCopy& operator=(const PrivateCopy&) = delete;
 
-    // Copies and opens; false with a message naming the source file when it is missing, is
-    // not a regular file or too large, cannot be read, or is no sound SQLite database.
-    bool Open(const QString& source, QString& error);
+    // Copies and opens; a failure names the source file when it is missing, is not a
+    // regular file or too large, cannot be read (FileRefused), or is no sound SQLite database
+    // (Damaged).
+    ProfileResult Open(const QString& source);
     sqlite3* Handle() const { return m_db.Get(); }
     // What the database lacks of a table and its columns: the table's name when there is no
     // such table, or the name is a view, a virtual table or a table whose columns of these
@@ -49,8 +50,7 @@ public:
     QString FolderPath() const { return m_folder.Path(); }
 
 private:
-    enum class Copied { Sound, Damaged, Refused };
-    Copied CopyOnce(const QString& source, QString& error);
+    ProfileResult CopyOnce(const QString& source);
     bool Replay(const QString& copy);
     void Close();
 

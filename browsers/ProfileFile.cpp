@@ -150,3 +150,11 @@ QString ProfileFileError(FileStatus status, const QString& path, qint64 limit) {
 }
 
 }  // namespace browsers
+
+namespace browsers {
+
+ProfileResult ProfileFileRefusal(FileStatus status, const QString& path, qint64 limit) {
+    return ProfileResult(ProfileStatus::FileRefused, ProfileFileError(status, path, limit));
+}
+
+}  // namespace browsers

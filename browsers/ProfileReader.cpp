@@ -2,10 +2,10 @@
 
 namespace browsers {
 
-bool ReadProfile(Browser browser, const QString& folder, bookmarks::BookmarkTree& tree,
-                 QString& error, Icons icons) {
-    return IsChromiumFamily(browser) ? ReadChromiumProfile(folder, tree, error, icons)
-                                     : ReadFirefoxProfile(folder, tree, error, icons);
+ProfileResult ReadProfile(Browser browser, const QString& folder, bookmarks::BookmarkTree& tree,
+                          Icons icons) {
+    return IsChromiumFamily(browser) ? ReadChromiumProfile(folder, tree, icons)
+                                     : ReadFirefoxProfile(folder, tree, icons);
 }
 
 int CountLinks(const bookmarks::Folder& folder) {

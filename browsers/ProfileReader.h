@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "browsers/BrowserProfiles.h"
+#include "browsers/ProfileFile.h"
 #include "model/BookmarkTree.h"
 
 // Reading a browser profile into the tree the catalogue import takes: the bookmarks in the
@@ -17,17 +18,17 @@
 // bookmarks, mobile.
 //
 // Every file is read through a private copy: the profile is never opened, locked or written.
-// A file that is damaged or not the browser's own fails the read with a message naming it.
+// A file that is damaged or not the browser's own fails the read with a text naming it.
 namespace browsers {
 
 enum class Icons { Skip, Read };
 
-bool ReadProfile(Browser browser, const QString& folder, bookmarks::BookmarkTree& tree,
-                 QString& error, Icons icons = Icons::Read);
-bool ReadFirefoxProfile(const QString& folder, bookmarks::BookmarkTree& tree, QString& error,
-                        Icons icons = Icons::Read);
-bool ReadChromiumProfile(const QString& folder, bookmarks::BookmarkTree& tree, QString& error,
-                         Icons icons = Icons::Read);
+ProfileResult ReadProfile(Browser browser, const QString& folder, bookmarks::BookmarkTree& tree,
+                          Icons icons = Icons::Read);
+ProfileResult ReadFirefoxProfile(const QString& folder, bookmarks::BookmarkTree& tree,
+                                 Icons icons = Icons::Read);
+ProfileResult ReadChromiumProfile(const QString& folder, bookmarks::BookmarkTree& tree,
+                                  Icons icons = Icons::Read);
 
 // The links in a folder and every folder below it.
 int CountLinks(const bookmarks::Folder& folder);

@@ -56,7 +56,8 @@ TEST(ChromiumProfileTest, ReadsBookmarksWithHistoryVisitsInEveryFamilyMembersPla
     const QString profile = QDir(userData).filePath("Default");
     const QMap<QString, QByteArray> before = FolderDigest(profile);
     bookmarks::BookmarkTree tree;
-    ASSERT_TRUE(ReadChromiumProfile(profile, tree, error)) << error.toStdString();
+    const ProfileResult read = ReadChromiumProfile(profile, tree);
+    ASSERT_TRUE(read) << read.Text().toStdString();
     EXPECT_EQ(TreeText(tree), kExpected);
     EXPECT_EQ(FolderDigest(profile), before);
 
@@ -81,8 +82,8 @@ TEST(ChromiumProfileTest, ReadsBookmarksWithHistoryVisitsInEveryFamilyMembersPla
         EXPECT_EQ(found[i].path,
                   QDir(roots.config).filePath(QString(places[i].second) + "/Default"));
         bookmarks::BookmarkTree copied;
-        ASSERT_TRUE(ReadProfile(found[i].browser, found[i].path, copied, error))
-            << error.toStdString();
+        const ProfileResult readCopy = ReadProfile(found[i].browser, found[i].path, copied);
+        ASSERT_TRUE(readCopy) << readCopy.Text().toStdString();
         EXPECT_EQ(TreeText(copied), kExpected);
     }
 }
@@ -116,6 +117,7 @@ TEST(ChromiumProfileTest, TheLastUsedProfileIsTheDefaultAndMoreVisitsRaiseTheCou
     ASSERT_TRUE(RunChromium(userData, R"JS(await visit("https://a.example/", 3);)JS", error))
         << error.toStdString();
     bookmarks::BookmarkTree tree;
-    ASSERT_TRUE(ReadChromiumProfile(found[1].path, tree, error)) << error.toStdString();
+    const ProfileResult read = ReadChromiumProfile(found[1].path, tree);
+    ASSERT_TRUE(read) << read.Text().toStdString();
     EXPECT_EQ(TreeText(tree), "Bookmarks bar[Toolbar]\n  A <https://a.example/> 5\n");
 }

@@ -85,7 +85,8 @@ TEST_F(FirefoxProfileTest, ReadsFoldersLinksAndVisitCountsWhileRunningAndAfterLe
 
     // Firefox holds places.sqlite open and locked, with the latest changes in its log.
     bookmarks::BookmarkTree running;
-    ASSERT_TRUE(ReadFirefoxProfile(Profile(), running, error)) << error.toStdString();
+    const ProfileResult readRunning = ReadFirefoxProfile(Profile(), running);
+    ASSERT_TRUE(readRunning) << readRunning.Text().toStdString();
     EXPECT_EQ(TreeText(running, {"Mozilla Firefox"}), kExpected);
 
     ASSERT_TRUE(RunToOk(firefox, R"JS(
@@ -98,7 +99,8 @@ TEST_F(FirefoxProfileTest, ReadsFoldersLinksAndVisitCountsWhileRunningAndAfterLe
 
     const QMap<QString, QByteArray> before = FolderDigest(Profile());
     bookmarks::BookmarkTree closed;
-    ASSERT_TRUE(ReadFirefoxProfile(Profile(), closed, error)) << error.toStdString();
+    const ProfileResult readClosed = ReadFirefoxProfile(Profile(), closed);
+    ASSERT_TRUE(readClosed) << readClosed.Text().toStdString();
     QString expected = kExpected;
     expected.replace("零 <https://zero.example/> 0", "零 <https://zero.example/> 4");
     expected.replace("七 <https://seven.example/> 7", "七 <https://seven.example/> 8");

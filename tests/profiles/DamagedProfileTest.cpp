@@ -100,11 +100,11 @@ TEST_P(DamagedProfileTest, IsRefusedWithAMessageNamingTheFileAndLeftAsItWas) {
     const QMap<QString, QByteArray> before = FolderDigest(profile.path());
 
     bookmarks::BookmarkTree tree;
-    QString error;
-    EXPECT_FALSE(ReadProfile(damage.browser, profile.path(), tree, error));
+    const ProfileResult read = ReadProfile(damage.browser, profile.path(), tree);
+    EXPECT_FALSE(read);
     QString expected = LoadResString(damage.message).arg(QDir::toNativeSeparators(file));
     if (damage.detail) expected = expected.arg(damage.detail);
-    EXPECT_EQ(error, expected);
+    EXPECT_EQ(read.Text(), expected);
     EXPECT_EQ(FolderDigest(profile.path()), before);
 }
 
@@ -115,8 +115,8 @@ TEST(ProfileReaderTest, AChromiumProfileWithoutHistoryOrBookmarksFileReadsWithNo
     QTemporaryDir profile;
     WriteFile(QDir(profile.path()).filePath("Bookmarks"), kChromiumBookmarks);
     bookmarks::BookmarkTree tree;
-    QString error;
-    ASSERT_TRUE(ReadProfile(Browser::Chromium, profile.path(), tree, error)) << error.toStdString();
+    ProfileResult read = ReadProfile(Browser::Chromium, profile.path(), tree);
+    ASSERT_TRUE(read) << read.Text().toStdString();
     ASSERT_EQ(tree.root.folders.size(), 1u);
     ASSERT_EQ(tree.root.folders[0].links.size(), 1u);
     EXPECT_EQ(tree.root.folders[0].links[0].clicks, 0);
@@ -124,7 +124,8 @@ TEST(ProfileReaderTest, AChromiumProfileWithoutHistoryOrBookmarksFileReadsWithNo
     // A profile that has history but has never kept a bookmark.
     QTemporaryDir unused;
     MakeDatabase(QDir(unused.path()).filePath("History"), kChromiumUrlsTable);
-    ASSERT_TRUE(ReadProfile(Browser::Chromium, unused.path(), tree, error)) << error.toStdString();
+    read = ReadProfile(Browser::Chromium, unused.path(), tree);
+    ASSERT_TRUE(read) << read.Text().toStdString();
     EXPECT_EQ(CountLinks(tree.root), 0);
 }
 

@@ -235,11 +235,11 @@ TEST_P(CodeInTheFileTest, IsRefusedAsDamagedAtOnce) {
     QElapsedTimer clock;
     clock.start();
     bookmarks::BookmarkTree tree;
-    QString error;
-    EXPECT_FALSE(ReadProfile(code.browser, profile.path(), tree, error));
+    const ProfileResult read = ReadProfile(code.browser, profile.path(), tree);
+    EXPECT_FALSE(read);
     EXPECT_LT(clock.elapsed(), 5000);
-    EXPECT_EQ(error, LoadResString(IDS_BROWSER_FILE_DAMAGED)
-                         .arg(QDir::toNativeSeparators(dir.filePath(code.file))));
+    EXPECT_EQ(read.Text(), LoadResString(IDS_BROWSER_FILE_DAMAGED)
+                               .arg(QDir::toNativeSeparators(dir.filePath(code.file))));
     EXPECT_TRUE(CopyFolders(dir.filePath("cache")).isEmpty());
 }
 
@@ -270,8 +270,8 @@ TEST(PrivateCopyTest, AReadPastItsTimeOrMemoryIsStoppedAndMakesNoTemporaryFile) 
     for (const Budget& budget : budgets) {
         SCOPED_TRACE(budget.name);
         PrivateCopy copy(budget.limits);
-        QString error;
-        ASSERT_TRUE(copy.Open(source, error)) << error.toStdString();
+        const ProfileResult opened = copy.Open(source);
+        ASSERT_TRUE(opened) << opened.Text().toStdString();
         QElapsedTimer clock;
         clock.start();
         sqlite3_stmt* statement = nullptr;
@@ -300,8 +300,8 @@ TEST(PrivateCopyTest, CopiesAreTheUsersAloneAndGoWithTheirReader) {
     QString folder;
     {
         PrivateCopy copy;
-        QString error;
-        ASSERT_TRUE(copy.Open(source, error)) << error.toStdString();
+        const ProfileResult opened = copy.Open(source);
+        ASSERT_TRUE(opened) << opened.Text().toStdString();
         folder = copy.FolderPath();
         EXPECT_EQ(QFileInfo(folder).absolutePath(), cacheFolder + "/Velqora/ProfileCopies");
         struct stat info;
@@ -344,10 +344,10 @@ TEST(PrivateCopyTest, AFolderOfCopiesOthersCouldReachIsNotUsed) {
         const QString base = cacheFolder + "/Velqora/ProfileCopies";
         make(base);
         PrivateCopy copy;
-        QString error;
-        EXPECT_FALSE(copy.Open(source, error));
+        const ProfileResult opened = copy.Open(source);
+        EXPECT_EQ(opened.Code(), ProfileStatus::NoCopyFolder);
         EXPECT_EQ(
-            error,
+            opened.Text(),
             LoadResString(IDS_BROWSER_COPY_FOLDER_UNSAFE).arg(QDir::toNativeSeparators(base)));
         EXPECT_TRUE(QDir(dir.filePath("elsewhere")).isEmpty());
     }
@@ -451,8 +451,8 @@ TEST(CopyCleanupTest, AKilledImportsCopyGoesAtTheNextStartAndARunningOnesStays) 
     const QString source = home.filePath("History");
     MakeDatabase(source, kChromiumHistory);
     PrivateCopy running;
-    QString error;
-    ASSERT_TRUE(running.Open(source, error)) << error.toStdString();
+    const ProfileResult opened = running.Open(source);
+    ASSERT_TRUE(opened) << opened.Text().toStdString();
 
     EXPECT_EQ(run.StartAgain(), 1);
     EXPECT_EQ(CopyFolders(cache), QStringList{QFileInfo(running.FolderPath()).fileName()});
@@ -493,8 +493,8 @@ TEST(ProfileTextTest, ControlCharactersOfNamesAndAddressesAreLeftOut) {
         ASSERT_EQ(profiles.size(), 1u);
         EXPECT_EQ(profiles[0].name, browser == Browser::Firefox ? "ma]0;pwnedin" : "M[2Je");
         bookmarks::BookmarkTree tree;
-        QString error;
-        ASSERT_TRUE(ReadProfile(browser, profiles[0].path, tree, error)) << error.toStdString();
+        const ProfileResult read = ReadProfile(browser, profiles[0].path, tree);
+        ASSERT_TRUE(read) << read.Text().toStdString();
         ASSERT_EQ(tree.root.folders.size(), 1u);
         const bookmarks::Folder& toolbar = tree.root.folders[0];
         EXPECT_EQ(toolbar.title, "Toolbar");

@@ -83,11 +83,10 @@ std::vector<Case> Cases() {
                        {"type": "url", "name": "百度", "url": "https://www.baidu.com/"},
                        {"type": "url", "name": "新的", "url": "https://new.example/"},
                        {"type": "url", "name": "删掉的", "url": "https://gone.example/"}]}}})");
-             browsers::BrowserProfile profile;
-             QString error;
-             ASSERT_TRUE(browsers::ProfileInFolder(browsers::Browser::Chromium,
-                                                   dir.filePath("chromium"), profile, error))
-                 << error.toStdString();
+             const browsers::ProfileChoice chosen =
+                 browsers::ProfileInFolder(browsers::Browser::Chromium, dir.filePath("chromium"));
+             ASSERT_TRUE(chosen) << chosen.Text().toStdString();
+             const browsers::BrowserProfile& profile = chosen.Value();
              ImportOutcome outcome = browsers::ImportProfiles(store, {profile});
              ASSERT_EQ(outcome.Code(), ImportStatus::Imported) << outcome.Text().toStdString();
              EXPECT_EQ(outcome.Value().newSites, 2);
