@@ -83,7 +83,7 @@ DailyBackupResult MakeDailyBackup(CAdoDatabase* store, const QString& appDir, co
             result.status = CatalogueStatus::WriteFailed;
             return result;
         }
-        result.status = BackupCatalogue(store, CataloguePath(appDir), target, stop);
+        result.status = BackupCatalogue(store, CataloguePath(appDir), target, stop).Code();
         result.outcome = result.status == CatalogueStatus::Ok ? DailyBackupResult::Outcome::Written
                                                               : DailyBackupResult::Outcome::Failed;
         if (result.outcome == DailyBackupResult::Outcome::Failed) return result;

@@ -109,9 +109,9 @@ void BackupDatabase(QWidget* frame, const QString& appDir, CAdoDatabase* store) 
                       LoadResString(IDS_BACKUP_CAPTION), MB_YESNO) != IDYES)
         return;
 
-    const CatalogueStatus status = BackupCatalogue(store, databasePath, target);
-    if (status != CatalogueStatus::Ok)
-        AfxMessageBox(frame, BackupFailure(status, databasePath, target),
+    const CatalogueResult backup = BackupCatalogue(store, databasePath, target);
+    if (!backup)
+        AfxMessageBox(frame, BackupFailure(backup.Code(), databasePath, target),
                       LoadResString(IDS_BACKUP_CAPTION), MB_OK);
 }
 
@@ -133,20 +133,21 @@ bool RestoreDatabase(QWidget* frame, const QString& appDir, CAdoDatabase* store)
     const QString memoryKey = store && store->IsConnected()
                                   ? bookmarks::CatalogueMemoryKey(*store)
                                   : QFileInfo(databasePath).canonicalFilePath();
-    CatalogueStatus status;
+    CatalogueResult restored;
     {
         // The full check of a big catalogue takes a moment.
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        status = RestoreCatalogue(store, databasePath, source);
+        restored = RestoreCatalogue(store, databasePath, source);
         QApplication::restoreOverrideCursor();
     }
-    if (status == CatalogueStatus::Ok) bookmarks::ForgetImports(memoryKey);
-    if (status != CatalogueStatus::Ok)
-        AfxMessageBox(frame, RestoreFailure(status, source), LoadResString(IDS_RESTORE_CAPTION),
-                      MB_OK);
+    if (restored)
+        bookmarks::ForgetImports(memoryKey);
+    else
+        AfxMessageBox(frame, RestoreFailure(restored.Code(), source),
+                      LoadResString(IDS_RESTORE_CAPTION), MB_OK);
 
     if (!store || !store->Open())
         AfxMessageBox(frame, LoadResString(IDS_START_AGAIN), LoadResString(IDS_RESTORE_CAPTION),
                       MB_OK);
-    return status == CatalogueStatus::Ok;
+    return restored.Ok();
 }

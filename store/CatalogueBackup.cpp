@@ -109,7 +109,7 @@ QFileDevice::Permissions ModeFor(const QString& replaced) {
 }
 
 // Copies the bytes of source into target (which exists) and syncs them.
-CatalogueStatus CopyBytes(const QString& source, const QString& target) {
+CatalogueResult CopyBytes(const QString& source, const QString& target) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) return CatalogueStatus::Unreadable;
     QFile out(target);
@@ -135,7 +135,7 @@ quint32 BigEndian(const QByteArray& bytes, int offset, int size) {
 }
 
 // The file's header: an SQLite file, and not cut short of the pages it says it has.
-CatalogueStatus CheckHeader(const QString& path) {
+CatalogueResult CheckHeader(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return CatalogueStatus::Unreadable;
     const QByteArray header = file.read(100);
@@ -173,7 +173,7 @@ CatalogueStatus StatusOfError(int rc) {
 
 // A read-only connection on a file that passed the header check: sound, marked as ours,
 // of a layout we read, with the three tables and their columns.
-CatalogueStatus CheckOpened(sqlite3* db) {
+CatalogueResult CheckOpened(sqlite3* db) {
     {
         // The full check: quick_check does not compare the indexes with their tables, and
         // a catalogue whose index lost a row keeps a deleted site and miscounts clicks.
@@ -199,10 +199,10 @@ int StopRequested(void* stop) { return static_cast<const std::atomic<bool>*>(sto
 
 // Checks a file of our own making (a private copy, a new backup), leaving it open
 // read-only in connection when it passes. A set stop cuts the check short.
-CatalogueStatus CheckOwnFile(const QString& path, Connection& connection,
+CatalogueResult CheckOwnFile(const QString& path, Connection& connection,
                              const std::atomic<bool>* stop = nullptr) {
-    const CatalogueStatus header = CheckHeader(path);
-    if (header != CatalogueStatus::Ok) return header;
+    const CatalogueResult header = CheckHeader(path);
+    if (!header.Ok()) return header;
     if (!connection.Open(path, SQLITE_OPEN_READONLY)) return CatalogueStatus::Unreadable;
     sqlite3* db = connection.Get();
     const qint64 cacheKiB = qMin(QFileInfo(path).size() / 1024 + 1, kCheckCacheLimitKiB);
@@ -210,18 +210,18 @@ CatalogueStatus CheckOwnFile(const QString& path, Connection& connection,
                  nullptr, nullptr, nullptr);
     if (stop)
         sqlite3_progress_handler(db, 10000, StopRequested, const_cast<std::atomic<bool>*>(stop));
-    const CatalogueStatus status =
+    const CatalogueResult status =
         stop && stop->load() ? CatalogueStatus::Unreadable : CheckOpened(db);
     sqlite3_progress_handler(db, 0, nullptr, nullptr);
-    if (status != CatalogueStatus::Ok) connection.Close();
+    if (!status.Ok()) connection.Close();
     return status;
 }
 
 // What the header of a chosen file tells before anything of it is copied: an SQLite
 // file with the program's mark and a layout number the program reads.
-CatalogueStatus CheckCandidateHeader(const QString& path) {
-    const CatalogueStatus header = CheckHeader(path);
-    if (header != CatalogueStatus::Ok) return header;
+CatalogueResult CheckCandidateHeader(const QString& path) {
+    const CatalogueResult header = CheckHeader(path);
+    if (!header.Ok()) return header;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return CatalogueStatus::Unreadable;
     const QByteArray bytes = file.read(100);
@@ -234,7 +234,7 @@ CatalogueStatus CheckCandidateHeader(const QString& path) {
 }
 
 // What can be told of a chosen file from its name and its header.
-CatalogueStatus CheckCandidatePath(const QString& path) {
+CatalogueResult CheckCandidatePath(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists()) return CatalogueStatus::Missing;
     if (!info.isFile()) return CatalogueStatus::NotAFile;
@@ -243,33 +243,32 @@ CatalogueStatus CheckCandidatePath(const QString& path) {
 }
 
 // Copies a chosen file to copyPath and checks the copy.
-CatalogueStatus CopyAndCheck(const QString& source, const QString& copyPath,
+CatalogueResult CopyAndCheck(const QString& source, const QString& copyPath,
                              Connection& connection) {
-    CatalogueStatus status = CheckCandidatePath(source);
-    if (status == CatalogueStatus::Ok) status = CopyBytes(source, copyPath);
-    if (status == CatalogueStatus::Ok) status = CheckOwnFile(copyPath, connection);
+    CatalogueResult status = CheckCandidatePath(source);
+    if (status.Ok()) status = CopyBytes(source, copyPath);
+    if (status.Ok()) status = CheckOwnFile(copyPath, connection);
     return status;
 }
 
 // Checks a complete file, gives it the mode of the file it replaces (a backup is a file like
 // that one) or 0600 where it replaces none, and puts it in place, synced with its folder.
-CatalogueStatus PutInPlace(const QString& temp, const QString& targetPath,
+CatalogueResult PutInPlace(const QString& temp, const QString& targetPath,
                            const std::atomic<bool>* stop) {
-    CatalogueStatus status = CatalogueStatus::Ok;
+    CatalogueResult status;
     {
         Connection check;
         status = CheckOwnFile(temp, check, stop);
     }
-    if (status == CatalogueStatus::Ok && !QFile::setPermissions(temp, ModeFor(targetPath)))
+    if (status.Ok() && !QFile::setPermissions(temp, ModeFor(targetPath)))
         status = CatalogueStatus::WriteFailed;
-    if (status == CatalogueStatus::Ok && !SyncPath(temp, false))
-        status = CatalogueStatus::WriteFailed;
-    if (status == CatalogueStatus::Ok) {
+    if (status.Ok() && !SyncPath(temp, false)) status = CatalogueStatus::WriteFailed;
+    if (status.Ok()) {
         std::error_code ec;
         std::filesystem::rename(temp.toStdString(), targetPath.toStdString(), ec);
         if (ec) status = CatalogueStatus::WriteFailed;
     }
-    if (status != CatalogueStatus::Ok) {
+    if (!status.Ok()) {
         RemoveFile(temp);
         return status;
     }
@@ -279,9 +278,9 @@ CatalogueStatus PutInPlace(const QString& temp, const QString& targetPath,
 
 }  // namespace
 
-CatalogueStatus CheckCatalogueFile(const QString& path) {
-    const CatalogueStatus status = CheckCandidatePath(path);
-    if (status != CatalogueStatus::Ok) return status;
+CatalogueResult CheckCatalogueFile(const QString& path) {
+    const CatalogueResult status = CheckCandidatePath(path);
+    if (!status.Ok()) return status;
     QTemporaryDir folder;
     if (!folder.isValid()) return CatalogueStatus::WriteFailed;
     const QString copy = folder.filePath(QStringLiteral("candidate.mdb"));
@@ -290,7 +289,7 @@ CatalogueStatus CheckCatalogueFile(const QString& path) {
     return CopyAndCheck(path, copy, connection);
 }
 
-CatalogueStatus BackupCatalogue(CAdoDatabase* store, const QString& databasePath,
+CatalogueResult BackupCatalogue(CAdoDatabase* store, const QString& databasePath,
                                 const QString& targetPath, const std::atomic<bool>* stop) {
     // Through the store's engine when it works on the catalogue (a file engine on that file,
     // a server whatever the file), else through a connection of its own on the file.
@@ -315,10 +314,10 @@ CatalogueStatus BackupCatalogue(CAdoDatabase* store, const QString& databasePath
     const QString temp = NewFileIn(folder, QFileInfo(targetPath).fileName(), kBackupKind);
     if (temp.isEmpty()) return CatalogueStatus::WriteFailed;
 
-    const CatalogueStatus status =
+    const CatalogueResult status =
         engine ? engine->CopyInto(temp) : CopyCatalogueFile(own.Get(), temp);
     own.Close();
-    if (status != CatalogueStatus::Ok) {
+    if (!status.Ok()) {
         RemoveFile(temp);
         return status;
     }
@@ -331,7 +330,7 @@ std::recursive_mutex& WholeCatalogueWork() {
     return work;
 }
 
-CatalogueStatus RestoreCatalogue(CAdoDatabase* store, const QString& databasePath,
+CatalogueResult RestoreCatalogue(CAdoDatabase* store, const QString& databasePath,
                                  const QString& sourcePath) {
     // A backup running in a worker finishes first: it reads the catalogue this replaces.
     const std::lock_guard<std::recursive_mutex> hold(WholeCatalogueWork());
@@ -342,8 +341,8 @@ CatalogueStatus RestoreCatalogue(CAdoDatabase* store, const QString& databasePat
     // The catalogue is the file at databasePath, unless the engine keeps it elsewhere.
     const bool inFile = !engine || engine->IsFile(databasePath);
     if (inFile && SameFile(sourcePath, databasePath)) return CatalogueStatus::SameFile;
-    CatalogueStatus status = CheckCandidatePath(sourcePath);
-    if (status != CatalogueStatus::Ok) return status;
+    CatalogueResult status = CheckCandidatePath(sourcePath);
+    if (!status.Ok()) return status;
 
     // The private copy lives beside the catalogue file, so that it can be renamed into
     // place; a catalogue kept elsewhere takes it from a private folder.
@@ -359,7 +358,7 @@ CatalogueStatus RestoreCatalogue(CAdoDatabase* store, const QString& databasePat
     if (staged.isEmpty()) return CatalogueStatus::WriteFailed;
     Connection checked;
     status = CopyAndCheck(sourcePath, staged, checked);
-    if (status != CatalogueStatus::Ok) {
+    if (!status.Ok()) {
         checked.Close();
         RemoveFile(staged);
         return status;

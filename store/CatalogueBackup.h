@@ -27,7 +27,7 @@ QDateTime ProgramStart();
 
 // Checks a file for a catalogue of this program: read-only, on a private copy, so that
 // the file itself is never touched (no journal of it is ever replayed).
-CatalogueStatus CheckCatalogueFile(const QString& path);
+CatalogueResult CheckCatalogueFile(const QString& path);
 
 // Writes a complete, consistent copy of the catalogue at databasePath to targetPath,
 // replacing a file there. Reads through the store's engine when it works on that
@@ -36,7 +36,7 @@ CatalogueStatus CheckCatalogueFile(const QString& path);
 // done by a crash is rolled back first, as any reader of the catalogue does.
 // A backup made in a worker thread gives up when stop is set: the check of the copy is
 // cut short and the unfinished copy removed (no file is put in place).
-CatalogueStatus BackupCatalogue(CAdoDatabase* store, const QString& databasePath,
+CatalogueResult BackupCatalogue(CAdoDatabase* store, const QString& databasePath,
                                 const QString& targetPath, const std::atomic<bool>* stop = nullptr);
 
 // The program's whole-catalogue work one at a time: a worker thread that backs the catalogue
@@ -48,5 +48,5 @@ std::recursive_mutex& WholeCatalogueWork();
 // server) the copy goes into the live connection in one transaction, which reads the
 // restored data at once; otherwise the store is closed, the old file's journals removed
 // and the checked copy renamed into place. On any failure the catalogue is left as it was.
-CatalogueStatus RestoreCatalogue(CAdoDatabase* store, const QString& databasePath,
+CatalogueResult RestoreCatalogue(CAdoDatabase* store, const QString& databasePath,
                                  const QString& sourcePath);

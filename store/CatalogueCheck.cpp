@@ -42,7 +42,7 @@ bool HasRowIdAsId(sqlite3* db, const char* table) {
     return keys == 1 && idIsKey;
 }
 
-CatalogueStatus CheckLayout(sqlite3* db, UnmarkedCatalogue unmarked) {
+CatalogueResult CheckLayout(sqlite3* db, UnmarkedCatalogue unmarked) {
     {
         sqlite::Statement id(db, "PRAGMA application_id");
         if (!id.Prepared() || id.Step() != SQLITE_ROW) return CatalogueStatus::Unreadable;
@@ -74,12 +74,12 @@ CatalogueStatus CheckLayout(sqlite3* db, UnmarkedCatalogue unmarked) {
 
 }  // namespace
 
-CatalogueStatus CheckCatalogueLayout(sqlite3* db, UnmarkedCatalogue unmarked) {
+CatalogueResult CheckCatalogueLayout(sqlite3* db, UnmarkedCatalogue unmarked) {
     // The statements read in one transaction where none is open: the file is locked and its
     // schema read once, not once per statement.
     const bool own = sqlite3_get_autocommit(db) != 0 &&
                      sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
-    const CatalogueStatus status = CheckLayout(db, unmarked);
+    const CatalogueResult status = CheckLayout(db, unmarked);
     if (own) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     return status;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Result.h"
+
 struct sqlite3;
 
 // What a file, or a connection, is to this program; the store and the whole-file work
@@ -24,6 +26,10 @@ enum class CatalogueStatus {
     WriteFailed,   // the new file could not be written or put in place
 };
 
+// A catalogue operation done, or the status that stopped it. The store words no text: the
+// caller tells the user, naming the file or the command.
+using CatalogueResult = Result<CatalogueStatus>;
+
 // Whether a database without the program's mark (application_id 0) may pass: the store
 // opens the user's own catalogue even when it was made by hand from the table layout;
 // a file brought in from outside must carry the mark.
@@ -32,4 +38,4 @@ enum class UnmarkedCatalogue { Accepted, Refused };
 // The catalogue's layout on an open connection: marked as ours (or unmarked, where that
 // is accepted), of a layout this program reads, with the three tables and the columns
 // the program uses. Reads only.
-CatalogueStatus CheckCatalogueLayout(sqlite3* db, UnmarkedCatalogue unmarked);
+CatalogueResult CheckCatalogueLayout(sqlite3* db, UnmarkedCatalogue unmarked);

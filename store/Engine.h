@@ -141,10 +141,10 @@ public:
     virtual bool IsFile(const QString& path) const = 0;
     // Writes the whole catalogue, from one consistent snapshot, into the new file at path
     // (there and empty), as a catalogue file of the delivered format.
-    virtual CatalogueStatus CopyInto(const QString& path) = 0;
+    virtual CatalogueResult CopyInto(const QString& path) = 0;
     // Replaces the whole catalogue, in one transaction, with the one of a checked catalogue
     // file open read-only in source. On failure the catalogue stays as it was.
-    virtual CatalogueStatus ReplaceWith(sqlite3* source) = 0;
+    virtual CatalogueResult ReplaceWith(sqlite3* source) = 0;
     // A hash of what the catalogue holds (CatalogueDigest); empty where the engine has none.
     virtual QByteArray ContentDigest() = 0;
 

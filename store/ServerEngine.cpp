@@ -762,7 +762,7 @@ EngineOutcome ServerEngine::ReadAllSites(std::vector<CatalogueSnapshot::Site>& s
     return ReadSnapshotSites(Query("网址大全", "", "\"rowid\""), sites);
 }
 
-CatalogueStatus ServerEngine::CopyInto(const QString& path) {
+CatalogueResult ServerEngine::CopyInto(const QString& path) {
     CatalogueRows rows;
     if (!IsOpen() || !ReadSnapshot(rows)) return CatalogueStatus::SourceFailed;
     // The file is made anew from the schema, as the delivered one is.
@@ -776,7 +776,7 @@ CatalogueStatus ServerEngine::CopyInto(const QString& path) {
     return CatalogueStatus::Ok;
 }
 
-CatalogueStatus ServerEngine::ReplaceWith(sqlite3* source) {
+CatalogueResult ServerEngine::ReplaceWith(sqlite3* source) {
     CatalogueRows rows;
     if (!ReadCatalogueRows(source, rows)) return CatalogueStatus::Unreadable;
     if (!IsOpen() || !ReplaceCatalogue(rows)) return CatalogueStatus::WriteFailed;

@@ -72,9 +72,9 @@ public:
     bool WorksOn(const QString&) const override { return true; }
     bool IsFile(const QString&) const override { return false; }
     // A local file of the delivered format from one snapshot (a REPEATABLE READ transaction).
-    CatalogueStatus CopyInto(const QString& path) override;
+    CatalogueResult CopyInto(const QString& path) override;
     // The three tables' rows replaced in one transaction; IDs go on after the highest.
-    CatalogueStatus ReplaceWith(sqlite3* source) override;
+    CatalogueResult ReplaceWith(sqlite3* source) override;
     QByteArray ContentDigest() override { return QByteArray(); }
 
     bool Begin() override { return Exec("BEGIN"); }

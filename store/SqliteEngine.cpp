@@ -203,9 +203,9 @@ std::unique_ptr<SqliteEngine> SqliteEngine::Open(const QString& path) {
     // can rewrite the header of a file that is none of ours.
     // A rollback journal, synced with the directory on every commit: a change that an
     // operation reported as done survives a crash or a power loss.
-    const bool catalogue =
-        Exec(db, "PRAGMA trusted_schema = OFF") && Exec(db, "PRAGMA foreign_keys = OFF") &&
-        CheckCatalogueLayout(db, UnmarkedCatalogue::Accepted) == CatalogueStatus::Ok;
+    const bool catalogue = Exec(db, "PRAGMA trusted_schema = OFF") &&
+                           Exec(db, "PRAGMA foreign_keys = OFF") &&
+                           CheckCatalogueLayout(db, UnmarkedCatalogue::Accepted).Ok();
     if (!catalogue) {
         qCWarning(lcStore, "open refused: the file is no catalogue of this program");
         return nullptr;
@@ -667,7 +667,7 @@ EngineOutcome SqliteEngine::ReadAllSites(std::vector<CatalogueSnapshot::Site>& s
 
 bool SqliteEngine::IsFile(const QString& path) const { return SameFile(m_path, path); }
 
-CatalogueStatus CopyCatalogueFile(sqlite3* source, const QString& path) {
+CatalogueResult CopyCatalogueFile(sqlite3* source, const QString& path) {
     sqlite::Connection target;
     if (!target.Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX))
         return CatalogueStatus::WriteFailed;
@@ -681,12 +681,12 @@ CatalogueStatus CopyCatalogueFile(sqlite3* source, const QString& path) {
     return CatalogueStatus::Ok;
 }
 
-CatalogueStatus SqliteEngine::CopyInto(const QString& path) {
+CatalogueResult SqliteEngine::CopyInto(const QString& path) {
     FinishCursor();
     return CopyCatalogueFile(m_db.Get(), path);
 }
 
-CatalogueStatus SqliteEngine::ReplaceWith(sqlite3* source) {
+CatalogueResult SqliteEngine::ReplaceWith(sqlite3* source) {
     // Into the live connection, in one transaction: a journal a crash left behind is
     // rolled back onto the old catalogue first, and a failure leaves the old one.
     FinishCursor();

@@ -47,8 +47,8 @@ public:
 
     bool WorksOn(const QString& databasePath) const override { return IsFile(databasePath); }
     bool IsFile(const QString& path) const override;
-    CatalogueStatus CopyInto(const QString& path) override;
-    CatalogueStatus ReplaceWith(sqlite3* source) override;
+    CatalogueResult CopyInto(const QString& path) override;
+    CatalogueResult ReplaceWith(sqlite3* source) override;
     QByteArray ContentDigest() override;
 
     bool Begin() override;
@@ -97,4 +97,4 @@ private:
 
 // Copies the catalogue open in source into the new file at path (there, empty) from one
 // snapshot, through SQLite's backup.
-CatalogueStatus CopyCatalogueFile(sqlite3* source, const QString& path);
+CatalogueResult CopyCatalogueFile(sqlite3* source, const QString& path);

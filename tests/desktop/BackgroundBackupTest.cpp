@@ -133,7 +133,7 @@ TEST_F(BackgroundBackup, TheWindowAnswersWhileTheBackupRunsAndTheBackupIsThenChe
     const DailyBackupResult& result = m_results.front();
     EXPECT_EQ(result.outcome, DailyBackupResult::Outcome::Written);
     EXPECT_EQ(result.path, Target());
-    EXPECT_EQ(CheckCatalogueFile(Target()), CatalogueStatus::Ok);
+    EXPECT_EQ(CheckCatalogueFile(Target()).Code(), CatalogueStatus::Ok);
     EXPECT_EQ(CatalogueFileDigest(Target()), CatalogueDigest(m_frame->m_pStore));
     EXPECT_EQ(FilesInFolder(), QStringList{"LinvexDB-2026-12-18.mdb"});
     EXPECT_TRUE(m_frame->m_wndStatusBar->currentMessage().isEmpty());
@@ -162,7 +162,7 @@ TEST_F(BackgroundBackup, ARestoreWaitsForTheBackupOfTheCatalogueItReplaces) {
     job.Start();
     ASSERT_TRUE(QTest::qWaitFor([this] { return CopyUnderWay(); }, 60000));
 
-    EXPECT_EQ(RestoreCatalogue(m_frame->m_pStore, m_catalogue.Path(), small.Path()),
+    EXPECT_EQ(RestoreCatalogue(m_frame->m_pStore, m_catalogue.Path(), small.Path()).Code(),
               CatalogueStatus::Ok);
     // The backup was whole by then, of the catalogue as it was before the restore.
     EXPECT_EQ(CatalogueFileDigest(Target()), before);

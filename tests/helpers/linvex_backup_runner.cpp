@@ -18,8 +18,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     for (;;) {
         const CatalogueStatus status = kind == QLatin1String("backup")
-                                           ? BackupCatalogue(nullptr, catalogue, other)
-                                           : RestoreCatalogue(nullptr, catalogue, other);
+                                           ? BackupCatalogue(nullptr, catalogue, other).Code()
+                                           : RestoreCatalogue(nullptr, catalogue, other).Code();
         if (status != CatalogueStatus::Ok) return 1;
     }
 }

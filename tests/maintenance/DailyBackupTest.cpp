@@ -37,7 +37,7 @@ TEST_F(DailyBackupTest, FirstStartOfADayWritesOneCheckedBackupAndLaterStartsThat
     const DailyBackupResult first = Backup(m_day);
     EXPECT_EQ(first.outcome, Outcome::Written);
     EXPECT_EQ(first.path, m_catalogue.AppDir() + "backups/LinvexDB-2026-12-18.mdb");
-    EXPECT_EQ(CheckCatalogueFile(first.path), CatalogueStatus::Ok);
+    EXPECT_EQ(CheckCatalogueFile(first.path).Code(), CatalogueStatus::Ok);
     EXPECT_EQ(CatalogueFileDigest(first.path), CatalogueDigest(m_store.get()));
     EXPECT_TRUE(DailyBackupReport(first).isEmpty());
 

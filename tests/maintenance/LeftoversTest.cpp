@@ -110,7 +110,7 @@ TEST(Leftovers, ARestoredWalCatalogueLeavesNoSideFiles) {
             sqlite3_close(db);
         }
         ASSERT_EQ(RowsOf(saved.Path(), "PRAGMA journal_mode"), QStringList{"wal"});
-        ASSERT_EQ(RestoreCatalogue(store.get(), catalogue.Path(), saved.Path()),
+        ASSERT_EQ(RestoreCatalogue(store.get(), catalogue.Path(), saved.Path()).Code(),
                   CatalogueStatus::Ok);
         EXPECT_EQ(Entries(QFileInfo(catalogue.Path()).absolutePath()), QStringList{"LinvexDB.mdb"})
             << (open ? "store open" : "store closed");
@@ -123,14 +123,14 @@ TEST(FilePermissions, BackupsAndRestoredCataloguesKeepTheModeOfWhatTheyReplace) 
     TempCatalogue catalogue(StarterSql());
     QTemporaryDir target;
     const QString backup = target.filePath(QStringLiteral("LinvexDB.mdb"));
-    ASSERT_EQ(BackupCatalogue(nullptr, catalogue.Path(), backup), CatalogueStatus::Ok);
+    ASSERT_EQ(BackupCatalogue(nullptr, catalogue.Path(), backup).Code(), CatalogueStatus::Ok);
     EXPECT_EQ(ModeOf(backup), mode_t(0600));
     ASSERT_EQ(::chmod(QFile::encodeName(backup).constData(), 0640), 0);
-    ASSERT_EQ(BackupCatalogue(nullptr, catalogue.Path(), backup), CatalogueStatus::Ok);
+    ASSERT_EQ(BackupCatalogue(nullptr, catalogue.Path(), backup).Code(), CatalogueStatus::Ok);
     EXPECT_EQ(ModeOf(backup), mode_t(0640));
 
     ASSERT_EQ(::chmod(QFile::encodeName(catalogue.Path()).constData(), 0664), 0);
-    ASSERT_EQ(RestoreCatalogue(nullptr, catalogue.Path(), backup), CatalogueStatus::Ok);
+    ASSERT_EQ(RestoreCatalogue(nullptr, catalogue.Path(), backup).Code(), CatalogueStatus::Ok);
     EXPECT_EQ(ModeOf(catalogue.Path()), mode_t(0664));
 }
 

@@ -232,7 +232,7 @@ TEST_F(RestoreTest, AFileThatIsNoCatalogueOfOursIsRefusedAndNothingChanges) {
         ExpectOnlyTheCatalogue();
     }
     EXPECT_TRUE(HasHotJournal(halfWritten));  // the chosen file's journal was never replayed
-    EXPECT_EQ(CheckCatalogueFile(m_saved.Path()), CatalogueStatus::Ok);
+    EXPECT_EQ(CheckCatalogueFile(m_saved.Path()).Code(), CatalogueStatus::Ok);
 }
 
 // A big file is judged by its header before anything of it is copied: refused at once, with

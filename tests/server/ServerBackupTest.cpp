@@ -38,9 +38,9 @@ TEST(ServerBackup, ABackupIsACatalogueFileOfTheServersRows) {
     auto store = server.OpenStore();
     QTemporaryDir folder;
     const QString target = folder.filePath("备份.mdb");
-    ASSERT_EQ(BackupCatalogue(store.get(), folder.filePath("unused.mdb"), target),
+    ASSERT_EQ(BackupCatalogue(store.get(), folder.filePath("unused.mdb"), target).Code(),
               CatalogueStatus::Ok);
-    EXPECT_EQ(CheckCatalogueFile(target), CatalogueStatus::Ok);
+    EXPECT_EQ(CheckCatalogueFile(target).Code(), CatalogueStatus::Ok);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"备份.mdb"}));
 
     TempCatalogue copy;
@@ -55,7 +55,7 @@ TEST(ServerBackup, ARestoreReplacesTheServersRowsAndIdsGoOnAfterTheHighest) {
     auto store = server.OpenStore();
     TempCatalogue file(kFileRows);
     MessageRecorder messages;
-    ASSERT_EQ(RestoreCatalogue(store.get(), QString(), file.Path()), CatalogueStatus::Ok);
+    ASSERT_EQ(RestoreCatalogue(store.get(), QString(), file.Path()).Code(), CatalogueStatus::Ok);
     EXPECT_EQ(server.Rows(kChannels), file.Rows(kChannels));
     EXPECT_EQ(server.Rows(kSections), file.Rows(kSections));
     // A count kept as text is read as the program reads a count.
@@ -80,9 +80,10 @@ TEST(ServerBackup, ARefusedFileLeavesTheServerAsItWas) {
         file.write("一级类,二级类\n");
     }
     TempCatalogue foreign("PRAGMA application_id = 42");
-    EXPECT_EQ(RestoreCatalogue(store.get(), QString(), text), CatalogueStatus::NotDatabase);
-    EXPECT_EQ(RestoreCatalogue(store.get(), QString(), foreign.Path()), CatalogueStatus::Foreign);
-    EXPECT_EQ(RestoreCatalogue(store.get(), QString(), folder.filePath("none.mdb")),
+    EXPECT_EQ(RestoreCatalogue(store.get(), QString(), text).Code(), CatalogueStatus::NotDatabase);
+    EXPECT_EQ(RestoreCatalogue(store.get(), QString(), foreign.Path()).Code(),
+              CatalogueStatus::Foreign);
+    EXPECT_EQ(RestoreCatalogue(store.get(), QString(), folder.filePath("none.mdb")).Code(),
               CatalogueStatus::Missing);
     EXPECT_EQ(server.Snapshot(), before);
 }

@@ -466,8 +466,8 @@ TEST_P(StoreEngines, ABackupRestoredBringsTheCatalogueBackAndTheStoreGoesOn) {
     const QString databasePath = CataloguePath(m_catalogue.AppDir());
     QTemporaryDir folder;
     const QString backup = folder.filePath("备份.mdb");
-    ASSERT_EQ(BackupCatalogue(m_store.get(), databasePath, backup), CatalogueStatus::Ok);
-    EXPECT_EQ(CheckCatalogueFile(backup), CatalogueStatus::Ok);
+    ASSERT_EQ(BackupCatalogue(m_store.get(), databasePath, backup).Code(), CatalogueStatus::Ok);
+    EXPECT_EQ(CheckCatalogueFile(backup).Code(), CatalogueStatus::Ok);
     TempCatalogue copy;
     QFile::remove(copy.Path());
     ASSERT_TRUE(QFile::copy(backup, copy.Path()));
@@ -477,7 +477,7 @@ TEST_P(StoreEngines, ABackupRestoredBringsTheCatalogueBackAndTheStoreGoesOn) {
     ASSERT_TRUE(words.DeleteSite({"中", "http://b/", "5", "3"}));
     qint64 id = 0;
     ASSERT_TRUE(words.AddChannel("后来", id));
-    ASSERT_EQ(RestoreCatalogue(m_store.get(), databasePath, backup), CatalogueStatus::Ok);
+    ASSERT_EQ(RestoreCatalogue(m_store.get(), databasePath, backup).Code(), CatalogueStatus::Ok);
     EXPECT_EQ(rows(m_catalogue), before);
     ASSERT_TRUE(m_store->IsConnected() || m_store->Open());
     // IDs go on after the highest of the restored catalogue.

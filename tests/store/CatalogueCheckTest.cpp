@@ -57,7 +57,7 @@ TEST(CatalogueCheck, OpenAndTheCheckOfAFileFromOutsideTellACatalogueAlike) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempCatalogue catalogue(c.change);
-        EXPECT_EQ(CheckCatalogueFile(catalogue.Path()), c.check);
+        EXPECT_EQ(CheckCatalogueFile(catalogue.Path()).Code(), c.check);
         const StoreSettings settings{catalogue.DataSource(), "KORVANT", QString()};
         ASSERT_TRUE(RegisterDataSource(catalogue.Path(), settings));
         CAdoDatabase store(settings);
