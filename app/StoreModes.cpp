@@ -42,11 +42,10 @@ int RunInitServer(const CommandLine&, CommandContext& context) {
             << Qt::endl;
         return 1;
     }
-    QString error;
-    if (!InitServerCatalogue(source, settings.password, &error)) {
+    if (const Result<ServerInit> made = InitServerCatalogue(source, settings.password); !made) {
         // The reason is the server's own text.
         context.err << LoadResString(IDS_CMD_INIT_SERVER_FAILED)
-                           .arg(EscapeControls(source.database), EscapeControls(error))
+                           .arg(EscapeControls(source.database), EscapeControls(made.Text()))
                     << Qt::endl;
         return 1;
     }

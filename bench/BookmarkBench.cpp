@@ -74,11 +74,9 @@ struct BookmarkSetup {
         file = dir.filePath("bookmarks.html");
         QFile out(file);
         emptyCatalogue = dir.filePath("empty/Database/LinvexDB.mdb");
-        QString error;
-        ready =
-            out.open(QIODevice::WriteOnly) && out.write(rows.html) == rows.html.size() &&
-            CreateCatalogueFile(emptyCatalogue, ReadTextFile(QStringLiteral(LINVEX_SCHEMA_FILE)),
-                                QString(), &error);
+        ready = out.open(QIODevice::WriteOnly) && out.write(rows.html) == rows.html.size() &&
+                CreateCatalogueFile(emptyCatalogue,
+                                    ReadTextFile(QStringLiteral(LINVEX_SCHEMA_FILE)), QString());
     }
     static BookmarkSetup& Get() {
         static BookmarkSetup setup;

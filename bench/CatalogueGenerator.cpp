@@ -206,7 +206,8 @@ bool MakeCatalogue(const QString& path, const QString& schemaSql, int sites, QSt
         return false;
     };
     if (schemaSql.isEmpty()) return fail(QStringLiteral("the schema is empty"));
-    if (!CreateCatalogueFile(path, schemaSql, QString(), error)) return false;
+    if (const CatalogueResult made = CreateCatalogueFile(path, schemaSql, QString()); !made)
+        return fail(made.Text());
 
     const CatalogueShape shape = ShapeFor(sites);
     std::vector<Site> rows;

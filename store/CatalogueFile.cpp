@@ -8,13 +8,17 @@
 
 namespace {
 
-bool ExecScript(sqlite3* db, const QString& sql, QString* error) {
+CatalogueResult Failed(const QString& reason) {
+    return CatalogueResult(CatalogueStatus::WriteFailed, reason);
+}
+
+CatalogueResult ExecScript(sqlite3* db, const QString& sql) {
     char* message = nullptr;
     if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message) == SQLITE_OK)
-        return true;
-    if (error) *error = QString::fromUtf8(message ? message : "SQL error");
+        return {};
+    const CatalogueResult failed = Failed(QString::fromUtf8(message ? message : "SQL error"));
     sqlite3_free(message);
-    return false;
+    return failed;
 }
 
 }  // namespace
@@ -29,37 +33,29 @@ QString ReadTextFile(const QString& path) {
     return QString::fromUtf8(file.readAll());
 }
 
-bool CreateCatalogueFile(const QString& path, const QString& schemaSql, const QString& dataSql,
-                         QString* error) {
-    if (QFileInfo::exists(path)) {
-        if (error) *error = QStringLiteral("%1 exists already").arg(path);
-        return false;
-    }
+CatalogueResult CreateCatalogueFile(const QString& path, const QString& schemaSql,
+                                    const QString& dataSql) {
+    if (QFileInfo::exists(path)) return Failed(QStringLiteral("%1 exists already").arg(path));
     const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath())) {
-        if (error) *error = QStringLiteral("cannot make folder %1").arg(info.absolutePath());
-        return false;
-    }
+    if (!QDir().mkpath(info.absolutePath()))
+        return Failed(QStringLiteral("cannot make folder %1").arg(info.absolutePath()));
     const QString temp = path + QStringLiteral(".new");
     QFile::remove(temp);
     QFile::remove(temp + QStringLiteral("-journal"));
 
-    bool ok = false;
+    CatalogueResult made;
     {
         sqlite::Connection connection;
         int rc = SQLITE_OK;
-        ok = connection.Open(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &rc);
-        if (!ok && error) *error = QString::fromUtf8(sqlite3_errstr(rc));
+        if (!connection.Open(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &rc))
+            made = Failed(QString::fromUtf8(sqlite3_errstr(rc)));
         sqlite3* db = connection.Get();
-        ok = ok && ExecScript(db, QStringLiteral("BEGIN"), error) &&
-             ExecScript(db, schemaSql, error) &&
-             (dataSql.isEmpty() || ExecScript(db, dataSql, error)) &&
-             ExecScript(db, QStringLiteral("COMMIT"), error);
+        for (const QString& script :
+             {QStringLiteral("BEGIN"), schemaSql, dataSql, QStringLiteral("COMMIT")})
+            if (made && !script.isEmpty()) made = ExecScript(db, script);
     }
-    if (ok && !QFile::rename(temp, path)) {
-        if (error) *error = QStringLiteral("cannot rename %1 to %2").arg(temp, path);
-        ok = false;
-    }
-    if (!ok) QFile::remove(temp);
-    return ok;
+    if (made && !QFile::rename(temp, path))
+        made = Failed(QStringLiteral("cannot rename %1 to %2").arg(temp, path));
+    if (!made) QFile::remove(temp);
+    return made;
 }

@@ -29,9 +29,8 @@ int main(int argc, char** argv) {
     }
     QString data;
     for (int i = 2; i < args.size(); ++i) data += ReadTextFile(args[i]) + QLatin1Char('\n');
-    QString error;
-    if (!CreateCatalogueFile(target, schema, data, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    if (const CatalogueResult made = CreateCatalogueFile(target, schema, data); !made) {
+        std::fprintf(stderr, "%s\n", qPrintable(made.Text()));
         return 1;
     }
     return 0;

@@ -783,16 +783,14 @@ CatalogueResult ServerEngine::ReplaceWith(sqlite3* source) {
     return CatalogueStatus::Ok;
 }
 
-bool InitServerCatalogue(const ServerSource& source, const QString& password, QString* error) {
+Result<ServerInit> InitServerCatalogue(const ServerSource& source, const QString& password) {
     pg_conn* connection = ConnectTo(source, password);
-    if (!connection) {
-        if (error) *error = LoadResString(IDS_STORE_SERVER_NOT_REACHED);
-        return false;
-    }
-    const auto fail = [&](const QString& reason) {
-        if (error) *error = reason;
+    if (!connection)
+        return Result<ServerInit>(ServerInit::Unreachable,
+                                  LoadResString(IDS_STORE_SERVER_NOT_REACHED));
+    const auto fail = [&](ServerInit code, const QString& reason) {
         PQfinish(connection);
-        return false;
+        return Result<ServerInit>(code, reason);
     };
     PGresult* tables = PQexec(connection,
                               "SELECT count(*) FROM information_schema.tables "
@@ -801,8 +799,9 @@ bool InitServerCatalogue(const ServerSource& source, const QString& password, QS
         PQresultStatus(tables) == PGRES_TUPLES_OK && QByteArray(PQgetvalue(tables, 0, 0)) == "0";
     const bool read = PQresultStatus(tables) == PGRES_TUPLES_OK;
     PQclear(tables);
-    if (!read) return fail(QString::fromUtf8(PQerrorMessage(connection)).trimmed());
-    if (!empty) return fail(LoadResString(IDS_STORE_SERVER_HOLDS_TABLES));
+    if (!read)
+        return fail(ServerInit::Failed, QString::fromUtf8(PQerrorMessage(connection)).trimmed());
+    if (!empty) return fail(ServerInit::HoldsTables, LoadResString(IDS_STORE_SERVER_HOLDS_TABLES));
     const QByteArray script = QByteArray("BEGIN;") + ServerSchemaSql() + "COMMIT;";
     PGresult* made = PQexec(connection, script.constData());
     const bool ok = PQresultStatus(made) == PGRES_COMMAND_OK;
@@ -810,8 +809,8 @@ bool InitServerCatalogue(const ServerSource& source, const QString& password, QS
     if (!ok) {
         const QString reason = QString::fromUtf8(PQerrorMessage(connection)).trimmed();
         PQexec(connection, "ROLLBACK");
-        return fail(reason);
+        return fail(ServerInit::Failed, reason);
     }
     PQfinish(connection);
-    return true;
+    return {};
 }

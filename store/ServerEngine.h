@@ -110,6 +110,14 @@ private:
     qint64 m_insertId = 0;
 };
 
-// Makes the three tables with their indexes in an empty database on the server; refuses
-// (false, the reason in error) a database that already holds tables.
-bool InitServerCatalogue(const ServerSource& source, const QString& password, QString* error);
+enum class ServerInit {
+    Made,
+    Unreachable,  // no connection to the server
+    HoldsTables,  // the database is not empty
+    Failed,       // the server refused a statement
+};
+
+// Makes the three tables with their indexes in an empty database on the server; refuses a
+// database that already holds tables. A failure's text is the reason, in the server's words
+// where it gave them.
+Result<ServerInit> InitServerCatalogue(const ServerSource& source, const QString& password);

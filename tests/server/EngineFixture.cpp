@@ -26,8 +26,8 @@ EngineCatalogue::EngineCatalogue(Place engine, const QString& dataSql) : m_engin
     m_database = cluster->NewDatabase();
     const ServerSource source{cluster->SocketFolder(), QString(), m_database, cluster->User(),
                               QString()};
-    QString error;
-    EXPECT_TRUE(InitServerCatalogue(source, QString(), &error)) << error.toStdString();
+    const Result<ServerInit> made = InitServerCatalogue(source, QString());
+    EXPECT_TRUE(made) << made.Text().toStdString();
     if (!dataSql.isEmpty()) Exec(dataSql);
     // Rows given with their IDs leave the identity behind: it goes on after the highest.
     Exec(

@@ -552,9 +552,9 @@ TEST(ServerStore, InitRefusesADatabaseThatHoldsTablesAndStartUpNeverWritesTheSou
     ASSERT_TRUE(cluster->Exec(database, "CREATE TABLE notes (x text)"));
     const ServerSource source{cluster->SocketFolder(), QString(), database, cluster->User(),
                               QString()};
-    QString error;
-    EXPECT_FALSE(InitServerCatalogue(source, QString(), &error));
-    EXPECT_EQ(error, QStringLiteral("数据库中已经有表"));
+    const Result<ServerInit> made = InitServerCatalogue(source, QString());
+    EXPECT_EQ(made.Code(), ServerInit::HoldsTables);
+    EXPECT_EQ(made.Text(), QStringLiteral("数据库中已经有表"));
 
     EngineCatalogue catalogue(Place::Server, "");
     QSettings s = settings::Open();

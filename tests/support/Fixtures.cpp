@@ -33,9 +33,8 @@ QString StarterSql() { return ReadTextFile(QStringLiteral(LINVEX_STARTER_FILE));
 TempCatalogue::TempCatalogue(const QString& dataSql) {
     static std::atomic<int> counter{0};
     m_dataSource = QStringLiteral("VelqoraTest%1").arg(++counter);
-    QString error;
-    const bool made = CreateCatalogueFile(Path(), SchemaSql(), dataSql, &error);
-    EXPECT_TRUE(made) << error.toStdString();
+    const CatalogueResult made = CreateCatalogueFile(Path(), SchemaSql(), dataSql);
+    EXPECT_TRUE(made) << made.Text().toStdString();
 }
 
 QString TempCatalogue::AppDir() const { return m_dir.path() + QLatin1Char('/'); }
