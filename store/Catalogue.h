@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include "model/SiteRecord.h"
 #include "store/Query.h"
 
 class CAdoDatabase;
@@ -24,14 +25,8 @@ public:
         int id = 0;
         QString name;
     };
-    // A site as the list shows it; the IDs are the texts the catalogue holds.
-    struct Site {
-        QString name;
-        QString address;
-        QString channelId;
-        QString sectionId;
-        QString clicks;  // as the catalogue holds it
-    };
+    // A site as the list shows it: the texts the catalogue holds.
+    using Site = SiteRow;
     // The records a site row stands for: with both IDs known those of its own section,
     // otherwise every record with its name and address.
     struct SiteKey {

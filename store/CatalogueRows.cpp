@@ -30,7 +30,11 @@ bool ReadCatalogueRows(sqlite3* db, CatalogueRows& rows) {
         const QString clicks = sqlite3_column_type(sites.Get(), 4) == SQLITE_NULL
                                    ? QString()
                                    : QString::number(TextToInt(sites.Text(4)));
-        rows.sites.append({text(sites, 0), text(sites, 1), text(sites, 2), text(sites, 3), clicks});
+        rows.sites.append({.name = text(sites, 2),
+                           .address = text(sites, 3),
+                           .channelId = text(sites, 0),
+                           .sectionId = text(sites, 1),
+                           .clicks = clicks});
     }
     return rc == SQLITE_DONE;
 }

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include "model/SiteRecord.h"
+
 struct sqlite3;
 
 // The whole catalogue as rows, for moving it between a file and a server. A null text
@@ -13,13 +15,7 @@ struct CatalogueRows {
         QString name;
         QString channelId;  // sections only
     };
-    struct Site {
-        QString channelId;
-        QString sectionId;
-        QString name;
-        QString address;
-        QString clicks;  // decimal digits, or null
-    };
+    using Site = SiteRow;  // its click count decimal digits, or null
     QList<Category> channels;
     QList<Category> sections;
     QList<Site> sites;

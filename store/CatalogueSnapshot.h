@@ -3,6 +3,8 @@
 #include <QString>
 #include <vector>
 
+#include "model/SiteRecord.h"
+
 class CAdoDatabase;
 
 // The catalogue read in bulk, for work on many records at once (a bookmark import merging
@@ -20,14 +22,7 @@ public:
         QString name;
         std::vector<Section> sections;
     };
-    struct Site {
-        qint64 id = 0;  // the row's own number, as CatalogueBatch takes it
-        QString channelId;
-        QString sectionId;
-        QString name;
-        QString address;
-        int clicks = 0;
-    };
+    using Site = SiteRecord;
 
     // Channels in the tree's order, each with the sections the tree shows under it, in theirs.
     static bool ReadCategories(CAdoDatabase& store, std::vector<Channel>& channels);

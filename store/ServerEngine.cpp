@@ -554,8 +554,11 @@ bool ServerEngine::ReadSnapshot(CatalogueRows& rows) {
         rows.sections.append(
             {sections.Text(r, 0).toLongLong(), text(sections, r, 1), text(sections, r, 2)});
     for (int r = 0; r < sites.Rows(); ++r)
-        rows.sites.append({text(sites, r, 0), text(sites, r, 1), text(sites, r, 2),
-                           text(sites, r, 3), text(sites, r, 4)});
+        rows.sites.append({.name = text(sites, r, 2),
+                           .address = text(sites, r, 3),
+                           .channelId = text(sites, r, 0),
+                           .sectionId = text(sites, r, 1),
+                           .clicks = text(sites, r, 4)});
     return true;
 }
 

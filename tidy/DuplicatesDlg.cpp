@@ -9,6 +9,7 @@
 #include "res/Resources.h"
 #include "res/Strings.h"
 #include "res/resource.h"
+#include "store/AdoDatabase.h"
 
 namespace {
 
@@ -72,8 +73,8 @@ void CDuplicatesDlg::Fill() {
         for (const tidy::Site& site : group.sites) {
             auto* child = new QTreeWidgetItem(top);
             child->setText(kNameColumn, site.name);
-            child->setText(kChannelColumn, m_names.channels.value(site.channelId));
-            child->setText(kSectionColumn, m_names.sections.value(site.sectionId));
+            child->setText(kChannelColumn, m_names.channels.value(TextToInt(site.channelId)));
+            child->setText(kSectionColumn, m_names.sections.value(TextToInt(site.sectionId)));
             child->setText(kClicksColumn, QString::number(site.clicks));
             child->setText(kAddressColumn, site.address);
             child->setData(kNameColumn, kGroupRole, g);

@@ -17,8 +17,8 @@ bool ReadSites(CAdoDatabase& store, const SiteScope& scope, QList<Site>& sites) 
         const int section = TextToInt(QString::fromUtf8(row.sectionId));
         if (!scope.channelIds.isEmpty() && !scope.channelIds.contains(channel)) return;
         if (!scope.sectionIds.isEmpty() && !scope.sectionIds.contains(section)) return;
-        sites.append({row.rowId, QString::fromUtf8(row.name), QString::fromUtf8(row.address),
-                      channel, section, row.clicks});
+        sites.append({row.rowId, QString::fromUtf8(row.channelId), QString::fromUtf8(row.sectionId),
+                      QString::fromUtf8(row.name), QString::fromUtf8(row.address), row.clicks});
     });
     std::stable_sort(sites.begin(), sites.end(),
                      [](const Site& a, const Site& b) { return a.clicks > b.clicks; });

@@ -5,19 +5,13 @@
 #include <QString>
 #include <utility>
 
+#include "model/SiteRecord.h"
+
 class CAdoDatabase;
 
 namespace tidy {
 
-// One site record as the tidy work sees it.
-struct Site {
-    qint64 id = 0;  // the record's identity
-    QString name;
-    QString address;
-    int channelId = 0;
-    int sectionId = 0;
-    int clicks = 0;
-};
+using Site = SiteRecord;
 
 // Which sites: those filed under one of the channels and one of the sections; an empty list
 // stands for any. Nothing in both: the whole catalogue.
