@@ -61,7 +61,7 @@ void BM_QuickFindIndex(benchmark::State& state) {
     qsizetype sites = 0;
     qsizetype bytes = 0;
     for (auto _ : state) {
-        CQuickFindCatalogue catalogue(cat->store.get());
+        QuickFindCatalogue catalogue(cat->store.get());
         catalogue.Load();
         sites = catalogue.Index().Count();
         bytes = catalogue.Index().MemoryBytes();
@@ -121,7 +121,7 @@ void BM_QuickFindMatch(benchmark::State& state, const char* typed) {
         state.SkipWithError("no catalogue of that size");
         return;
     }
-    CQuickFindCatalogue catalogue(cat->store.get());
+    QuickFindCatalogue catalogue(cat->store.get());
     if (!catalogue.Load() || catalogue.Index().Count() != size) {
         state.SkipWithError("the index does not hold every site");
         return;
@@ -146,13 +146,13 @@ void BM_QuickFind(benchmark::State& state, const char* typed) {
     // The index is made in the background once the window is up; its delivery is an event.
     QElapsedTimer waited;
     waited.start();
-    while (view && view->QuickFindIndex() && waited.elapsed() < 30'000 &&
-           (view->QuickFindIndex()->IsBuilding() || !view->QuickFindIndex()->IsLoaded())) {
+    while (view && view->FindIndex() && waited.elapsed() < 30'000 &&
+           (view->FindIndex()->IsBuilding() || !view->FindIndex()->IsLoaded())) {
         QCoreApplication::processEvents();
         QThread::msleep(1);
     }
-    if (!view || !view->m_list || !view->QuickFindIndex() ||
-        view->QuickFindIndex()->Index().Count() != kLarge) {
+    if (!view || !view->m_list || !view->FindIndex() ||
+        view->FindIndex()->Index().Count() != kLarge) {
         state.SkipWithError("the main window has no site list or no index of every site");
         return;
     }

@@ -25,8 +25,8 @@ const QString kToken = QStringLiteral("0123456789abcdef0123456789abcdef");
 
 // The page server on the large catalogue with an index of its own, made once.
 struct PageServer {
-    std::unique_ptr<CQuickFindCatalogue> find;
-    std::unique_ptr<CStartPageServer> server;
+    std::unique_ptr<QuickFindCatalogue> find;
+    std::unique_ptr<StartPageServer> server;
 };
 
 PageServer* ServerOrSkip(benchmark::State& state) {
@@ -37,14 +37,14 @@ PageServer* ServerOrSkip(benchmark::State& state) {
         return nullptr;
     }
     if (!page.server) {
-        page.find = std::make_unique<CQuickFindCatalogue>(cat->store.get());
+        page.find = std::make_unique<QuickFindCatalogue>(cat->store.get());
         page.find->Load();
         // As `linvex --serve` runs it: the index its own.
-        CStartPageServer::Options options;
+        StartPageServer::Options options;
         options.ownIndex = true;
         page.server =
-            std::make_unique<CStartPageServer>(cat->store.get(), page.find.get(), kToken, options);
-        if (page.server->Listen(0) != CStartPageServer::Start::Listening) page.server.reset();
+            std::make_unique<StartPageServer>(cat->store.get(), page.find.get(), kToken, options);
+        if (page.server->Listen(0) != StartPageServer::Start::Listening) page.server.reset();
     }
     if (!page.server) state.SkipWithError("the page server did not listen");
     return page.server ? &page : nullptr;

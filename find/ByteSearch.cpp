@@ -94,7 +94,7 @@ const bool kHasAvx2 = [] {
 
 }  // namespace
 
-CByteSearch::CByteSearch(std::string_view needle) : m_needle(needle) {
+ByteSearch::ByteSearch(std::string_view needle) : m_needle(needle) {
     if (m_needle.size() < 2) return;
     // The rarest byte, then the rarest other byte, of those as rare the farthest from the
     // first: two bytes of one character in UTF-8 tell little more than one of them.
@@ -116,7 +116,7 @@ CByteSearch::CByteSearch(std::string_view needle) : m_needle(needle) {
     m_second = std::max(rarest, next);
 }
 
-const char* CByteSearch::Find(const char* from, const char* end) const {
+const char* ByteSearch::Find(const char* from, const char* end) const {
     if (m_needle.empty()) return from;
     if (from >= end) return end;
     if (m_needle.size() == 1) {

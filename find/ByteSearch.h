@@ -8,9 +8,9 @@
 // with two bytes of the word at once, the two that are rarest in names and addresses, and
 // only where both agree is the whole word compared; nothing is prepared per call, so a
 // search that starts again after each hit costs no more than one that runs through.
-class CByteSearch {
+class ByteSearch {
 public:
-    explicit CByteSearch(std::string_view needle);
+    explicit ByteSearch(std::string_view needle);
 
     // Where the needle first begins at or after `from` and ends at or before `end`; `end`
     // when it does not. An empty needle is found at `from`.

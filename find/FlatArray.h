@@ -18,25 +18,25 @@
 // rather than copying them. Building the index of a large catalogue writes every page of
 // it once; one page fault per 4 KB was a large share of that time.
 template <typename T>
-class CFlatArray {
+class FlatArray {
     static_assert(std::is_trivially_copyable_v<T>);
 
 public:
-    CFlatArray() = default;
-    CFlatArray(const CFlatArray& other) { Append(other.data(), other.size()); }
-    CFlatArray(CFlatArray&& other) noexcept
+    FlatArray() = default;
+    FlatArray(const FlatArray& other) { Append(other.data(), other.size()); }
+    FlatArray(FlatArray&& other) noexcept
         : m_data(std::exchange(other.m_data, nullptr)),
           m_size(std::exchange(other.m_size, 0)),
           m_capacity(std::exchange(other.m_capacity, 0)),
           m_mappedBytes(std::exchange(other.m_mappedBytes, 0)) {}
-    CFlatArray& operator=(CFlatArray other) noexcept {
+    FlatArray& operator=(FlatArray other) noexcept {
         std::swap(m_data, other.m_data);
         std::swap(m_size, other.m_size);
         std::swap(m_capacity, other.m_capacity);
         std::swap(m_mappedBytes, other.m_mappedBytes);
         return *this;
     }
-    ~CFlatArray() { Release(); }
+    ~FlatArray() { Release(); }
 
     T* data() { return m_data; }
     const T* data() const { return m_data; }

@@ -12,16 +12,16 @@
 // workers take every chunk, one for the names (their folding and readings are most of the
 // work), one for the rest of the sites. A chunk both have had is filled again: fresh
 // memory for every chunk would cost the scan a page fault every few rows.
-class CQuickFindCatalogue::RowQueue {
+class QuickFindCatalogue::RowQueue {
 public:
     enum class Half { Names, Sites };
 
     struct Chunk {
-        CFlatArray<qint64> ids;
-        CFlatArray<int> clicks;
+        FlatArray<qint64> ids;
+        FlatArray<int> clicks;
         // Per row the ends of its channel ID, section ID, name and address in texts.
-        CFlatArray<quint32> ends;
-        CFlatArray<char> texts;
+        FlatArray<quint32> ends;
+        FlatArray<char> texts;
         int workersLeft = 0;
     };
 
@@ -55,7 +55,7 @@ public:
 
     // Adds the half of every row handed over to the index, in order, until the queue is
     // closed.
-    void Drain(CQuickFindIndex& index, Half half) {
+    void Drain(QuickFindIndex& index, Half half) {
         for (std::size_t taken = 0;; ++taken) {
             Chunk* chunk;
             {
@@ -85,7 +85,7 @@ public:
     }
 
     // Makes the index from the rows with two workers, this thread one of them.
-    void Build(CQuickFindIndex& index) {
+    void Build(QuickFindIndex& index) {
         std::thread sites([&] { Drain(index, Half::Sites); });
         Drain(index, Half::Names);
         sites.join();
@@ -136,13 +136,13 @@ private:
     std::size_t m_rows = 0;
 };
 
-CQuickFindCatalogue::CQuickFindCatalogue(CAdoDatabase* store) : m_pStore(store) {}
+QuickFindCatalogue::QuickFindCatalogue(CAdoDatabase* store) : m_pStore(store) {}
 
-CQuickFindCatalogue::~CQuickFindCatalogue() {
+QuickFindCatalogue::~QuickFindCatalogue() {
     if (m_worker.joinable()) m_worker.join();
 }
 
-bool CQuickFindCatalogue::Scan(CQuickFindIndex& index) {
+bool QuickFindCatalogue::Scan(QuickFindIndex& index) {
     RowQueue queue;
     index.BeginLoad();
     std::thread worker([&] { queue.Build(index); });
@@ -153,14 +153,14 @@ bool CQuickFindCatalogue::Scan(CQuickFindIndex& index) {
     return read;
 }
 
-bool CQuickFindCatalogue::Load() {
+bool QuickFindCatalogue::Load() {
     Settle();
     m_unexplained = 0;
     m_bLoaded = Scan(m_index);
     return m_bLoaded;
 }
 
-void CQuickFindCatalogue::LoadInBackground(std::function<void(bool read)> ready) {
+void QuickFindCatalogue::LoadInBackground(std::function<void(bool read)> ready) {
     Settle();
     m_unexplained = 0;
     m_ready = std::move(ready);
@@ -170,7 +170,7 @@ void CQuickFindCatalogue::LoadInBackground(std::function<void(bool read)> ready)
     // The rows are read here, on the store's thread; the index is made from them in the
     // worker while the scan goes on, and finished there.
     auto queue = std::make_shared<RowQueue>();
-    m_building = std::make_unique<CQuickFindIndex>();
+    m_building = std::make_unique<QuickFindIndex>();
     m_building->BeginLoad();
     m_worker = std::thread([this, queue, generation, index = m_building.get()] {
         queue->Build(*index);
@@ -184,7 +184,7 @@ void CQuickFindCatalogue::LoadInBackground(std::function<void(bool read)> ready)
     if (queue->Rows() <= m_foregroundRows) Deliver(generation);
 }
 
-void CQuickFindCatalogue::Settle() {
+void QuickFindCatalogue::Settle() {
     // A build still under way is given up; its delivery is ignored.
     if (m_worker.joinable()) m_worker.join();
     ++m_generation;
@@ -193,7 +193,7 @@ void CQuickFindCatalogue::Settle() {
     m_bBuilding = false;
 }
 
-void CQuickFindCatalogue::Deliver(quint64 generation) {
+void QuickFindCatalogue::Deliver(quint64 generation) {
     if (generation != m_generation || !m_building) return;
     if (m_worker.joinable()) m_worker.join();
     m_index = std::move(*m_building);
@@ -206,52 +206,52 @@ void CQuickFindCatalogue::Deliver(quint64 generation) {
     if (auto ready = std::exchange(m_ready, {})) ready(m_bLoaded);
 }
 
-void CQuickFindCatalogue::Apply(Change change) {
+void QuickFindCatalogue::Apply(Change change) {
     // The index being made was read before this change: it gets it once it is delivered.
     if (m_bBuilding) m_pending.push_back(change);
     change(m_index);
 }
 
-CQuickFindIndex::Slot CQuickFindCatalogue::SiteAdded(qint64 rowId, const QString& channelId,
-                                                     const QString& sectionId, const QString& name,
-                                                     const QString& address) {
+QuickFindIndex::Slot QuickFindCatalogue::SiteAdded(qint64 rowId, const QString& channelId,
+                                                   const QString& sectionId, const QString& name,
+                                                   const QString& address) {
     Explained();
     // A new site has no clicks yet.
-    const CQuickFindIndex::SiteView site{rowId, channelId, sectionId, name, address, 0};
+    const QuickFindIndex::SiteView site{rowId, channelId, sectionId, name, address, 0};
     if (m_bBuilding)
-        m_pending.push_back([=](CQuickFindIndex& index) {
+        m_pending.push_back([=](QuickFindIndex& index) {
             index.Add({rowId, channelId, sectionId, name, address, 0});
         });
     return m_index.Add(site);
 }
 
-void CQuickFindCatalogue::SiteModified(const QString& channelId, const QString& sectionId,
-                                       const QString& oldName, const QString& oldAddress,
-                                       const QString& name, const QString& address) {
+void QuickFindCatalogue::SiteModified(const QString& channelId, const QString& sectionId,
+                                      const QString& oldName, const QString& oldAddress,
+                                      const QString& name, const QString& address) {
     Explained();
-    Apply([=](CQuickFindIndex& index) {
+    Apply([=](QuickFindIndex& index) {
         const qint64 slot = index.FirstMatching(channelId, sectionId, oldName, oldAddress);
-        if (slot >= 0) index.SetText(CQuickFindIndex::Slot(slot), name, address);
+        if (slot >= 0) index.SetText(QuickFindIndex::Slot(slot), name, address);
     });
 }
 
-void CQuickFindCatalogue::SitesDeleted(const QString& channelId, const QString& sectionId,
-                                       const QString& name, const QString& address) {
+void QuickFindCatalogue::SitesDeleted(const QString& channelId, const QString& sectionId,
+                                      const QString& name, const QString& address) {
     Explained();
-    Apply([=](CQuickFindIndex& index) {
+    Apply([=](QuickFindIndex& index) {
         for (qint64 slot; (slot = index.FirstMatching(channelId, sectionId, name, address)) >= 0;)
-            index.Remove(CQuickFindIndex::Slot(slot));
+            index.Remove(QuickFindIndex::Slot(slot));
     });
 }
 
-void CQuickFindCatalogue::SiteOpened(const QString& address) {
+void QuickFindCatalogue::SiteOpened(const QString& address) {
     // Only the one site at an address is counted.
     if (!m_pStore || (m_index.WithAddress(address).size() != 1 && !m_bBuilding)) return;
     Explained();
-    Apply([this, address](CQuickFindIndex& index) {
-        const std::vector<CQuickFindIndex::Slot> sites = index.WithAddress(address);
+    Apply([this, address](QuickFindIndex& index) {
+        const std::vector<QuickFindIndex::Slot> sites = index.WithAddress(address);
         if (sites.size() != 1) return;
-        const CQuickFindIndex::Slot slot = sites.front();
+        const QuickFindIndex::Slot slot = sites.front();
         ReadSite(*m_pStore, index.Id(slot),
                  [&](const SiteRowView& row) { index.SetClicks(slot, row.clicks); });
     });

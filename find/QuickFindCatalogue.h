@@ -15,12 +15,12 @@ class CAdoDatabase;
 // The quick-find index of one catalogue store, kept in step with it: read whole when the
 // catalogue is opened or replaced, and told of every change the program makes to a site,
 // which it follows by the rule the store itself used to choose the rows.
-class CQuickFindCatalogue {
+class QuickFindCatalogue {
 public:
-    explicit CQuickFindCatalogue(CAdoDatabase* store = nullptr);
-    ~CQuickFindCatalogue();
-    CQuickFindCatalogue(const CQuickFindCatalogue&) = delete;
-    CQuickFindCatalogue& operator=(const CQuickFindCatalogue&) = delete;
+    explicit QuickFindCatalogue(CAdoDatabase* store = nullptr);
+    ~QuickFindCatalogue();
+    QuickFindCatalogue(const QuickFindCatalogue&) = delete;
+    QuickFindCatalogue& operator=(const QuickFindCatalogue&) = delete;
 
     void SetStore(CAdoDatabase* store) { m_pStore = store; }
     // Reads every site again; false (the store has said why) leaves the sites read before
@@ -36,12 +36,11 @@ public:
     // A background load is under way.
     bool IsBuilding() const { return m_bBuilding; }
     bool IsLoaded() const { return m_bLoaded; }
-    const CQuickFindIndex& Index() const { return m_index; }
+    const QuickFindIndex& Index() const { return m_index; }
 
     // The store has just added this site as record rowId; its slot in the index.
-    CQuickFindIndex::Slot SiteAdded(qint64 rowId, const QString& channelId,
-                                    const QString& sectionId, const QString& name,
-                                    const QString& address);
+    QuickFindIndex::Slot SiteAdded(qint64 rowId, const QString& channelId, const QString& sectionId,
+                                   const QString& name, const QString& address);
     // The first site in list order with the old name and address (in the section when both
     // IDs are given) has the new ones.
     void SiteModified(const QString& channelId, const QString& sectionId, const QString& oldName,
@@ -61,9 +60,9 @@ public:
 
 private:
     class RowQueue;
-    using Change = std::function<void(CQuickFindIndex& index)>;
+    using Change = std::function<void(QuickFindIndex& index)>;
 
-    bool Scan(CQuickFindIndex& index);
+    bool Scan(QuickFindIndex& index);
     void Settle();
     void Deliver(quint64 generation);
     void Apply(Change change);
@@ -73,13 +72,13 @@ private:
 
     CAdoDatabase* m_pStore;
     int m_unexplained = 0;
-    CQuickFindIndex m_index;
+    QuickFindIndex m_index;
     bool m_bLoaded = false;
     // The background load: the index being made, the changes it is still to get, and what
     // to call when it is delivered. A newer load makes an older delivery void.
     QObject m_receiver;
     std::thread m_worker;
-    std::unique_ptr<CQuickFindIndex> m_building;
+    std::unique_ptr<QuickFindIndex> m_building;
     std::vector<Change> m_pending;
     std::function<void(bool)> m_ready;
     quint64 m_generation = 0;

@@ -31,7 +31,7 @@ void Set(std::vector<quint64>& bits, quint32 i) { bits[i >> 6] |= quint64(1) << 
 // positions in the word (bit p: the first p letters are spelled) steps from character to
 // character. For each syllable and position, the positions it leads to are worked out once
 // per word; bit L (the word's length) means the whole word is spelled.
-class CQuickFindIndex::Word {
+class QuickFindIndex::Word {
 public:
     explicit Word(QStringView word) : m_word(word), m_length(int(word.size())) {
         m_spellable =
@@ -127,9 +127,9 @@ private:
     std::vector<quint64> m_steps;
 };
 
-CQuickFindIndex::CQuickFindIndex() { Clear(); }
+QuickFindIndex::QuickFindIndex() { Clear(); }
 
-void CQuickFindIndex::Clear() {
+void QuickFindIndex::Clear() {
     m_ids.clear();
     m_channelRefs.clear();
     m_sectionRefs.clear();
@@ -224,7 +224,7 @@ qsizetype DecodeUtf8(QByteArrayView in, char16_t* out) {
 }
 
 // Appends the UTF-8 text to the units, decoded.
-void AppendUtf8(CFlatArray<char16_t>& units, QByteArrayView text) {
+void AppendUtf8(FlatArray<char16_t>& units, QByteArrayView text) {
     const std::size_t at = units.size();
     // A byte makes at most one unit.
     qsizetype decoded = DecodeUtf8(text, units.Extend(std::size_t(text.size())));
@@ -260,7 +260,7 @@ inline void PutUtf8(uchar*& o, char32_t code) {
 
 // Appends UTF-16 units, each taken through `unit` first, as UTF-8.
 template <typename Unit>
-void AppendAsUtf8(const char16_t* units, std::size_t n, Unit unit, CFlatArray<char>& bytes) {
+void AppendAsUtf8(const char16_t* units, std::size_t n, Unit unit, FlatArray<char>& bytes) {
     // A unit makes at most three bytes; a pair of them four.
     char* const begin = bytes.Extend(3 * n);
     auto* o = reinterpret_cast<uchar*>(begin);
@@ -296,7 +296,7 @@ bool IsAscii(QByteArrayView text) {
 
 // ASCII text as units and as folded bytes, where folding only lowers the case of letters;
 // each followed by its NUL.
-void AppendAscii(QByteArrayView text, CFlatArray<char16_t>& units, CFlatArray<char>& folded) {
+void AppendAscii(QByteArrayView text, FlatArray<char16_t>& units, FlatArray<char>& folded) {
     const std::size_t size = std::size_t(text.size());
     const auto* from = reinterpret_cast<const uchar*>(text.data());
     char16_t* to = units.Extend(size + 1);
@@ -310,13 +310,13 @@ void AppendAscii(QByteArrayView text, CFlatArray<char16_t>& units, CFlatArray<ch
     lowered[size] = 0;
 }
 
-void AppendUtf16(CFlatArray<char16_t>& units, QStringView text) {
+void AppendUtf16(FlatArray<char16_t>& units, QStringView text) {
     units.Append(reinterpret_cast<const char16_t*>(text.data()), std::size_t(text.size()));
 }
 
 // A list of slots with their click counts, most-clicked first, equal counts in slot order:
 // two passes of a stable radix sort over the count turned into an ascending key.
-void SortByClicks(std::vector<quint32>& order, const CFlatArray<int>& clicks) {
+void SortByClicks(std::vector<quint32>& order, const FlatArray<int>& clicks) {
     std::vector<quint64> keys(order.size());
     std::vector<quint64> sorted(order.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
@@ -337,12 +337,12 @@ void SortByClicks(std::vector<quint32>& order, const CFlatArray<int>& clicks) {
 
 }  // namespace
 
-void CQuickFindIndex::BeginLoad() {
+void QuickFindIndex::BeginLoad() {
     Clear();
     m_bLoading = true;
 }
 
-void CQuickFindIndex::EndLoad() {
+void QuickFindIndex::EndLoad() {
     m_bLoading = false;
     SortByClicks(m_order, m_clicks);
     m_ids.shrink_to_fit();
@@ -364,7 +364,7 @@ void CQuickFindIndex::EndLoad() {
     m_order.shrink_to_fit();
 }
 
-quint32 CQuickFindIndex::IdRef(QStringView text) {
+quint32 QuickFindIndex::IdRef(QStringView text) {
     const qint64 number = CanonicalNumber(text);
     if (number >= 0) return quint32(number);
     const QString key = text.toString();
@@ -376,17 +376,17 @@ quint32 CQuickFindIndex::IdRef(QStringView text) {
     return ref;
 }
 
-quint32 CQuickFindIndex::IdRef(QByteArrayView text) {
+quint32 QuickFindIndex::IdRef(QByteArrayView text) {
     const qint64 number = CanonicalNumber(text);
     if (number >= 0) return quint32(number);
     return IdRef(QString::fromUtf8(text));
 }
 
-QString CQuickFindIndex::IdText(quint32 ref) const {
+QString QuickFindIndex::IdText(quint32 ref) const {
     return (ref & kIdText) ? m_idTexts[ref & ~kIdText] : QString::number(ref);
 }
 
-void CQuickFindIndex::AppendText(QStringView name, QStringView address) {
+void QuickFindIndex::AppendText(QStringView name, QStringView address) {
     const std::size_t nameAt = m_names.size();
     AppendUtf16(m_names, name);
     FinishName(nameAt);
@@ -395,23 +395,23 @@ void CQuickFindIndex::AppendText(QStringView name, QStringView address) {
     FinishAddress(addressAt);
 }
 
-CQuickFindIndex::Slot CQuickFindIndex::AddUtf8(qint64 id, QByteArrayView channelId,
-                                               QByteArrayView sectionId, QByteArrayView name,
-                                               QByteArrayView address, int clicks) {
+QuickFindIndex::Slot QuickFindIndex::AddUtf8(qint64 id, QByteArrayView channelId,
+                                             QByteArrayView sectionId, QByteArrayView name,
+                                             QByteArrayView address, int clicks) {
     const Slot slot = Slot(m_ids.size());
     AddNameUtf8(name);
     AddSiteUtf8(id, channelId, sectionId, address, clicks);
     return slot;
 }
 
-void CQuickFindIndex::AddNameUtf8(QByteArrayView name) {
+void QuickFindIndex::AddNameUtf8(QByteArrayView name) {
     const std::size_t at = m_names.size();
     AppendUtf8(m_names, name);
     FinishName(at);
 }
 
-void CQuickFindIndex::AddSiteUtf8(qint64 id, QByteArrayView channelId, QByteArrayView sectionId,
-                                  QByteArrayView address, int clicks) {
+void QuickFindIndex::AddSiteUtf8(qint64 id, QByteArrayView channelId, QByteArrayView sectionId,
+                                 QByteArrayView address, int clicks) {
     const quint32 channelRef = IdRef(channelId);
     const quint32 sectionRef = IdRef(sectionId);
     if (IsAscii(address)) {
@@ -427,7 +427,7 @@ void CQuickFindIndex::AddSiteUtf8(qint64 id, QByteArrayView channelId, QByteArra
     AddSlot(id, channelRef, sectionRef, clicks);
 }
 
-void CQuickFindIndex::FinishName(std::size_t at) {
+void QuickFindIndex::FinishName(std::size_t at) {
     // The name from `at` to the end: its NUL, its folded text, the readings of every
     // character of the folded text, and the folded text in UTF-8, all in one pass.
     const std::size_t end = m_names.size();
@@ -474,7 +474,7 @@ void CQuickFindIndex::FinishName(std::size_t at) {
     m_nameByteStarts.push_back(quint32(m_nameBytes.size()));
 }
 
-void CQuickFindIndex::FinishAddress(std::size_t at) {
+void QuickFindIndex::FinishAddress(std::size_t at) {
     const std::size_t end = m_addresses.size();
     m_addresses.push_back(0);
     const std::size_t length = end - at;
@@ -486,15 +486,15 @@ void CQuickFindIndex::FinishAddress(std::size_t at) {
     m_addressByteStarts.push_back(quint32(m_addressBytes.size()));
 }
 
-CQuickFindIndex::Slot CQuickFindIndex::Add(const SiteView& site) {
+QuickFindIndex::Slot QuickFindIndex::Add(const SiteView& site) {
     const quint32 channelRef = IdRef(site.channelId);
     const quint32 sectionRef = IdRef(site.sectionId);
     AppendText(site.name, site.address);
     return AddSlot(site.id, channelRef, sectionRef, site.clicks);
 }
 
-CQuickFindIndex::Slot CQuickFindIndex::AddSlot(qint64 id, quint32 channelRef, quint32 sectionRef,
-                                               int clicks) {
+QuickFindIndex::Slot QuickFindIndex::AddSlot(qint64 id, quint32 channelRef, quint32 sectionRef,
+                                             int clicks) {
     const Slot slot = Slot(m_ids.size());
     m_ids.push_back(id);
     m_channelRefs.push_back(channelRef);
@@ -506,7 +506,7 @@ CQuickFindIndex::Slot CQuickFindIndex::AddSlot(qint64 id, quint32 channelRef, qu
     return slot;
 }
 
-void CQuickFindIndex::PlaceInOrder(Slot slot) {
+void QuickFindIndex::PlaceInOrder(Slot slot) {
     // The catalogue hands its sites most-clicked first: then a site goes to the end.
     const int clicks = m_clicks[slot];
     if (m_bLoading || m_order.empty() || m_clicks[m_order.back()] >= clicks) {
@@ -518,33 +518,33 @@ void CQuickFindIndex::PlaceInOrder(Slot slot) {
     m_order.insert(place, slot);
 }
 
-bool CQuickFindIndex::IsLive(Slot slot) const { return slot < m_ids.size() && Test(m_live, slot); }
+bool QuickFindIndex::IsLive(Slot slot) const { return slot < m_ids.size() && Test(m_live, slot); }
 
-QStringView CQuickFindIndex::Name(Slot slot) const {
+QStringView QuickFindIndex::Name(Slot slot) const {
     return QStringView(m_names.data() + m_nameStarts[slot],
                        m_nameStarts[slot + 1] - m_nameStarts[slot] - 1);
 }
 
-QStringView CQuickFindIndex::Address(Slot slot) const {
+QStringView QuickFindIndex::Address(Slot slot) const {
     return QStringView(m_addresses.data() + m_addressStarts[slot],
                        m_addressStarts[slot + 1] - m_addressStarts[slot] - 1);
 }
 
-void CQuickFindIndex::SetText(Slot slot, QStringView name, QStringView address) {
+void QuickFindIndex::SetText(Slot slot, QStringView name, QStringView address) {
     if (!IsLive(slot)) return;
     // The texts are laid out again around the changed one; the other slots' folded texts
     // and readings are copied, not worked out anew.
-    const CFlatArray<char16_t> names = std::exchange(m_names, {});
-    const CFlatArray<char16_t> foldedNames = std::exchange(m_foldedNames, {});
-    const CFlatArray<quint16> readings = std::exchange(m_readings, {});
-    const CFlatArray<quint32> nameStarts = std::exchange(m_nameStarts, {});
-    const CFlatArray<quint32> initials = std::exchange(m_initials, {});
-    const CFlatArray<char16_t> addresses = std::exchange(m_addresses, {});
-    const CFlatArray<quint32> addressStarts = std::exchange(m_addressStarts, {});
-    const CFlatArray<char> nameBytes = std::exchange(m_nameBytes, {});
-    const CFlatArray<quint32> nameByteStarts = std::exchange(m_nameByteStarts, {});
-    const CFlatArray<char> addressBytes = std::exchange(m_addressBytes, {});
-    const CFlatArray<quint32> addressByteStarts = std::exchange(m_addressByteStarts, {});
+    const FlatArray<char16_t> names = std::exchange(m_names, {});
+    const FlatArray<char16_t> foldedNames = std::exchange(m_foldedNames, {});
+    const FlatArray<quint16> readings = std::exchange(m_readings, {});
+    const FlatArray<quint32> nameStarts = std::exchange(m_nameStarts, {});
+    const FlatArray<quint32> initials = std::exchange(m_initials, {});
+    const FlatArray<char16_t> addresses = std::exchange(m_addresses, {});
+    const FlatArray<quint32> addressStarts = std::exchange(m_addressStarts, {});
+    const FlatArray<char> nameBytes = std::exchange(m_nameBytes, {});
+    const FlatArray<quint32> nameByteStarts = std::exchange(m_nameByteStarts, {});
+    const FlatArray<char> addressBytes = std::exchange(m_addressBytes, {});
+    const FlatArray<quint32> addressByteStarts = std::exchange(m_addressByteStarts, {});
     m_nameStarts.push_back(0);
     m_addressStarts.push_back(0);
     m_nameByteStarts.push_back(0);
@@ -583,21 +583,21 @@ void CQuickFindIndex::SetText(Slot slot, QStringView name, QStringView address) 
     }
 }
 
-void CQuickFindIndex::SetClicks(Slot slot, int clicks) {
+void QuickFindIndex::SetClicks(Slot slot, int clicks) {
     if (!IsLive(slot) || m_clicks[slot] == clicks) return;
     m_order.erase(std::find(m_order.begin(), m_order.end(), slot));
     m_clicks[slot] = clicks;
     PlaceInOrder(slot);
 }
 
-void CQuickFindIndex::Remove(Slot slot) {
+void QuickFindIndex::Remove(Slot slot) {
     if (!IsLive(slot)) return;
     m_live[slot >> 6] &= ~(quint64(1) << (slot & 63));
     m_order.erase(std::find(m_order.begin(), m_order.end(), slot));
 }
 
-qint64 CQuickFindIndex::FirstMatching(QStringView channelId, QStringView sectionId,
-                                      QStringView name, QStringView address) const {
+qint64 QuickFindIndex::FirstMatching(QStringView channelId, QStringView sectionId, QStringView name,
+                                     QStringView address) const {
     const bool anySection = channelId.isEmpty() || sectionId.isEmpty();
     for (Slot slot : m_order) {
         if (Name(slot) != name || Address(slot) != address) continue;
@@ -607,7 +607,7 @@ qint64 CQuickFindIndex::FirstMatching(QStringView channelId, QStringView section
     return -1;
 }
 
-std::vector<CQuickFindIndex::Slot> CQuickFindIndex::WithAddress(QStringView address) const {
+std::vector<QuickFindIndex::Slot> QuickFindIndex::WithAddress(QStringView address) const {
     std::vector<Slot> found;
     for (Slot slot : m_order)
         if (Address(slot) == address) found.push_back(slot);
@@ -619,8 +619,8 @@ namespace {
 // Marks the candidates whose text holds the word: texts one after another, each followed by
 // a NUL, text k from starts[k] on. The word holds no NUL, so a hit lies inside one text; the
 // search goes on after that text.
-void MatchBytes(const CFlatArray<char>& texts, const CFlatArray<quint32>& starts,
-                const CByteSearch& word, const std::vector<quint64>& candidates,
+void MatchBytes(const FlatArray<char>& texts, const FlatArray<quint32>& starts,
+                const ByteSearch& word, const std::vector<quint64>& candidates,
                 std::vector<quint64>& hits) {
     const char* const begin = texts.data();
     const char* const end = begin + texts.size();
@@ -649,12 +649,12 @@ void MatchBytes(const CFlatArray<char>& texts, const CFlatArray<quint32>& starts
 
 }  // namespace
 
-void CQuickFindIndex::MatchText(QStringView word, const Bits& candidates, Bits& hits) const {
+void QuickFindIndex::MatchText(QStringView word, const Bits& candidates, Bits& hits) const {
     if (!HasLoneSurrogate(word)) {
-        CFlatArray<char> utf8;
+        FlatArray<char> utf8;
         AppendAsUtf8(reinterpret_cast<const char16_t*>(word.data()), std::size_t(word.size()), Same,
                      utf8);
-        const CByteSearch search(std::string_view(utf8.data(), utf8.size()));
+        const ByteSearch search(std::string_view(utf8.data(), utf8.size()));
         MatchBytes(m_nameBytes, m_nameByteStarts, search, candidates, hits);
         MatchBytes(m_addressBytes, m_addressByteStarts, search, candidates, hits);
         return;
@@ -671,16 +671,16 @@ void CQuickFindIndex::MatchText(QStringView word, const Bits& candidates, Bits& 
     }
 }
 
-std::vector<CQuickFindIndex::Slot> CQuickFindIndex::Find(QStringView text) const {
+std::vector<QuickFindIndex::Slot> QuickFindIndex::Find(QStringView text) const {
     return FindWords(text, true);
 }
 
-std::vector<CQuickFindIndex::Slot> CQuickFindIndex::FindText(QStringView text) const {
+std::vector<QuickFindIndex::Slot> QuickFindIndex::FindText(QStringView text) const {
     return FindWords(text, false);
 }
 
-std::vector<CQuickFindIndex::Slot> CQuickFindIndex::FindWords(QStringView text,
-                                                              bool byReadings) const {
+std::vector<QuickFindIndex::Slot> QuickFindIndex::FindWords(QStringView text,
+                                                            bool byReadings) const {
     const QString folded = find::Folded(text);
     QList<QStringView> words;
     for (QStringView word : QStringView(folded).split(u' ', Qt::SkipEmptyParts))
@@ -714,7 +714,7 @@ std::vector<CQuickFindIndex::Slot> CQuickFindIndex::FindWords(QStringView text,
     return found;
 }
 
-qsizetype CQuickFindIndex::MemoryBytes() const {
+qsizetype QuickFindIndex::MemoryBytes() const {
     const auto bytes = [](const auto& v) { return qsizetype(v.capacity() * sizeof(v[0])); };
     return bytes(m_ids) + bytes(m_channelRefs) + bytes(m_sectionRefs) + bytes(m_clicks) +
            bytes(m_names) + bytes(m_foldedNames) + bytes(m_addresses) + bytes(m_readings) +

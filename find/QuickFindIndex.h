@@ -25,7 +25,7 @@
 // short, or initials ("zh", "ch", "sh" count as initials too); Latin letters and digits
 // spell themselves, blanks and punctuation are passed over. A character with several
 // readings matches by any of them.
-class CQuickFindIndex {
+class QuickFindIndex {
 public:
     using Slot = quint32;
 
@@ -38,7 +38,7 @@ public:
         int clicks = 0;
     };
 
-    CQuickFindIndex();
+    QuickFindIndex();
 
     void Clear();
     // A whole catalogue read: between the two, added sites are put in list order only at
@@ -106,29 +106,29 @@ private:
     std::vector<Slot> FindWords(QStringView text, bool byReadings) const;
     void MatchText(QStringView word, const Bits& candidates, Bits& hits) const;
 
-    CFlatArray<qint64> m_ids;
-    CFlatArray<quint32> m_channelRefs;
-    CFlatArray<quint32> m_sectionRefs;
-    CFlatArray<int> m_clicks;
+    FlatArray<qint64> m_ids;
+    FlatArray<quint32> m_channelRefs;
+    FlatArray<quint32> m_sectionRefs;
+    FlatArray<int> m_clicks;
     // Names one after another, each followed by a NUL; m_nameStarts[slot] is where the name
     // of the slot begins and m_nameStarts[slot + 1] - 1 where it ends. The folded names and
     // the reading lists line up with the names unit for unit. Addresses alike, unfolded.
-    CFlatArray<char16_t> m_names;
-    CFlatArray<char16_t> m_foldedNames;
-    CFlatArray<quint16> m_readings;
-    CFlatArray<quint32> m_nameStarts;
-    CFlatArray<char16_t> m_addresses;
-    CFlatArray<quint32> m_addressStarts;
+    FlatArray<char16_t> m_names;
+    FlatArray<char16_t> m_foldedNames;
+    FlatArray<quint16> m_readings;
+    FlatArray<quint32> m_nameStarts;
+    FlatArray<char16_t> m_addresses;
+    FlatArray<quint32> m_addressStarts;
     // The folded names and addresses once more in UTF-8, each followed by a NUL, for the
     // search by text: one byte scan, over half the bytes for addresses, which are mostly
     // ASCII. A lone surrogate is written as the three bytes of its code point.
-    CFlatArray<char> m_nameBytes;
-    CFlatArray<quint32> m_nameByteStarts;
-    CFlatArray<char> m_addressBytes;
-    CFlatArray<quint32> m_addressByteStarts;
+    FlatArray<char> m_nameBytes;
+    FlatArray<quint32> m_nameByteStarts;
+    FlatArray<char> m_addressBytes;
+    FlatArray<quint32> m_addressByteStarts;
     // Bit n for a name with a character read with the initial 'a' + n or the Latin letter
     // itself; bit 26 for a digit.
-    CFlatArray<quint32> m_initials;
+    FlatArray<quint32> m_initials;
     Bits m_live;
     std::vector<Slot> m_order;
     bool m_bLoading = false;

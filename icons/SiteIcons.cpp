@@ -17,8 +17,8 @@
 namespace {
 
 bool Fits(const QSize& size) {
-    return size.isValid() && !size.isEmpty() && size.width() <= CSiteIcons::kMaxPixels &&
-           size.height() <= CSiteIcons::kMaxPixels;
+    return size.isValid() && !size.isEmpty() && size.width() <= SiteIcons::kMaxPixels &&
+           size.height() <= SiteIcons::kMaxPixels;
 }
 
 // Of the images in the file (an ICO holds several), the smallest that is at least the list's
@@ -32,9 +32,9 @@ int BestImage(QImageReader& reader) {
         const QSize size = reader.size();
         if (!Fits(size)) continue;
         const int side = std::max(size.width(), size.height());
-        const bool better = best < 0 || (side >= CSiteIcons::kIconSize
-                                             ? bestSide < CSiteIcons::kIconSize || side < bestSide
-                                             : bestSide < CSiteIcons::kIconSize && side > bestSide);
+        const bool better = best < 0 || (side >= SiteIcons::kIconSize
+                                             ? bestSide < SiteIcons::kIconSize || side < bestSide
+                                             : bestSide < SiteIcons::kIconSize && side > bestSide);
         if (better) {
             best = i;
             bestSide = side;
@@ -45,8 +45,7 @@ int BestImage(QImageReader& reader) {
 
 QByteArray ToPng(const QImage& image) {
     if (image.isNull()) return QByteArray();
-    QImage canvas(CSiteIcons::kIconSize, CSiteIcons::kIconSize,
-                  QImage::Format_ARGB32_Premultiplied);
+    QImage canvas(SiteIcons::kIconSize, SiteIcons::kIconSize, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::transparent);
     const QImage scaled =
         image.scaled(canvas.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -86,12 +85,12 @@ void CollectIcons(const bookmarks::Folder& folder, QList<std::pair<QString, QByt
 
 }  // namespace
 
-CSiteIcons& CSiteIcons::Instance() {
-    static CSiteIcons icons(DefaultPath());
+SiteIcons& SiteIcons::Instance() {
+    static SiteIcons icons(DefaultPath());
     return icons;
 }
 
-QString CSiteIcons::DefaultPath() {
+QString SiteIcons::DefaultPath() {
     QString folder = qEnvironmentVariable("XDG_CACHE_HOME");
     if (folder.isEmpty() || QDir::isRelativePath(folder)) {
         folder = QDir::homePath() + QStringLiteral("/.cache");
@@ -99,21 +98,21 @@ QString CSiteIcons::DefaultPath() {
     return folder + QStringLiteral("/Velqora/SiteIcons.sqlite");
 }
 
-CSiteIcons::CSiteIcons(const QString& path, QObject* parent) : QObject(parent), m_file(path) {
+SiteIcons::SiteIcons(const QString& path, QObject* parent) : QObject(parent), m_file(path) {
     Reload();
 }
 
-void CSiteIcons::Reload() {
+void SiteIcons::Reload() {
     m_png = m_file.ReadAll();
     m_decoded.clear();
     emit Changed();
 }
 
-QString CSiteIcons::HostOf(const QString& address) { return UrlOf(address).host().toLower(); }
+QString SiteIcons::HostOf(const QString& address) { return UrlOf(address).host().toLower(); }
 
-QString CSiteIcons::PageOf(const QString& address) { return PageKey(UrlOf(address)); }
+QString SiteIcons::PageOf(const QString& address) { return PageKey(UrlOf(address)); }
 
-QIcon CSiteIcons::IconFor(const QString& address) const {
+QIcon SiteIcons::IconFor(const QString& address) const {
     if (m_png.isEmpty()) return QIcon();
     const QUrl url = UrlOf(address);
     QString key = PageKey(url);
@@ -133,9 +132,9 @@ QIcon CSiteIcons::IconFor(const QString& address) const {
     return *decoded;
 }
 
-bool CSiteIcons::Knows(const QString& host) const { return m_png.contains(host.toLower()); }
+bool SiteIcons::Knows(const QString& host) const { return m_png.contains(host.toLower()); }
 
-QByteArray CSiteIcons::Normalize(const QByteArray& bytes) {
+QByteArray SiteIcons::Normalize(const QByteArray& bytes) {
     if (bytes.isEmpty() || bytes.size() > kMaxBytes) return QByteArray();
     QBuffer buffer;
     buffer.setData(bytes);
@@ -167,7 +166,7 @@ QByteArray CSiteIcons::Normalize(const QByteArray& bytes) {
     return ToPng(image);
 }
 
-bool CSiteIcons::Store(const QStringList& hosts, const QByteArray& bytes) {
+bool SiteIcons::Store(const QStringList& hosts, const QByteArray& bytes) {
     const QByteArray png = Normalize(bytes);
     if (png.isEmpty()) return false;
     QList<std::pair<QString, QByteArray>> icons;
@@ -177,7 +176,7 @@ bool CSiteIcons::Store(const QStringList& hosts, const QByteArray& bytes) {
     return Keep(icons);
 }
 
-int CSiteIcons::StoreForAddresses(const QList<std::pair<QString, QByteArray>>& icons) {
+int SiteIcons::StoreForAddresses(const QList<std::pair<QString, QByteArray>>& icons) {
     QList<std::pair<QString, QByteArray>> usable;
     QHash<QString, int> seen;
     // A browser's export gives every page of a host the same icon: decoded once, kept once.
@@ -206,7 +205,7 @@ int CSiteIcons::StoreForAddresses(const QList<std::pair<QString, QByteArray>>& i
     return pages;
 }
 
-bool CSiteIcons::Keep(const QList<std::pair<QString, QByteArray>>& icons) {
+bool SiteIcons::Keep(const QList<std::pair<QString, QByteArray>>& icons) {
     if (icons.isEmpty()) return false;
     for (const auto& [host, png] : icons) {
         m_png.insert(host, png);
@@ -224,7 +223,7 @@ int StoreBookmarkIcons(const bookmarks::BookmarkTree& tree) {
     QList<std::pair<QString, QByteArray>> found;
     CollectIcons(tree.root, found);
     if (found.isEmpty()) return 0;
-    return CSiteIcons::Instance().StoreForAddresses(found);
+    return SiteIcons::Instance().StoreForAddresses(found);
 }
 
 }  // namespace icons

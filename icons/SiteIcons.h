@@ -23,9 +23,9 @@ struct BookmarkTree;
 // The file keys both by the same column: a host never holds a "/", a page's address always.
 // An icon is taken only when Qt's image readers decode it as PNG, ICO or SVG within
 // kMaxBytes and kMaxPixels; it is kept scaled to the list's kIconSize.
-class CSiteIcons final : public QObject {
+class SiteIcons final : public QObject {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CSiteIcons)
+    Q_DISABLE_COPY_MOVE(SiteIcons)
 
 public:
     static constexpr int kIconSize = 32;
@@ -33,10 +33,10 @@ public:
     static constexpr int kMaxPixels = 256;
 
     // The program's cache: $XDG_CACHE_HOME/Velqora/SiteIcons.sqlite (~/.cache when unset).
-    static CSiteIcons& Instance();
+    static SiteIcons& Instance();
     static QString DefaultPath();
 
-    explicit CSiteIcons(const QString& path, QObject* parent = nullptr);
+    explicit SiteIcons(const QString& path, QObject* parent = nullptr);
 
     QString Path() const { return m_file.Path(); }
     // Reads the cache file again (what others wrote to it since).
@@ -66,7 +66,7 @@ signals:
 private:
     bool Keep(const QList<std::pair<QString, QByteArray>>& icons);
 
-    CIconStore m_file;
+    IconStore m_file;
     QHash<QString, QByteArray> m_png;
     mutable QHash<QString, QIcon> m_decoded;
 };

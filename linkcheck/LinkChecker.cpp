@@ -62,7 +62,7 @@ bool linkcheck::IsAsked(const QString& address) {
     return WebAddress::IsWeb(address) && IsWebUrl(QUrl(WebAddress::WithScheme(address)));
 }
 
-struct CLinkChecker::Site {
+struct LinkChecker::Site {
     enum class Step { Head, Get, Page, LinkIcon, Favicon };
 
     QList<int> indexes;  // the rows that share this address
@@ -92,13 +92,13 @@ struct CLinkChecker::Site {
     QTimer timer;
 };
 
-CLinkChecker::CLinkChecker(std::chrono::milliseconds timePerSite, QObject* parent)
+LinkChecker::LinkChecker(std::chrono::milliseconds timePerSite, QObject* parent)
     : QObject(parent), m_timePerSite(timePerSite), m_network(new QNetworkAccessManager(this)) {
     qRegisterMetaType<linkcheck::Result>();
     m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
-CLinkChecker::~CLinkChecker() {
+LinkChecker::~LinkChecker() {
     m_running = false;
     for (auto& site : m_sites) {
         if (site->reply) {
@@ -108,12 +108,12 @@ CLinkChecker::~CLinkChecker() {
     }
 }
 
-void CLinkChecker::SetIconHandler(IconWanted wanted, IconTaken taken) {
+void LinkChecker::SetIconHandler(IconWanted wanted, IconTaken taken) {
     m_iconWanted = std::move(wanted);
     m_iconTaken = std::move(taken);
 }
 
-void CLinkChecker::Start(const QStringList& addresses) {
+void LinkChecker::Start(const QStringList& addresses) {
     Cancel();
     for (auto& site : m_sites) m_retired.push_back(std::move(site));
     m_sites.clear();
@@ -151,7 +151,7 @@ void CLinkChecker::Start(const QStringList& addresses) {
         this, [this, run] { Begin(run); }, Qt::QueuedConnection);
 }
 
-void CLinkChecker::Begin(quint64 run) {
+void LinkChecker::Begin(quint64 run) {
     if (run != m_run) return;
     m_retired.clear();
     for (const int index : std::as_const(m_notAsked)) {
@@ -165,7 +165,7 @@ void CLinkChecker::Begin(quint64 run) {
     Pump();
 }
 
-void CLinkChecker::Cancel() {
+void LinkChecker::Cancel() {
     if (!m_running) return;
     ++m_run;
     m_running = false;
@@ -177,17 +177,17 @@ void CLinkChecker::Cancel() {
     emit Finished(true);
 }
 
-bool CLinkChecker::SeemsOffline() const {
+bool LinkChecker::SeemsOffline() const {
     return !m_anyAnswered && m_askedHosts.size() >= linkcheck::kOfflineHosts;
 }
 
-void CLinkChecker::SchedulePump() {
+void LinkChecker::SchedulePump() {
     if (m_pumpScheduled || !m_running) return;
     m_pumpScheduled = true;
-    QMetaObject::invokeMethod(this, &CLinkChecker::Pump, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &LinkChecker::Pump, Qt::QueuedConnection);
 }
 
-void CLinkChecker::Pump() {
+void LinkChecker::Pump() {
     m_pumpScheduled = false;
     const quint64 run = m_run;
     while (m_running && run == m_run && m_requests < kMaxRequests) {
@@ -201,13 +201,13 @@ void CLinkChecker::Pump() {
     }
 }
 
-void CLinkChecker::Queue(Site* site) {
+void LinkChecker::Queue(Site* site) {
     // A site under way goes first: its time runs only while it has a request out.
     m_waiting.push_front(site);
     SchedulePump();
 }
 
-void CLinkChecker::Send(Site* site) {
+void LinkChecker::Send(Site* site) {
     const QString host = HostOf(site->url);
     if (IsReservedInvalid(host)) {
         if (site->decided) {
@@ -243,7 +243,7 @@ void CLinkChecker::Send(Site* site) {
     connect(reply, &QNetworkReply::sslErrors, this, [site] { site->certificateFailed = true; });
 }
 
-void CLinkChecker::Release(Site* site) {
+void LinkChecker::Release(Site* site) {
     if (!site->reply) return;
     QNetworkReply* reply = std::exchange(site->reply, nullptr);
     reply->disconnect(this);
@@ -258,7 +258,7 @@ void CLinkChecker::Release(Site* site) {
     SchedulePump();
 }
 
-void CLinkChecker::OnMetaData(Site* site) {
+void LinkChecker::OnMetaData(Site* site) {
     QNetworkReply* reply = site->reply;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) return;
@@ -294,12 +294,12 @@ void CLinkChecker::OnMetaData(Site* site) {
     Answered(site, code, location);
 }
 
-void CLinkChecker::OnError(Site* site) {
+void LinkChecker::OnError(Site* site) {
     if (!site->reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) return;
     OnMetaData(site);
 }
 
-void CLinkChecker::OnReadyRead(Site* site) {
+void LinkChecker::OnReadyRead(Site* site) {
     QNetworkReply* reply = site->reply;
     if (site->step == Site::Step::Head) {
         reply->readAll();
@@ -317,7 +317,7 @@ void CLinkChecker::OnReadyRead(Site* site) {
     Answered(site, code, QByteArray());
 }
 
-void CLinkChecker::OnFinished(Site* site) {
+void LinkChecker::OnFinished(Site* site) {
     QNetworkReply* reply = site->reply;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid()) {
@@ -343,7 +343,7 @@ void CLinkChecker::OnFinished(Site* site) {
     }
 }
 
-void CLinkChecker::OnTimeout(Site* site) {
+void LinkChecker::OnTimeout(Site* site) {
     Release(site);
     m_waiting.remove(site);
     if (site->decided) {
@@ -353,7 +353,7 @@ void CLinkChecker::OnTimeout(Site* site) {
     }
 }
 
-void CLinkChecker::Answered(Site* site, int code, const QByteArray& location) {
+void LinkChecker::Answered(Site* site, int code, const QByteArray& location) {
     switch (site->step) {
         case Site::Step::Head:
         case Site::Step::Get:
@@ -397,7 +397,7 @@ void CLinkChecker::Answered(Site* site, int code, const QByteArray& location) {
     Decide(site, StatusOfAnswer(code), code);
 }
 
-void CLinkChecker::NetworkFailure(Site* site, int error, bool certificateFailed) {
+void LinkChecker::NetworkFailure(Site* site, int error, bool certificateFailed) {
     Status status = Status::ServerError;
     switch (QNetworkReply::NetworkError(error)) {
         case QNetworkReply::HostNotFoundError:
@@ -426,7 +426,7 @@ void CLinkChecker::NetworkFailure(Site* site, int error, bool certificateFailed)
     Decide(site, status, 0);
 }
 
-void CLinkChecker::Decide(Site* site, Status status, int code) {
+void LinkChecker::Decide(Site* site, Status status, int code) {
     site->decided = true;
     site->result.httpCode = code;
     site->result.status = status;
@@ -442,7 +442,7 @@ void CLinkChecker::Decide(Site* site, Status status, int code) {
     }
 }
 
-void CLinkChecker::StartIcons(Site* site) {
+void LinkChecker::StartIcons(Site* site) {
     QStringList hosts;
     if (m_iconWanted && m_iconTaken) {
         for (const QString& host : {HostOf(site->start), HostOf(site->url)}) {
@@ -467,7 +467,7 @@ void CLinkChecker::StartIcons(Site* site) {
     Queue(site);
 }
 
-void CLinkChecker::PageAnswer(Site* site, int code, const QByteArray& location) {
+void LinkChecker::PageAnswer(Site* site, int code, const QByteArray& location) {
     if (FollowIconRedirect(site, code, location)) {
         site->pageUrl = site->url;
         return;
@@ -479,7 +479,7 @@ void CLinkChecker::PageAnswer(Site* site, int code, const QByteArray& location) 
     }
 }
 
-void CLinkChecker::IconPage(Site* site) {
+void LinkChecker::IconPage(Site* site) {
     const QString link = linkcheck::FindIconLink(site->body);
     site->body.clear();
     if (!link.isEmpty()) {
@@ -503,7 +503,7 @@ void CLinkChecker::IconPage(Site* site) {
     Favicon(site);
 }
 
-bool CLinkChecker::FollowIconRedirect(Site* site, int code, const QByteArray& location) {
+bool LinkChecker::FollowIconRedirect(Site* site, int code, const QByteArray& location) {
     if (!IsRedirect(code) || site->iconRedirects == kMaxRedirects) return false;
     const QUrl next = Resolve(site->url, location);
     if (location.trimmed().isEmpty() || !IsWebUrl(next) || next == site->url) return false;
@@ -513,7 +513,7 @@ bool CLinkChecker::FollowIconRedirect(Site* site, int code, const QByteArray& lo
     return true;
 }
 
-void CLinkChecker::IconAnswer(Site* site, int code, const QByteArray& location) {
+void LinkChecker::IconAnswer(Site* site, int code, const QByteArray& location) {
     if (FollowIconRedirect(site, code, location)) return;
     if (code >= 200 && code < 300 && !site->body.isEmpty() &&
         m_iconTaken(site->iconHosts, site->body)) {
@@ -523,7 +523,7 @@ void CLinkChecker::IconAnswer(Site* site, int code, const QByteArray& location) 
     NextIconSource(site);
 }
 
-void CLinkChecker::Favicon(Site* site) {
+void LinkChecker::Favicon(Site* site) {
     QUrl favicon = site->pageUrl.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment);
     favicon.setPath(QStringLiteral("/favicon.ico"));
     if (site->step == Site::Step::LinkIcon && site->url == favicon) {
@@ -536,7 +536,7 @@ void CLinkChecker::Favicon(Site* site) {
     Queue(site);
 }
 
-void CLinkChecker::NextIconSource(Site* site) {
+void LinkChecker::NextIconSource(Site* site) {
     if (site->step == Site::Step::Favicon) {
         Done(site);
     } else {
@@ -544,7 +544,7 @@ void CLinkChecker::NextIconSource(Site* site) {
     }
 }
 
-void CLinkChecker::Done(Site* site) {
+void LinkChecker::Done(Site* site) {
     Release(site);
     site->timer.stop();
     site->body.clear();
@@ -556,7 +556,7 @@ void CLinkChecker::Done(Site* site) {
     }
 }
 
-bool CLinkChecker::Report(int index, const Result& result) {
+bool LinkChecker::Report(int index, const Result& result) {
     const quint64 run = m_run;
     ++m_done;
     emit SiteChecked(index, result);

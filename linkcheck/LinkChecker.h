@@ -24,9 +24,9 @@ bool IsAsked(const QString& address);
 // hand and says what became of the site. At most kMaxRequests requests are under way at once
 // and kMaxRequestsPerHost to one host; a site gets a fixed time for all of its requests.
 // No cookie is kept; a body is read only to find a live page's icon.
-class CLinkChecker final : public QObject {
+class LinkChecker final : public QObject {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CLinkChecker)
+    Q_DISABLE_COPY_MOVE(LinkChecker)
 
 public:
     static constexpr int kMaxRequests = 8;
@@ -41,9 +41,9 @@ public:
     // next source is tried (the page's icon link, then /favicon.ico).
     using IconTaken = std::function<bool(const QStringList& hosts, const QByteArray& bytes)>;
 
-    explicit CLinkChecker(std::chrono::milliseconds timePerSite = kTimePerSite,
-                          QObject* parent = nullptr);
-    ~CLinkChecker() override;
+    explicit LinkChecker(std::chrono::milliseconds timePerSite = kTimePerSite,
+                         QObject* parent = nullptr);
+    ~LinkChecker() override;
 
     // Live sites then bring their icons: the page's <link rel="icon">, else /favicon.ico.
     void SetIconHandler(IconWanted wanted, IconTaken taken);

@@ -4,8 +4,8 @@
 #include <QSizeGrip>
 #include <QStyle>
 
-CResizableLayout::Anchored CResizableLayout::Measure(QWidget* widget, Anchor topLeft,
-                                                     Anchor bottomRight) const {
+ResizableLayout::Anchored ResizableLayout::Measure(QWidget* widget, Anchor topLeft,
+                                                   Anchor bottomRight) const {
     if (bottomRight == NOANCHOR) bottomRight = topLeft;
     const QRect r = widget->geometry();
     const int width = m_hostSize.width();
@@ -18,17 +18,17 @@ CResizableLayout::Anchored CResizableLayout::Measure(QWidget* widget, Anchor top
     return a;
 }
 
-void CResizableLayout::AddAnchor(QWidget* widget, Anchor topLeft, Anchor bottomRight) {
+void ResizableLayout::AddAnchor(QWidget* widget, Anchor topLeft, Anchor bottomRight) {
     if (!widget) return;
     m_anchors.push_back(Measure(widget, topLeft, bottomRight));
 }
 
-void CResizableLayout::ReAnchor(QWidget* widget) {
+void ResizableLayout::ReAnchor(QWidget* widget) {
     for (Anchored& a : m_anchors)
         if (a.widget == widget) a = Measure(widget, a.topLeft, a.bottomRight);
 }
 
-QRect CResizableLayout::Place(const Anchored& a, const QSize& client) {
+QRect ResizableLayout::Place(const Anchored& a, const QSize& client) {
     const int left = a.topLeft.x * client.width() / 100 + a.left;
     const int top = a.topLeft.y * client.height() / 100 + a.top;
     const int right = a.bottomRight.x * client.width() / 100 + a.right;
@@ -36,7 +36,7 @@ QRect CResizableLayout::Place(const Anchored& a, const QSize& client) {
     return QRect(left, top, right - left, bottom - top);
 }
 
-void CResizableLayout::ArrangeLayout(const QSize& client) const {
+void ResizableLayout::ArrangeLayout(const QSize& client) const {
     for (const Anchored& a : m_anchors) {
         const QRect target = Place(a, client);
         if (a.widget->geometry() != target) a.widget->setGeometry(target);
@@ -124,7 +124,7 @@ void CResizableFormView::AddAnchor(QWidget* widget, Anchor topLeft, Anchor botto
     m_layout.AddAnchor(widget, topLeft, bottomRight);
     // Keep every anchored control placed for the same size.
     if (m_arrangedSize != m_designSize) {
-        const QRect target = CResizableLayout::Place(m_layout.Anchors().back(), m_arrangedSize);
+        const QRect target = ResizableLayout::Place(m_layout.Anchors().back(), m_arrangedSize);
         if (widget->geometry() != target) widget->setGeometry(target);
     }
 }

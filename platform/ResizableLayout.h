@@ -28,7 +28,7 @@ inline constexpr Anchor NOANCHOR{-1, -1};  // second anchor: keep the size, foll
 
 // Keeps anchored controls at their distances to their anchor points when the host's client
 // area changes size. Margins are taken when a control is anchored (or anchored again).
-class CResizableLayout {
+class ResizableLayout {
 public:
     struct Anchored {
         QWidget* widget;
@@ -71,7 +71,7 @@ public:
     void AddAnchor(int id, Anchor topLeft, Anchor bottomRight = NOANCHOR);
     void AddAnchor(QWidget* widget, Anchor topLeft, Anchor bottomRight = NOANCHOR);
     void ArrangeLayout();
-    CResizableLayout& Layout() { return m_layout; }
+    ResizableLayout& Layout() { return m_layout; }
     QSizeGrip* SizeGrip() const { return m_grip; }
     // The smallest size the user can drag the window to: its size when initialised.
     QSize MinTrackSize() const { return m_minTrackSize; }
@@ -83,7 +83,7 @@ protected:
 private:
     void PlaceGrip();
 
-    CResizableLayout m_layout;
+    ResizableLayout m_layout;
     QSizeGrip* m_grip = nullptr;
     QSize m_minTrackSize;
     bool m_layoutOn = false;
@@ -105,7 +105,7 @@ public:
     // Takes an anchored control's margins again from where it stands in the form now.
     void ReAnchor(QWidget* widget);
     void ArrangeLayout();
-    CResizableLayout& Layout() { return m_layout; }
+    ResizableLayout& Layout() { return m_layout; }
     QWidget* GetDlgItem(int id) const;
     int TemplateId() const { return m_templateId; }
     // The form's size in the template, in pixels (valid once the form is built).
@@ -119,7 +119,7 @@ protected:
 
 private:
     int m_templateId;
-    CResizableLayout m_layout;
+    ResizableLayout m_layout;
     QSize m_designSize;
     QSize m_arrangedSize;  // the client size the anchored controls now stand for
     bool m_layoutOn = false;

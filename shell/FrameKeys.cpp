@@ -137,7 +137,7 @@ void CMainFrame::OnKey(Key key) {
 
 void CMainFrame::ConnectSiteList() {
     if (!m_pView || !m_pView->m_siteModel) return;
-    CSiteListModel* model = m_pView->m_siteModel;
+    SiteListModel* model = m_pView->m_siteModel;
     connect(model, &QAbstractItemModel::modelReset, this, &CMainFrame::UpdateSiteCount);
     connect(model, &QAbstractItemModel::rowsInserted, this, &CMainFrame::UpdateSiteCount);
     connect(model, &QAbstractItemModel::rowsRemoved, this, &CMainFrame::UpdateSiteCount);

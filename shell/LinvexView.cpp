@@ -127,11 +127,11 @@ void CLinvexView::OnInitialUpdate() {
 
     m_siteModel->SetIcon(LoadResIcon(IDI_SITE));
     // Each site shows its own icon where the icon cache knows one, the globe otherwise.
-    CSiteIcons& icons = CSiteIcons::Instance();
+    SiteIcons& icons = SiteIcons::Instance();
     m_siteModel->SetIconLookup([this, &icons](int row) {
         return HasRowAddress(row) ? icons.IconFor(RowAddress(row)) : QIcon();
     });
-    connect(&icons, &CSiteIcons::Changed, m_list->viewport(), qOverload<>(&QWidget::update));
+    connect(&icons, &SiteIcons::Changed, m_list->viewport(), qOverload<>(&QWidget::update));
     StartQuickFindIndex();
 
     // Tab goes the way the eye reads the right side: the list, the link line under it, then

@@ -11,11 +11,11 @@
 #include "store/Query.h"
 
 class CAdoDatabase;
-class CQuickFindCatalogue;
+class QuickFindCatalogue;
 class CCategoryTreeDlg;
 class CLinkLine;
 class CPaneSplitter;
-class CSiteListModel;
+class SiteListModel;
 class CSiteSearchDlg;
 class CTabCtrl;
 class QKeyEvent;
@@ -98,7 +98,7 @@ public:
     // What the status bar shows of a row: its address, during a find with where it lives.
     QString SiteStatusText(int row) const;
     // The index; null before the initial update.
-    CQuickFindCatalogue* QuickFindIndex() const { return m_quickFind.get(); }
+    QuickFindCatalogue* FindIndex() const { return m_quickFind.get(); }
 
     // Site operations. Adding files a site under the section the tree page chose.
     void AddSite(int channelId, int sectionId);
@@ -109,7 +109,7 @@ public:
     void DeleteSite();
 
     CAdoDatabase* m_pStore = nullptr;
-    CSiteListModel* m_siteModel = nullptr;  // the rows of the list, each with the site icon
+    SiteListModel* m_siteModel = nullptr;  // the rows of the list, each with the site icon
     QStringList m_arrAddress;
     QStringList m_arrChannelID;
     QStringList m_arrSectionID;
@@ -131,7 +131,7 @@ public:
     // A link dropped in, waiting for the add-site dialog it fills.
     std::optional<DroppedLink> m_pendingLink;
 
-    std::unique_ptr<CQuickFindCatalogue> m_quickFind;
+    std::unique_ptr<QuickFindCatalogue> m_quickFind;
     // While finding: the index slot of every row.
     std::vector<quint32> m_foundRows;
     // Of every found row, whether another section has a found site of its name (made when

@@ -64,12 +64,12 @@ namespace {
 
 // The window's start page, on the window's store and its view's quick-find index as they are
 // at each request.
-CStartPageHost* StartPageOf(CMainFrame* frame) {
-    return CStartPageHost::Of(
+StartPageHost* StartPageOf(CMainFrame* frame) {
+    return StartPageHost::Of(
         frame, [frame] { return frame->m_pStore; },
-        [frame]() -> CQuickFindCatalogue* {
+        [frame]() -> QuickFindCatalogue* {
             CLinvexView* view = frame->GetActiveView();
-            return view ? view->QuickFindIndex() : nullptr;
+            return view ? view->FindIndex() : nullptr;
         });
 }
 

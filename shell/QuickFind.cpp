@@ -45,7 +45,7 @@ private:
 }  // namespace
 
 void CLinvexView::StartQuickFindIndex() {
-    m_quickFind = std::make_unique<CQuickFindCatalogue>(m_pStore);
+    m_quickFind = std::make_unique<QuickFindCatalogue>(m_pStore);
     if (m_pStore) {
         connect(m_pStore->Notifier(), &CatalogueNotifier::changed, this,
                 [this](CatalogueNotifier::Changes what) {
@@ -114,8 +114,8 @@ void CLinvexView::QuickFind(const QString& text) {
     m_arrSectionID.clear();
     m_foundRows = m_quickFind->Index().Find(text);
     m_sharedNames.clear();
-    const CQuickFindIndex* index = &m_quickFind->Index();
-    CSiteListModel::RowSource source;
+    const QuickFindIndex* index = &m_quickFind->Index();
+    SiteListModel::RowSource source;
     // Found sites come from anywhere: each tells where it lives, and a name that two sections
     // share shows its section under it.
     source.place = [this](int row) { return RowPlace(row); };
@@ -177,7 +177,7 @@ bool CLinvexView::NameSharedAcrossSections(int row) const {
     if (m_sharedNames.size() != m_foundRows.size()) {
         // One pass over the found rows by name; the sections of a name are compared only
         // when it comes again, so that many found sites of names of their own cost little.
-        const CQuickFindIndex& index = m_quickFind->Index();
+        const QuickFindIndex& index = m_quickFind->Index();
         auto sectionOf = [&index](quint32 slot) {
             return std::pair(index.ChannelId(slot), index.SectionId(slot));
         };

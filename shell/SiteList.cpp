@@ -245,13 +245,13 @@ QListView* CLinvexView::CreateSiteList(QWidget* host) {
     // A reader hears of the current site when the list takes the focus, not of the list.
     TellFocusByCurrentItem(list);
     list->openCurrent = [this] { OnSiteDblClk(); };
-    m_siteModel = new CSiteListModel(list);
+    m_siteModel = new SiteListModel(list);
     list->setViewMode(QListView::IconMode);
     list->setMovement(QListView::Static);
     list->setFlow(QListView::LeftToRight);
     list->setWrapping(true);
     list->setResizeMode(QListView::Adjust);
-    list->setIconSize(QSize(CSiteCellDelegate::kIconSize, CSiteCellDelegate::kIconSize));
+    list->setIconSize(QSize(SiteCellDelegate::kIconSize, SiteCellDelegate::kIconSize));
     list->setWordWrap(true);
     list->setUniformItemSizes(true);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -264,7 +264,7 @@ QListView* CLinvexView::CreateSiteList(QWidget* host) {
     list->setMouseTracking(true);
     list->setContextMenuPolicy(Qt::PreventContextMenu);
     list->setSpacing(4);
-    list->setItemDelegate(new CSiteCellDelegate(list));
+    list->setItemDelegate(new SiteCellDelegate(list));
     list->setFrameShape(QFrame::StyledPanel);
     list->setModel(m_siteModel);
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,

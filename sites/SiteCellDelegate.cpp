@@ -9,12 +9,12 @@
 
 namespace {
 
-constexpr int kIconSize = CSiteCellDelegate::kIconSize;
+constexpr int kIconSize = SiteCellDelegate::kIconSize;
 constexpr int kIconGap = 3;
 
 }  // namespace
 
-QSize CSiteCellDelegate::CellSize(const QFont& font) {
+QSize SiteCellDelegate::CellSize(const QFont& font) {
     const QFontMetrics metrics(font);
     // About six Chinese characters a line (the ideograph U+7F51), as wide as the old icon
     // spacing.
@@ -22,12 +22,12 @@ QSize CSiteCellDelegate::CellSize(const QFont& font) {
     return QSize(width, kIconGap + kIconSize + kIconGap + 2 * metrics.lineSpacing() + 4);
 }
 
-QSize CSiteCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+QSize SiteCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
     return CellSize(option.font);
 }
 
-void CSiteCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                              const QModelIndex& index) const {
+void SiteCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     const QWidget* widget = opt.widget;
@@ -41,7 +41,7 @@ void CSiteCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
     const QFontMetrics metrics(opt.font);
     // A note (where the site lives) takes the second line, in grey; the name keeps one.
-    const QString note = index.data(CSiteListModel::NoteRole).toString();
+    const QString note = index.data(SiteListModel::NoteRole).toString();
     QStringList lines = NameLines(opt.text, opt.font, cell.width() - 4);
     if (!note.isEmpty()) {
         lines = {metrics.elidedText(opt.text, Qt::ElideRight, cell.width() - 4),

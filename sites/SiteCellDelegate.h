@@ -5,7 +5,7 @@
 // Every cell of the site list's icon view has the same size: the icon with up to two lines
 // of the name under it, so one row's size serves for all and a fill lays out without
 // measuring names.
-class CSiteCellDelegate : public QStyledItemDelegate {
+class SiteCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
 public:

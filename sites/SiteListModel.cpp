@@ -32,13 +32,13 @@ QMimeData* SitesMimeData(const QStringList& addresses, const QStringList& names,
     return mime;
 }
 
-CSiteListModel::CSiteListModel(QObject* parent) : QAbstractListModel(parent) {}
+SiteListModel::SiteListModel(QObject* parent) : QAbstractListModel(parent) {}
 
-int CSiteListModel::rowCount(const QModelIndex& parent) const {
+int SiteListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : Count();
 }
 
-QVariant CSiteListModel::data(const QModelIndex& index, int role) const {
+QVariant SiteListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= Count()) return QVariant();
     const int row = index.row();
     if (role == Qt::DisplayRole) return RowText(row);
@@ -68,28 +68,28 @@ QVariant CSiteListModel::data(const QModelIndex& index, int role) const {
     return QVariant();
 }
 
-void CSiteListModel::SetIcon(const QIcon& icon) {
+void SiteListModel::SetIcon(const QIcon& icon) {
     m_icon = icon;
     if (Count() > 0) emit dataChanged(index(0), index(Count() - 1));
 }
 
-void CSiteListModel::SetIconLookup(std::function<QIcon(int row)> lookup) {
+void SiteListModel::SetIconLookup(std::function<QIcon(int row)> lookup) {
     m_iconLookup = std::move(lookup);
     if (Count() > 0) emit dataChanged(index(0), index(Count() - 1));
 }
 
-Qt::ItemFlags CSiteListModel::flags(const QModelIndex& index) const {
+Qt::ItemFlags SiteListModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags flags = QAbstractListModel::flags(index);
     if (index.isValid()) flags |= Qt::ItemIsDragEnabled;
     return flags;
 }
 
-QStringList CSiteListModel::mimeTypes() const {
+QStringList SiteListModel::mimeTypes() const {
     return {QStringLiteral("text/uri-list"), QStringLiteral("text/x-moz-url"),
             QStringLiteral("text/plain"), QString::fromLatin1(kSiteRowsMime)};
 }
 
-QMimeData* CSiteListModel::mimeData(const QModelIndexList& indexes) const {
+QMimeData* SiteListModel::mimeData(const QModelIndexList& indexes) const {
     QList<int> rows;
     for (const QModelIndex& index : indexes)
         if (index.isValid() && index.row() < Count()) rows.append(index.row());
@@ -103,9 +103,9 @@ QMimeData* CSiteListModel::mimeData(const QModelIndexList& indexes) const {
     return SitesMimeData(addresses, names, rows);
 }
 
-void CSiteListModel::Reset(QStringList names) { Reset(std::move(names), {}, {}); }
+void SiteListModel::Reset(QStringList names) { Reset(std::move(names), {}, {}); }
 
-void CSiteListModel::Reset(QStringList names, QStringList addresses, QStringList clicks) {
+void SiteListModel::Reset(QStringList names, QStringList addresses, QStringList clicks) {
     beginResetModel();
     m_names = std::move(names);
     m_addresses = std::move(addresses);
@@ -115,7 +115,7 @@ void CSiteListModel::Reset(QStringList names, QStringList addresses, QStringList
     endResetModel();
 }
 
-void CSiteListModel::ResetRows(int count, RowSource source) {
+void SiteListModel::ResetRows(int count, RowSource source) {
     beginResetModel();
     m_names.clear();
     m_addresses.clear();
@@ -125,9 +125,9 @@ void CSiteListModel::ResetRows(int count, RowSource source) {
     endResetModel();
 }
 
-void CSiteListModel::Clear() { Reset({}); }
+void SiteListModel::Clear() { Reset({}); }
 
-int CSiteListModel::AppendRow(const QString& name, const QString& address, const QString& clicks) {
+int SiteListModel::AppendRow(const QString& name, const QString& address, const QString& clicks) {
     const int row = Count();
     beginInsertRows(QModelIndex(), row, row);
     if (m_source.name) {
@@ -143,19 +143,19 @@ int CSiteListModel::AppendRow(const QString& name, const QString& address, const
     return row;
 }
 
-void CSiteListModel::SetRowText(int row, const QString& name) {
+void SiteListModel::SetRowText(int row, const QString& name) {
     if (row < 0 || row >= Count()) return;
     if (!m_source.name) m_names[row] = name;
     emit dataChanged(index(row), index(row));
 }
 
-void CSiteListModel::SetRowAddress(int row, const QString& address) {
+void SiteListModel::SetRowAddress(int row, const QString& address) {
     if (!HasAddress(row)) return;
     if (!m_source.name) m_addresses[row] = address;
     emit dataChanged(index(row), index(row));
 }
 
-void CSiteListModel::RemoveRow(int row) {
+void SiteListModel::RemoveRow(int row) {
     if (row < 0 || row >= Count()) return;
     beginRemoveRows(QModelIndex(), row, row);
     if (m_source.name) {
@@ -168,22 +168,22 @@ void CSiteListModel::RemoveRow(int row) {
     endRemoveRows();
 }
 
-bool CSiteListModel::HasAddress(int row) const {
+bool SiteListModel::HasAddress(int row) const {
     if (m_source.name) return row >= 0 && row < m_sourceRows;
     return row >= 0 && row < m_addresses.size();
 }
 
-QString CSiteListModel::RowText(int row) const {
+QString SiteListModel::RowText(int row) const {
     if (m_source.name) return row >= 0 && row < m_sourceRows ? m_source.name(row) : QString();
     return m_names.value(row);
 }
 
-QString CSiteListModel::RowAddress(int row) const {
+QString SiteListModel::RowAddress(int row) const {
     if (m_source.name) return HasAddress(row) ? m_source.address(row) : QString();
     return m_addresses.value(row);
 }
 
-QString CSiteListModel::RowClicks(int row) const {
+QString SiteListModel::RowClicks(int row) const {
     if (m_source.name) return HasAddress(row) ? m_source.clicks(row) : QString();
     return m_clicks.value(row);
 }

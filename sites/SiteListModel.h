@@ -19,11 +19,11 @@ class QMimeData;
 QMimeData* SitesMimeData(const QStringList& addresses, const QStringList& names,
                          const QList<int>& rows);
 
-class CSiteListModel : public QAbstractListModel {
+class SiteListModel : public QAbstractListModel {
     Q_OBJECT
 
 public:
-    explicit CSiteListModel(QObject* parent = nullptr);
+    explicit SiteListModel(QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;

@@ -11,7 +11,7 @@ const QString kGuardName = QStringLiteral("linvex-connection-guard");
 // Rides on each accepted socket: the request clock and the bytes the request brought.
 class ConnectionGuard final : public QObject {
 public:
-    ConnectionGuard(QTcpSocket* socket, const CBoundedTcpServer::Limits& limits)
+    ConnectionGuard(QTcpSocket* socket, const BoundedTcpServer::Limits& limits)
         : QObject(socket), m_limits(limits) {
         setObjectName(kGuardName);
         m_clock.setSingleShot(true);
@@ -30,24 +30,24 @@ public:
     }
 
 private:
-    CBoundedTcpServer::Limits m_limits;
+    BoundedTcpServer::Limits m_limits;
     QTimer m_clock;
     qint64 m_bytes = 0;
 };
 
 }  // namespace
 
-CBoundedTcpServer::CBoundedTcpServer(const Limits& limits, QObject* parent)
+BoundedTcpServer::BoundedTcpServer(const Limits& limits, QObject* parent)
     : QTcpServer(parent), m_limits(limits) {}
 
-void CBoundedTcpServer::RequestAnswered(QTcpSocket* socket) {
+void BoundedTcpServer::RequestAnswered(QTcpSocket* socket) {
     if (!socket) return;
     // Found by its name: the guard is a plain QObject to the meta-object system.
     if (QObject* guard = socket->findChild<QObject*>(kGuardName, Qt::FindDirectChildrenOnly))
         static_cast<ConnectionGuard*>(guard)->Restart();
 }
 
-void CBoundedTcpServer::incomingConnection(qintptr descriptor) {
+void BoundedTcpServer::incomingConnection(qintptr descriptor) {
     auto* socket = new QTcpSocket(this);
     if (!socket->setSocketDescriptor(descriptor)) {
         delete socket;
@@ -59,7 +59,7 @@ void CBoundedTcpServer::incomingConnection(qintptr descriptor) {
         return;
     }
     ++m_open;
-    QPointer<CBoundedTcpServer> self(this);
+    QPointer<BoundedTcpServer> self(this);
     connect(socket, &QObject::destroyed, this, [self] {
         if (self) --self->m_open;
     });

@@ -7,9 +7,9 @@ class QTcpSocket;
 // A listening socket whose connections are bounded: how many are open at once, how long one
 // request may take to arrive and be answered (and a connection may stay idle), and how many
 // bytes one request may bring. A connection past a bound is closed without an answer.
-class CBoundedTcpServer final : public QTcpServer {
+class BoundedTcpServer final : public QTcpServer {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CBoundedTcpServer)
+    Q_DISABLE_COPY_MOVE(BoundedTcpServer)
 
 public:
     struct Limits {
@@ -18,7 +18,7 @@ public:
         qint64 requestBytes = 32 * 1024;
     };
 
-    explicit CBoundedTcpServer(const Limits& limits, QObject* parent = nullptr);
+    explicit BoundedTcpServer(const Limits& limits, QObject* parent = nullptr);
 
     int OpenConnections() const { return m_open; }
 

@@ -15,23 +15,23 @@ namespace startpage {
 int RunServe(CAdoDatabase& store, QTextStream& out, QTextStream& err) {
     const quint16 port = Port();
     const QString token = Token();
-    CQuickFindCatalogue find(&store);
+    QuickFindCatalogue find(&store);
     // Takes note of where the catalogue stands: a later change by the window reads it again.
     store.ChangedElsewhere();
     find.Load();
-    CStartPageServer::Options options;
+    StartPageServer::Options options;
     options.ownIndex = true;
-    options.iconFile = CSiteIcons::DefaultPath();
+    options.iconFile = SiteIcons::DefaultPath();
     options.catalogueName = CatalogueName(store);
-    CStartPageServer server(&store, &find, token, options);
+    StartPageServer server(&store, &find, token, options);
     switch (server.Listen(port)) {
-        case CStartPageServer::Start::Ours:
+        case StartPageServer::Start::Ours:
             out << LoadResString(IDS_START_PAGE_SERVE_ALREADY).arg(port) << Qt::endl;
             return 0;
-        case CStartPageServer::Start::Taken:
+        case StartPageServer::Start::Taken:
             err << LoadResString(IDS_START_PAGE_SERVE_PORT_TAKEN).arg(port) << Qt::endl;
             return 1;
-        case CStartPageServer::Start::Listening:
+        case StartPageServer::Start::Listening:
             break;
     }
     out << LoadResString(IDS_START_PAGE_SERVE_LISTENING).arg(PageAddress(port, token)) << Qt::endl;

@@ -9,9 +9,9 @@
 // The site icon cache as the start page serves it: the PNG bytes of each site's icon, read
 // from the cache file (the window's own cache, written by it and by imports) and read again
 // when the file has changed. A site shows its page's icon, else its host's, as in the list.
-class CSiteIconFile {
+class SiteIconFile {
 public:
-    explicit CSiteIconFile(QString path);
+    explicit SiteIconFile(QString path);
 
     // The icon for the site at the address; empty when none is known.
     QByteArray PngFor(const QString& address);

@@ -130,7 +130,7 @@ void AppendHead(QByteArray& out, const QString& title) {
     out += "</style></head><body>";
 }
 
-void AppendSite(QByteArray& out, const CQuickFindIndex& index, CQuickFindIndex::Slot slot) {
+void AppendSite(QByteArray& out, const QuickFindIndex& index, QuickFindIndex::Slot slot) {
     const qint64 row = index.Id(slot);
     const QStringView address = index.Address(slot);
     out += "<li><a href=\"";
@@ -144,12 +144,12 @@ void AppendSite(QByteArray& out, const CQuickFindIndex& index, CQuickFindIndex::
     out += "</a></li>";
 }
 
-void AppendSection(QByteArray& out, const PageSection& section, const CQuickFindIndex& index,
+void AppendSection(QByteArray& out, const PageSection& section, const QuickFindIndex& index,
                    bool withMore) {
     out += "<div class=\"section\"><h3>";
     AppendEscaped(out, section.name);
     out += "</h3><ul>";
-    for (const CQuickFindIndex::Slot slot : section.sites) AppendSite(out, index, slot);
+    for (const QuickFindIndex::Slot slot : section.sites) AppendSite(out, index, slot);
     out += "</ul>";
     if (withMore && section.total > int(section.sites.size())) {
         out += "<a class=\"more\" href=\"section/";
@@ -188,7 +188,7 @@ bool ParseGoLink(QStringView text, qint64* row, QString* check) {
     return ok;
 }
 
-bool ReadPage(const Catalogue& catalogue, const CQuickFindIndex& index, int perSection,
+bool ReadPage(const Catalogue& catalogue, const QuickFindIndex& index, int perSection,
               std::vector<PageChannel>& channels, int onlySection) {
     channels.clear();
     QList<Catalogue::Category> channelRows;
@@ -213,7 +213,7 @@ bool ReadPage(const Catalogue& catalogue, const CQuickFindIndex& index, int perS
                 SectionKey(QString::number(section.channelId), QString::number(section.sectionId)),
                 &section);
     if (byKey.isEmpty()) return true;
-    for (const CQuickFindIndex::Slot slot : index.Order()) {
+    for (const QuickFindIndex::Slot slot : index.Order()) {
         PageSection* section =
             byKey.value(SectionKey(index.ChannelId(slot), index.SectionId(slot)), nullptr);
         if (!section) continue;
@@ -223,7 +223,7 @@ bool ReadPage(const Catalogue& catalogue, const CQuickFindIndex& index, int perS
     return true;
 }
 
-QByteArray PageHtml(const std::vector<PageChannel>& channels, const CQuickFindIndex& index) {
+QByteArray PageHtml(const std::vector<PageChannel>& channels, const QuickFindIndex& index) {
     QByteArray out;
     out.reserve(4096 + index.Count() * 40);
     AppendHead(out, LoadResString(IDS_START_PAGE_TITLE));
@@ -259,7 +259,7 @@ QByteArray PageHtml(const std::vector<PageChannel>& channels, const CQuickFindIn
 }
 
 QByteArray SectionHtml(const PageSection& section, const QString& channelName,
-                       const CQuickFindIndex& index) {
+                       const QuickFindIndex& index) {
     QByteArray out;
     AppendHead(out, channelName + QStringLiteral(" · ") + section.name);
     out += "<main><p><a class=\"more\" href=\"../\">";
@@ -275,12 +275,12 @@ QByteArray SectionHtml(const PageSection& section, const QString& channelName,
     return out;
 }
 
-QByteArray FindJson(const CQuickFindIndex& index, QStringView text) {
-    const std::vector<CQuickFindIndex::Slot> found = index.Find(text.left(kFindTextMax));
+QByteArray FindJson(const QuickFindIndex& index, QStringView text) {
+    const std::vector<QuickFindIndex::Slot> found = index.Find(text.left(kFindTextMax));
     QJsonArray sites;
     const std::size_t shown = std::min<std::size_t>(found.size(), kFindResults);
     for (std::size_t i = 0; i < shown; ++i) {
-        const CQuickFindIndex::Slot slot = found[i];
+        const QuickFindIndex::Slot slot = found[i];
         const qint64 row = index.Id(slot);
         sites.append(QJsonObject{
             {QStringLiteral("name"), index.Name(slot).toString()},

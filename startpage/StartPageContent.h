@@ -35,8 +35,8 @@ struct PageSection {
     int channelId = 0;
     int sectionId = 0;
     QString name;
-    std::vector<CQuickFindIndex::Slot> sites;  // the first ones, most clicked first
-    int total = 0;                             // every site of the section
+    std::vector<QuickFindIndex::Slot> sites;  // the first ones, most clicked first
+    int total = 0;                            // every site of the section
 };
 struct PageChannel {
     QString name;
@@ -45,17 +45,17 @@ struct PageChannel {
 
 // The channels and sections from the catalogue, each section's first `perSection` sites
 // from the index (every one with perSection < 0). onlySection > 0 keeps that section alone.
-bool ReadPage(const Catalogue& catalogue, const CQuickFindIndex& index, int perSection,
+bool ReadPage(const Catalogue& catalogue, const QuickFindIndex& index, int perSection,
               std::vector<PageChannel>& channels, int onlySection = 0);
 
 // The whole page (UTF-8 HTML).
-QByteArray PageHtml(const std::vector<PageChannel>& channels, const CQuickFindIndex& index);
+QByteArray PageHtml(const std::vector<PageChannel>& channels, const QuickFindIndex& index);
 // One section with every one of its sites, reached through "更多…".
 QByteArray SectionHtml(const PageSection& section, const QString& channelName,
-                       const CQuickFindIndex& index);
+                       const QuickFindIndex& index);
 // The find's answer: {"sites":[{"name","address","go","icon","title"}...],"total":N}, the
 // matches in the index's order, at most kFindResults of them.
-QByteArray FindJson(const CQuickFindIndex& index, QStringView text);
+QByteArray FindJson(const QuickFindIndex& index, QStringView text);
 // A small page with a heading and one paragraph, and a link back to the start page.
 QByteArray MessageHtml(const QString& title, const QString& text);
 // The icon shown for a site without one of its own.

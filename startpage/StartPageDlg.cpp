@@ -20,8 +20,7 @@
 
 namespace {}  // namespace
 
-CStartPageDlg::CStartPageDlg(CStartPageHost* host, QWidget* parent)
-    : QDialog(parent), m_host(host) {
+CStartPageDlg::CStartPageDlg(StartPageHost* host, QWidget* parent) : QDialog(parent), m_host(host) {
     setObjectName(QStringLiteral("startPageDialog"));
     setWindowTitle(LoadResString(IDS_START_PAGE_DIALOG_TITLE));
     auto* layout = new QVBoxLayout(this);
@@ -81,11 +80,11 @@ CStartPageDlg::CStartPageDlg(CStartPageHost* host, QWidget* parent)
     connect(m_autostart, &QCheckBox::toggled, this, &CStartPageDlg::OnAutostartToggled);
     connect(usePort, &QPushButton::clicked, this, &CStartPageDlg::OnUsePort);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_host, &CStartPageHost::stateChanged, this, &CStartPageDlg::Refresh);
+    connect(m_host, &StartPageHost::stateChanged, this, &CStartPageDlg::Refresh);
     Refresh();
 }
 
-CStartPageDlg* CStartPageDlg::Open(CStartPageHost* host, QWidget* window) {
+CStartPageDlg* CStartPageDlg::Open(StartPageHost* host, QWidget* window) {
     auto* dialog = window->findChild<CStartPageDlg*>(QString(), Qt::FindDirectChildrenOnly);
     if (!dialog) dialog = new CStartPageDlg(host, window);
     dialog->Refresh();
@@ -97,19 +96,19 @@ CStartPageDlg* CStartPageDlg::Open(CStartPageHost* host, QWidget* window) {
 
 void CStartPageDlg::Refresh() {
     m_address->setText(m_host->Address());
-    const CStartPageHost::State state = m_host->CurrentState();
-    const bool taken = state == CStartPageHost::State::PortTaken;
+    const StartPageHost::State state = m_host->CurrentState();
+    const bool taken = state == StartPageHost::State::PortTaken;
     switch (state) {
-        case CStartPageHost::State::Serving:
+        case StartPageHost::State::Serving:
             m_status->setText(LoadResString(IDS_START_PAGE_SERVING));
             break;
-        case CStartPageHost::State::ServedElsewhere:
+        case StartPageHost::State::ServedElsewhere:
             m_status->setText(LoadResString(IDS_START_PAGE_SERVED_ELSEWHERE));
             break;
-        case CStartPageHost::State::PortTaken:
+        case StartPageHost::State::PortTaken:
             m_status->setText(LoadResString(IDS_START_PAGE_PORT_TAKEN).arg(startpage::Port()));
             break;
-        case CStartPageHost::State::Off:
+        case StartPageHost::State::Off:
             m_status->setText(LoadResString(IDS_START_PAGE_NOT_SERVING));
             break;
     }

@@ -19,10 +19,10 @@ class CStartPageDlg final : public QDialog {
     Q_DISABLE_COPY_MOVE(CStartPageDlg)
 
 public:
-    CStartPageDlg(CStartPageHost* host, QWidget* parent = nullptr);
+    CStartPageDlg(StartPageHost* host, QWidget* parent = nullptr);
 
     // Shows the window's dialog (made once, kept while the window lives), without waiting.
-    static CStartPageDlg* Open(CStartPageHost* host, QWidget* window);
+    static CStartPageDlg* Open(StartPageHost* host, QWidget* window);
 
 private:
     void Refresh();
@@ -30,7 +30,7 @@ private:
     void OnAutostartToggled(bool on);
     void OnUsePort();
 
-    CStartPageHost* m_host;
+    StartPageHost* m_host;
     QLineEdit* m_address;
     QLabel* m_status;
     QCheckBox* m_enabled;

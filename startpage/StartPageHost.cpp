@@ -4,32 +4,32 @@
 #include "startpage/StartPageSettings.h"
 #include "store/AdoDatabase.h"
 
-CStartPageHost::CStartPageHost(CStartPageServer::StoreSource store,
-                               CStartPageServer::FindSource find, QObject* parent)
+StartPageHost::StartPageHost(StartPageServer::StoreSource store, StartPageServer::FindSource find,
+                             QObject* parent)
     : QObject(parent), m_store(std::move(store)), m_find(std::move(find)) {
     setObjectName(QStringLiteral("startPageHost"));
 }
 
-CStartPageHost::~CStartPageHost() = default;
+StartPageHost::~StartPageHost() = default;
 
-CStartPageHost* CStartPageHost::Of(QObject* window, CStartPageServer::StoreSource store,
-                                   CStartPageServer::FindSource find) {
-    if (auto* host = window->findChild<CStartPageHost*>(QString(), Qt::FindDirectChildrenOnly))
+StartPageHost* StartPageHost::Of(QObject* window, StartPageServer::StoreSource store,
+                                 StartPageServer::FindSource find) {
+    if (auto* host = window->findChild<StartPageHost*>(QString(), Qt::FindDirectChildrenOnly))
         return host;
-    return new CStartPageHost(std::move(store), std::move(find), window);
+    return new StartPageHost(std::move(store), std::move(find), window);
 }
 
-QString CStartPageHost::Address() const {
+QString StartPageHost::Address() const {
     return startpage::PageAddress(startpage::Port(), startpage::Token());
 }
 
-void CStartPageHost::SetState(State state) {
+void StartPageHost::SetState(State state) {
     const bool changed = state != m_state;
     m_state = state;
     if (changed) emit stateChanged(state);
 }
 
-CStartPageHost::State CStartPageHost::Apply() {
+StartPageHost::State StartPageHost::Apply() {
     const quint16 port = startpage::Port();
     if (!startpage::Enabled()) {
         m_server.reset();
@@ -39,26 +39,26 @@ CStartPageHost::State CStartPageHost::Apply() {
     if (m_server && m_server->Port() == port) return m_state;
     m_server.reset();
     CAdoDatabase* store = m_store ? m_store() : nullptr;
-    CStartPageServer::Options options;
-    options.iconFile = CSiteIcons::DefaultPath();
+    StartPageServer::Options options;
+    options.iconFile = SiteIcons::DefaultPath();
     options.catalogueName = store ? startpage::CatalogueName(*store) : QString();
-    auto server = std::make_unique<CStartPageServer>(m_store, m_find, startpage::Token(), options);
+    auto server = std::make_unique<StartPageServer>(m_store, m_find, startpage::Token(), options);
     switch (server->Listen(port)) {
-        case CStartPageServer::Start::Listening:
+        case StartPageServer::Start::Listening:
             m_server = std::move(server);
             SetState(State::Serving);
             break;
-        case CStartPageServer::Start::Ours:
+        case StartPageServer::Start::Ours:
             SetState(State::ServedElsewhere);
             break;
-        case CStartPageServer::Start::Taken:
+        case StartPageServer::Start::Taken:
             SetState(State::PortTaken);
             break;
     }
     return m_state;
 }
 
-CStartPageHost::State CStartPageHost::UsePort(quint16 port) {
+StartPageHost::State StartPageHost::UsePort(quint16 port) {
     startpage::SetPort(port);
     return Apply();
 }

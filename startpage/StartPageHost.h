@@ -11,20 +11,20 @@
 // `--serve` of the desktop's autostart) the window uses that one and starts none; when
 // another program holds it, the state says so and the port stays as saved until the user
 // chooses another one.
-class CStartPageHost final : public QObject {
+class StartPageHost final : public QObject {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CStartPageHost)
+    Q_DISABLE_COPY_MOVE(StartPageHost)
 
 public:
     enum class State { Off, Serving, ServedElsewhere, PortTaken };
 
-    CStartPageHost(CStartPageServer::StoreSource store, CStartPageServer::FindSource find,
-                   QObject* parent = nullptr);
-    ~CStartPageHost() override;
+    StartPageHost(StartPageServer::StoreSource store, StartPageServer::FindSource find,
+                  QObject* parent = nullptr);
+    ~StartPageHost() override;
 
     // The window's one host, made at the first call.
-    static CStartPageHost* Of(QObject* window, CStartPageServer::StoreSource store,
-                              CStartPageServer::FindSource find);
+    static StartPageHost* Of(QObject* window, StartPageServer::StoreSource store,
+                             StartPageServer::FindSource find);
 
     // Starts or stops serving as the settings now say.
     State Apply();
@@ -33,7 +33,7 @@ public:
     QString Address() const;
     // Saves another port and serves on it.
     State UsePort(quint16 port);
-    CStartPageServer* Server() const { return m_server.get(); }
+    StartPageServer* Server() const { return m_server.get(); }
 
 signals:
     void stateChanged(State state);
@@ -41,8 +41,8 @@ signals:
 private:
     void SetState(State state);
 
-    CStartPageServer::StoreSource m_store;
-    CStartPageServer::FindSource m_find;
-    std::unique_ptr<CStartPageServer> m_server;
+    StartPageServer::StoreSource m_store;
+    StartPageServer::FindSource m_find;
+    std::unique_ptr<StartPageServer> m_server;
     State m_state = State::Off;
 };

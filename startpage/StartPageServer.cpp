@@ -35,28 +35,27 @@ bool IsPrefetch(const QHttpServerRequest& request) {
 
 }  // namespace
 
-CStartPageServer::CStartPageServer(CAdoDatabase* store, CQuickFindCatalogue* find, QString token,
-                                   Options options, QObject* parent)
-    : CStartPageServer([store] { return store; }, [find] { return find; }, std::move(token),
-                       std::move(options), parent) {}
+StartPageServer::StartPageServer(CAdoDatabase* store, QuickFindCatalogue* find, QString token,
+                                 Options options, QObject* parent)
+    : StartPageServer([store] { return store; }, [find] { return find; }, std::move(token),
+                      std::move(options), parent) {}
 
-CStartPageServer::CStartPageServer(StoreSource store, FindSource find, QString token,
-                                   Options options, QObject* parent)
+StartPageServer::StartPageServer(StoreSource store, FindSource find, QString token, Options options,
+                                 QObject* parent)
     : QAbstractHttpServer(parent),
       m_storeOf(std::move(store)),
       m_findOf(std::move(find)),
       m_token(std::move(token)),
       m_options(std::move(options)) {
-    if (!m_options.iconFile.isEmpty())
-        m_icons = std::make_unique<CSiteIconFile>(m_options.iconFile);
+    if (!m_options.iconFile.isEmpty()) m_icons = std::make_unique<SiteIconFile>(m_options.iconFile);
     m_followTimer.setSingleShot(true);
-    connect(&m_followTimer, &QTimer::timeout, this, &CStartPageServer::FollowClicks);
+    connect(&m_followTimer, &QTimer::timeout, this, &StartPageServer::FollowClicks);
 }
 
-CStartPageServer::~CStartPageServer() = default;
+StartPageServer::~StartPageServer() = default;
 
-CStartPageServer::Start CStartPageServer::Listen(quint16 port) {
-    auto* v4 = new CBoundedTcpServer(m_options.limits, this);
+StartPageServer::Start StartPageServer::Listen(quint16 port) {
+    auto* v4 = new BoundedTcpServer(m_options.limits, this);
     if (!v4->listen(QHostAddress::LocalHost, port)) {
         delete v4;
         return Probe(port, m_token, m_options.catalogueName) == Start::Ours ? Start::Ours
@@ -64,7 +63,7 @@ CStartPageServer::Start CStartPageServer::Listen(quint16 port) {
     }
     m_port = v4->serverPort();
     bind(v4);
-    auto* v6 = new CBoundedTcpServer(m_options.limits, this);
+    auto* v6 = new BoundedTcpServer(m_options.limits, this);
     if (v6->listen(QHostAddress::LocalHostIPv6, m_port))
         bind(v6);
     else
@@ -72,16 +71,16 @@ CStartPageServer::Start CStartPageServer::Listen(quint16 port) {
     return Start::Listening;
 }
 
-int CStartPageServer::OpenConnections() const {
+int StartPageServer::OpenConnections() const {
     int open = 0;
     for (QTcpServer* server : servers())
-        if (auto* bounded = qobject_cast<CBoundedTcpServer*>(server))
+        if (auto* bounded = qobject_cast<BoundedTcpServer*>(server))
             open += bounded->OpenConnections();
     return open;
 }
 
-CStartPageServer::Start CStartPageServer::Probe(quint16 port, const QString& token,
-                                                const QString& catalogueName) {
+StartPageServer::Start StartPageServer::Probe(quint16 port, const QString& token,
+                                              const QString& catalogueName) {
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, port);
     if (!socket.waitForConnected(1000)) return Start::Listening;
@@ -98,7 +97,7 @@ CStartPageServer::Start CStartPageServer::Probe(quint16 port, const QString& tok
     return ours ? Start::Ours : Start::Taken;
 }
 
-bool CStartPageServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
+bool StartPageServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
     m_store = m_storeOf ? m_storeOf() : nullptr;
     m_find = m_findOf ? m_findOf() : nullptr;
     const Answer answer = Route(request);
@@ -122,11 +121,11 @@ bool CStartPageServer::handleRequest(const QHttpServerRequest& request, QTcpSock
                               "base-uri 'none'; form-action 'none'; frame-ancestors 'none'");
     const bool head = request.method() == QHttpServerRequest::Method::Head;
     responder.writeBody(head ? QByteArray() : answer.body);
-    CBoundedTcpServer::RequestAnswered(socket);
+    BoundedTcpServer::RequestAnswered(socket);
     return true;
 }
 
-void CStartPageServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
+void StartPageServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
     // Every request is answered by handleRequest; this is never reached.
     QHttpServerResponder responder = makeResponder(request, socket);
     responder.writeStatusLine(QHttpServerResponder::StatusCode::NotFound);
@@ -134,13 +133,13 @@ void CStartPageServer::missingHandler(const QHttpServerRequest& request, QTcpSoc
     responder.writeBody(QByteArray());
 }
 
-bool CStartPageServer::HostAllowed(const QByteArray& host) const {
+bool StartPageServer::HostAllowed(const QByteArray& host) const {
     const QByteArray port = ':' + QByteArray::number(m_port);
     const QByteArray lower = host.toLower();
     return lower == "127.0.0.1" + port || lower == "localhost" + port || lower == "[::1]" + port;
 }
 
-CStartPageServer::Answer CStartPageServer::Route(const QHttpServerRequest& request) {
+StartPageServer::Answer StartPageServer::Route(const QHttpServerRequest& request) {
     const QByteArray target = request.url().toEncoded();
     if (target.size() > m_options.urlMax) return {414, {}, {}, {}};
     qsizetype headerBytes = 0;
@@ -167,7 +166,7 @@ CStartPageServer::Answer CStartPageServer::Route(const QHttpServerRequest& reque
     return {};
 }
 
-void CStartPageServer::FreshIndex() {
+void StartPageServer::FreshIndex() {
     if (!m_find || !m_options.ownIndex || !m_store) return;
     // The first look at another program's changes only takes note: the index is read then.
     if (m_store->ChangedElsewhere() || !m_find->IsLoaded()) {
@@ -177,13 +176,13 @@ void CStartPageServer::FreshIndex() {
     FollowClicks();
 }
 
-void CStartPageServer::FollowClick(const QString& address) {
+void StartPageServer::FollowClick(const QString& address) {
     if (!m_options.ownIndex) {
         // Queued before the click is counted, so that the window's index takes the store's
         // news of it for this click and not for a change to read the catalogue again for.
         const FindSource find = m_findOf;
         QTimer::singleShot(0, this, [find, address] {
-            if (CQuickFindCatalogue* index = find ? find() : nullptr) index->SiteOpened(address);
+            if (QuickFindCatalogue* index = find ? find() : nullptr) index->SiteOpened(address);
         });
         return;
     }
@@ -191,15 +190,15 @@ void CStartPageServer::FollowClick(const QString& address) {
     if (!m_followTimer.isActive()) m_followTimer.start(250);
 }
 
-void CStartPageServer::FollowClicks() {
+void StartPageServer::FollowClicks() {
     m_followTimer.stop();
-    CQuickFindCatalogue* find = m_findOf ? m_findOf() : nullptr;
+    QuickFindCatalogue* find = m_findOf ? m_findOf() : nullptr;
     if (find)
         for (const QString& address : std::as_const(m_clicked)) find->SiteOpened(address);
     m_clicked.clear();
 }
 
-CStartPageServer::Answer CStartPageServer::Page() {
+StartPageServer::Answer StartPageServer::Page() {
     FreshIndex();
     // The window reads its index once it is up: until then the page asks again in a moment.
     if (!m_find || !m_find->IsLoaded())
@@ -217,7 +216,7 @@ CStartPageServer::Answer CStartPageServer::Page() {
             {{"Cache-Control", "no-store"}}};
 }
 
-CStartPageServer::Answer CStartPageServer::Section(QStringView which) {
+StartPageServer::Answer StartPageServer::Section(QStringView which) {
     const qsizetype dash = which.indexOf(QLatin1Char('-'));
     bool channelOk = false;
     bool sectionOk = false;
@@ -237,7 +236,7 @@ CStartPageServer::Answer CStartPageServer::Section(QStringView which) {
     return {};
 }
 
-CStartPageServer::Answer CStartPageServer::Find(const QHttpServerRequest& request) {
+StartPageServer::Answer StartPageServer::Find(const QHttpServerRequest& request) {
     if (!m_find) return {503, {}, {}, {}};
     FreshIndex();
     const QString text = request.query()
@@ -249,8 +248,7 @@ CStartPageServer::Answer CStartPageServer::Find(const QHttpServerRequest& reques
             {{"Cache-Control", "no-store"}}};
 }
 
-CStartPageServer::Answer CStartPageServer::Go(const QHttpServerRequest& request,
-                                              QStringView which) {
+StartPageServer::Answer StartPageServer::Go(const QHttpServerRequest& request, QStringView which) {
     qint64 row = 0;
     QString check;
     if (!startpage::ParseGoLink(which, &row, &check) || !m_store) return {};
@@ -287,7 +285,7 @@ CStartPageServer::Answer CStartPageServer::Go(const QHttpServerRequest& request,
              {"Cache-Control", "no-store"}}};
 }
 
-CStartPageServer::Answer CStartPageServer::Icon(QStringView which) {
+StartPageServer::Answer StartPageServer::Icon(QStringView which) {
     bool ok = false;
     const qint64 row = which.toLongLong(&ok);
     if (!ok || !m_store) return {};

@@ -13,21 +13,21 @@
 #include "startpage/BoundedTcpServer.h"
 
 class CAdoDatabase;
-class CQuickFindCatalogue;
-class CSiteIconFile;
+class QuickFindCatalogue;
+class SiteIconFile;
 
 // The start page's server: HTTP on 127.0.0.1 and ::1 only, every path under a secret token,
 // run in the program's own event loop beside the store and the quick find's index that it
 // reads. A request for anything else (another path, another Host than the loopback names of
 // its own port, another method than GET and HEAD) is answered 404 with no body; a request
-// too long is refused or its connection closed (CBoundedTcpServer).
-class CStartPageServer final : public QAbstractHttpServer {
+// too long is refused or its connection closed (BoundedTcpServer).
+class StartPageServer final : public QAbstractHttpServer {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CStartPageServer)
+    Q_DISABLE_COPY_MOVE(StartPageServer)
 
 public:
     struct Options {
-        CBoundedTcpServer::Limits limits;
+        BoundedTcpServer::Limits limits;
         int urlMax = 2048;          // characters of the request target
         int headerBytesMax = 8192;  // names and values of all header fields together
         // No window keeps the index in step: the server reads it again when another program
@@ -41,13 +41,13 @@ public:
     // Where the catalogue and its index are, asked at every request: a window may replace
     // either (a restore, a catalogue read again).
     using StoreSource = std::function<CAdoDatabase*()>;
-    using FindSource = std::function<CQuickFindCatalogue*()>;
+    using FindSource = std::function<QuickFindCatalogue*()>;
 
-    CStartPageServer(CAdoDatabase* store, CQuickFindCatalogue* find, QString token, Options options,
-                     QObject* parent = nullptr);
-    CStartPageServer(StoreSource store, FindSource find, QString token, Options options,
-                     QObject* parent = nullptr);
-    ~CStartPageServer() override;
+    StartPageServer(CAdoDatabase* store, QuickFindCatalogue* find, QString token, Options options,
+                    QObject* parent = nullptr);
+    StartPageServer(StoreSource store, FindSource find, QString token, Options options,
+                    QObject* parent = nullptr);
+    ~StartPageServer() override;
 
     // Listens on both loopback addresses (::1 where the machine has it). When the port is held,
     // asks the holder whether it is this program's page server for the same catalogue.
@@ -88,10 +88,10 @@ private:
     FindSource m_findOf;
     // The request's own: set from the sources as each request comes.
     CAdoDatabase* m_store = nullptr;
-    CQuickFindCatalogue* m_find = nullptr;
+    QuickFindCatalogue* m_find = nullptr;
     QString m_token;
     Options m_options;
-    std::unique_ptr<CSiteIconFile> m_icons;
+    std::unique_ptr<SiteIconFile> m_icons;
     quint16 m_port = 0;
     QSet<QString> m_clicked;
     QTimer m_followTimer;

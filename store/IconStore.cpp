@@ -53,7 +53,7 @@ sqlite::Connection CreateCache(const QString& path) {
 
 }  // namespace
 
-QHash<QString, QByteArray> CIconStore::ReadAll() const {
+QHash<QString, QByteArray> IconStore::ReadAll() const {
     QHash<QString, QByteArray> icons;
     if (!QFileInfo(m_path).isFile()) return icons;
     const sqlite::Connection db = OpenCache(m_path, SQLITE_OPEN_READONLY);
@@ -98,7 +98,7 @@ bool WriteInto(sqlite3* db, const QList<std::pair<QString, QByteArray>>& icons, 
 
 }  // namespace
 
-bool CIconStore::Write(const QList<std::pair<QString, QByteArray>>& icons) const {
+bool IconStore::Write(const QList<std::pair<QString, QByteArray>>& icons) const {
     if (icons.isEmpty()) return true;
     MakePrivateFolder(QFileInfo(m_path).absolutePath());
     sqlite::Connection db;

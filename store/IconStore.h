@@ -9,9 +9,9 @@
 // The file of the site icon cache: a SQLite file of its own, never the catalogue, that maps a
 // host to the bytes of its icon. What it holds is only a cache: a missing or damaged file
 // reads as empty, and a write over a file that is no icon cache starts it afresh.
-class CIconStore {
+class IconStore {
 public:
-    explicit CIconStore(QString path) : m_path(std::move(path)) {}
+    explicit IconStore(QString path) : m_path(std::move(path)) {}
 
     const QString& Path() const { return m_path; }
     // Every icon in the file, by host; empty when there is no usable file.

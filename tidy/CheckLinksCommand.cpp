@@ -56,9 +56,9 @@ int RunCheckLinks(CAdoDatabase& store, const QString& channel, const QString& se
     QList<Site> sites;
     if (!ReadSites(store, scope, sites)) return 1;
 
-    CLinkCheckSession session(timePerSite, &CSiteIcons::Instance());
+    LinkCheckSession session(timePerSite, &SiteIcons::Instance());
     QEventLoop loop;
-    QObject::connect(&session, &CLinkCheckSession::Finished, &loop, &QEventLoop::quit);
+    QObject::connect(&session, &LinkCheckSession::Finished, &loop, &QEventLoop::quit);
     session.Start(sites);
     loop.exec();
     if (session.SeemsOffline()) {

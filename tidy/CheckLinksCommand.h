@@ -17,6 +17,6 @@ namespace tidy {
 // such channel or section, or no host answered at all: the machine seems offline).
 int RunCheckLinks(CAdoDatabase& store, const QString& channel, const QString& section,
                   QTextStream& out, QTextStream& err,
-                  std::chrono::milliseconds timePerSite = CLinkChecker::kTimePerSite);
+                  std::chrono::milliseconds timePerSite = LinkChecker::kTimePerSite);
 
 }  // namespace tidy

@@ -50,17 +50,17 @@ QTableWidgetItem* ReadOnlyItem(const QString& text) {
 }  // namespace
 
 CLinkCheckDlg::CLinkCheckDlg(CAdoDatabase& store, QList<tidy::Site> sites, QWidget* parent,
-                             std::chrono::milliseconds timePerSite, CSiteIcons* icons)
+                             std::chrono::milliseconds timePerSite, SiteIcons* icons)
     : CDialog(IDD_LINK_CHECK, parent),
       m_store(store),
       m_session(timePerSite, icons),
       m_sites(std::move(sites)),
       m_updated(m_sites.size(), false) {
-    connect(&m_session, &tidy::CLinkCheckSession::SiteChecked, this, &CLinkCheckDlg::OnSiteChecked);
-    connect(&m_session, &tidy::CLinkCheckSession::Progress, this, [this](int done, int) {
+    connect(&m_session, &tidy::LinkCheckSession::SiteChecked, this, &CLinkCheckDlg::OnSiteChecked);
+    connect(&m_session, &tidy::LinkCheckSession::Progress, this, [this](int done, int) {
         if (m_progress) m_progress->setValue(done);
     });
-    connect(&m_session, &tidy::CLinkCheckSession::Finished, this, &CLinkCheckDlg::OnFinished);
+    connect(&m_session, &tidy::LinkCheckSession::Finished, this, &CLinkCheckDlg::OnFinished);
 }
 
 QWidget* CLinkCheckDlg::CreateControl(const DialogItem& item, QWidget* host) {
@@ -281,8 +281,8 @@ void CheckLinks(QWidget* owner, CAdoDatabase* store, const SiteScope& scope,
                       LoadResString(IDS_LINK_CHECK_TITLE), MB_OK);
         return;
     }
-    CLinkCheckDlg dialog(*store, std::move(sites), owner, CLinkChecker::kTimePerSite,
-                         &CSiteIcons::Instance());
+    CLinkCheckDlg dialog(*store, std::move(sites), owner, LinkChecker::kTimePerSite,
+                         &SiteIcons::Instance());
     dialog.m_onChanged = onChanged;
     dialog.DoModal();
 }

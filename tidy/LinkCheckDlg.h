@@ -10,7 +10,7 @@
 #include "tidy/TidySites.h"
 
 class CAdoDatabase;
-class CSiteIcons;
+class SiteIcons;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -28,13 +28,13 @@ public:
     enum Column { kNameColumn, kAddressColumn, kStatusColumn };
 
     CLinkCheckDlg(CAdoDatabase& store, QList<tidy::Site> sites, QWidget* parent = nullptr,
-                  std::chrono::milliseconds timePerSite = CLinkChecker::kTimePerSite,
-                  CSiteIcons* icons = nullptr);
+                  std::chrono::milliseconds timePerSite = LinkChecker::kTimePerSite,
+                  SiteIcons* icons = nullptr);
 
     // Runs after every change the dialog wrote to the catalogue (the window reads it again).
     std::function<void()> m_onChanged;
 
-    tidy::CLinkCheckSession& Session() { return m_session; }
+    tidy::LinkCheckSession& Session() { return m_session; }
     QTableWidget* Results() const { return m_results; }
     // The row of the site with this record identity; -1 when it has none (deleted).
     int RowOfSite(qint64 id) const;
@@ -59,7 +59,7 @@ private:
     int SiteIndex(int row) const;
 
     CAdoDatabase& m_store;
-    tidy::CLinkCheckSession m_session;
+    tidy::LinkCheckSession m_session;
     QList<tidy::Site> m_sites;
     QVector<bool> m_updated;  // a moved site that has its new address
     QLabel* m_text = nullptr;

@@ -4,8 +4,8 @@
 
 namespace tidy {
 
-CLinkCheckSession::CLinkCheckSession(std::chrono::milliseconds timePerSite, CSiteIcons* icons,
-                                     QObject* parent)
+LinkCheckSession::LinkCheckSession(std::chrono::milliseconds timePerSite, SiteIcons* icons,
+                                   QObject* parent)
     : QObject(parent), m_checker(timePerSite) {
     if (icons) {
         m_checker.SetIconHandler([icons](const QString& host) { return !icons->Knows(host); },
@@ -13,7 +13,7 @@ CLinkCheckSession::CLinkCheckSession(std::chrono::milliseconds timePerSite, CSit
                                      return icons->Store(hosts, bytes);
                                  });
     }
-    connect(&m_checker, &CLinkChecker::SiteChecked, this,
+    connect(&m_checker, &LinkChecker::SiteChecked, this,
             [this](int index, const linkcheck::Result& result) {
                 if (index < 0 || size_t(index) >= m_results.size()) return;
                 m_results[size_t(index)] = result;
@@ -21,11 +21,11 @@ CLinkCheckSession::CLinkCheckSession(std::chrono::milliseconds timePerSite, CSit
                 m_done[size_t(index)] = true;
                 emit SiteChecked(index);
             });
-    connect(&m_checker, &CLinkChecker::Progress, this, &CLinkCheckSession::Progress);
-    connect(&m_checker, &CLinkChecker::Finished, this, &CLinkCheckSession::Finished);
+    connect(&m_checker, &LinkChecker::Progress, this, &LinkCheckSession::Progress);
+    connect(&m_checker, &LinkChecker::Finished, this, &LinkCheckSession::Finished);
 }
 
-void CLinkCheckSession::Start(QList<Site> sites) {
+void LinkCheckSession::Start(QList<Site> sites) {
     m_sites = std::move(sites);
     m_results.assign(size_t(m_sites.size()), linkcheck::Result{});
     m_done.assign(size_t(m_sites.size()), false);

@@ -8,24 +8,24 @@
 #include "linkcheck/LinkChecker.h"
 #include "tidy/TidySites.h"
 
-class CSiteIcons;
+class SiteIcons;
 
 namespace tidy {
 
 // A link check over catalogue sites: the checker, the sites in the order of their results,
 // and each result once it has come. Live sites bring their icons into the icon cache.
-class CLinkCheckSession final : public QObject {
+class LinkCheckSession final : public QObject {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CLinkCheckSession)
+    Q_DISABLE_COPY_MOVE(LinkCheckSession)
 
 public:
-    explicit CLinkCheckSession(std::chrono::milliseconds timePerSite = CLinkChecker::kTimePerSite,
-                               CSiteIcons* icons = nullptr, QObject* parent = nullptr);
+    explicit LinkCheckSession(std::chrono::milliseconds timePerSite = LinkChecker::kTimePerSite,
+                              SiteIcons* icons = nullptr, QObject* parent = nullptr);
 
     void Start(QList<Site> sites);
     void Cancel() { m_checker.Cancel(); }
     bool IsRunning() const { return m_checker.IsRunning(); }
-    // No host answered at all (see CLinkChecker::SeemsOffline): nothing may be deleted.
+    // No host answered at all (see LinkChecker::SeemsOffline): nothing may be deleted.
     bool SeemsOffline() const { return m_checker.SeemsOffline(); }
 
     const QList<Site>& Sites() const { return m_sites; }
@@ -40,7 +40,7 @@ signals:
     void Finished(bool cancelled);
 
 private:
-    CLinkChecker m_checker;
+    LinkChecker m_checker;
     QList<Site> m_sites;
     std::vector<linkcheck::Result> m_results;
     std::vector<bool> m_done;

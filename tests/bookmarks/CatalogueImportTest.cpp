@@ -50,8 +50,8 @@ TEST_F(CatalogueImport, FilesAChromiumExportUnderChannelsAndSections) {
     EXPECT_EQ(outcome.Value(), (ImportSummary{3, 6, 5, 0, 1, 0}));
     EXPECT_TRUE(m_messages.Texts().isEmpty());
     // The one link with ICON data gives its site an icon of its own; the others keep the globe.
-    EXPECT_TRUE(CSiteIcons::Instance().Knows(QStringLiteral("www.example.com")));
-    EXPECT_FALSE(CSiteIcons::Instance().Knows(QStringLiteral("git-scm.com")));
+    EXPECT_TRUE(SiteIcons::Instance().Knows(QStringLiteral("www.example.com")));
+    EXPECT_FALSE(SiteIcons::Instance().Knows(QStringLiteral("git-scm.com")));
 }
 
 TEST_F(CatalogueImport, FilesAMessyFileAndSkipsWhatNoBrowserWouldOpen) {

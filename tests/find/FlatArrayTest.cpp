@@ -12,7 +12,7 @@ namespace {
 // Value i of a test array.
 quint32 At(std::size_t i) { return quint32(i * 2654435761u); }
 
-bool Holds(const CFlatArray<quint32>& array, std::size_t size) {
+bool Holds(const FlatArray<quint32>& array, std::size_t size) {
     if (array.size() != size) return false;
     for (std::size_t i = 0; i < size; ++i)
         if (array[i] != At(i)) return false;
@@ -20,7 +20,7 @@ bool Holds(const CFlatArray<quint32>& array, std::size_t size) {
 }
 
 TEST(FlatArray, KeepsItsValuesAsItGrowsShrinksAndMoves) {
-    CFlatArray<quint32> array;
+    FlatArray<quint32> array;
     EXPECT_TRUE(array.empty());
     // Past the size from which an array is mapped on its own (several MB), by single
     // values, by runs and by room filled in later.
@@ -42,13 +42,13 @@ TEST(FlatArray, KeepsItsValuesAsItGrowsShrinksAndMoves) {
     EXPECT_TRUE(Holds(array, large / 2 + 1));
 
     // A copy is a copy; a move leaves the source empty; assignment takes the other's values.
-    CFlatArray<quint32> copy(array);
+    FlatArray<quint32> copy(array);
     copy[0] = 7;
     EXPECT_EQ(array[0], At(0));
-    CFlatArray<quint32> moved(std::move(copy));
+    FlatArray<quint32> moved(std::move(copy));
     EXPECT_EQ(copy.size(), 0u);
     EXPECT_EQ(moved[0], 7u);
-    CFlatArray<quint32> small;
+    FlatArray<quint32> small;
     small.push_back(At(0));
     moved = small;
     EXPECT_TRUE(Holds(moved, 1));

@@ -30,20 +30,20 @@ struct Seen {
     bool operator==(const Seen&) const = default;
 };
 
-Seen See(const CQuickFindIndex& index) {
+Seen See(const QuickFindIndex& index) {
     Seen seen;
-    for (CQuickFindIndex::Slot slot : index.Order()) {
+    for (QuickFindIndex::Slot slot : index.Order()) {
         seen.ids.push_back(index.Id(slot));
         seen.texts << index.Name(slot).toString() << index.Address(slot).toString()
                    << index.ChannelId(slot) << index.SectionId(slot);
         seen.clicks.push_back(index.Clicks(slot));
     }
     for (const char16_t* typed : {u"wz", u"changan", u"ｗｅｂ 99", u"网"})
-        for (CQuickFindIndex::Slot slot : index.Find(typed)) seen.ids.push_back(index.Id(slot));
+        for (QuickFindIndex::Slot slot : index.Find(typed)) seen.ids.push_back(index.Id(slot));
     return seen;
 }
 
-bool WaitFor(const CQuickFindCatalogue& catalogue) {
+bool WaitFor(const QuickFindCatalogue& catalogue) {
     for (QDeadlineTimer deadline(30'000); catalogue.IsBuilding() && !deadline.hasExpired();) {
         QCoreApplication::processEvents();
         QThread::msleep(1);
@@ -51,15 +51,15 @@ bool WaitFor(const CQuickFindCatalogue& catalogue) {
     return !catalogue.IsBuilding();
 }
 
-class QuickFindCatalogue : public testing::Test {
+class QuickFindCatalogueTest : public testing::Test {
 protected:
     TempCatalogue m_file{QString::fromUtf8(kSites)};
     std::unique_ptr<CAdoDatabase> m_store = m_file.OpenStore();
 };
 
-TEST_F(QuickFindCatalogue, WorkerMakesTheIndexTheSameThreadWould) {
+TEST_F(QuickFindCatalogueTest, WorkerMakesTheIndexTheSameThreadWould) {
     // Every row added on this thread, one by one.
-    CQuickFindIndex expected;
+    QuickFindIndex expected;
     expected.BeginLoad();
     ASSERT_TRUE(ReadEverySite(*m_store, [&](const SiteRowView& row) {
         expected.AddUtf8(row.rowId, row.channelId, row.sectionId, row.name, row.address,
@@ -68,11 +68,11 @@ TEST_F(QuickFindCatalogue, WorkerMakesTheIndexTheSameThreadWould) {
     expected.EndLoad();
     ASSERT_EQ(expected.Count(), 9001);
 
-    CQuickFindCatalogue loaded(m_store.get());
+    QuickFindCatalogue loaded(m_store.get());
     EXPECT_TRUE(loaded.Load());
     EXPECT_EQ(See(loaded.Index()), See(expected));
 
-    CQuickFindCatalogue background(m_store.get());
+    QuickFindCatalogue background(m_store.get());
     background.SetForegroundRows(0);
     int calls = 0;
     background.LoadInBackground([&](bool read) {
@@ -87,8 +87,8 @@ TEST_F(QuickFindCatalogue, WorkerMakesTheIndexTheSameThreadWould) {
     EXPECT_EQ(See(background.Index()), See(expected));
 }
 
-TEST_F(QuickFindCatalogue, ChangesWhileTheIndexIsMadeAreInTheDeliveredOne) {
-    CQuickFindCatalogue catalogue(m_store.get());
+TEST_F(QuickFindCatalogueTest, ChangesWhileTheIndexIsMadeAreInTheDeliveredOne) {
+    QuickFindCatalogue catalogue(m_store.get());
     ASSERT_TRUE(catalogue.Load());
     catalogue.SetForegroundRows(0);
     catalogue.LoadInBackground([](bool) {});
@@ -97,7 +97,7 @@ TEST_F(QuickFindCatalogue, ChangesWhileTheIndexIsMadeAreInTheDeliveredOne) {
     catalogue.SiteModified(u"1"_qs, u"1"_qs, u"网站1Ｗeb"_qs, u"http://s1.example/"_qs, u"搜狐"_qs,
                            u"http://www.sohu.com/"_qs);
     catalogue.SitesDeleted(QString(), QString(), u"网站3长安"_qs, u"http://s3.example/"_qs);
-    const auto followed = [](const CQuickFindIndex& index) {
+    const auto followed = [](const QuickFindIndex& index) {
         EXPECT_EQ(index.Find(u"wangyi").size(), 1u);
         EXPECT_EQ(index.Find(u"souhu").size(), 1u);
         EXPECT_TRUE(index.Find(u"s1.example/").empty());

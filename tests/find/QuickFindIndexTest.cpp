@@ -24,7 +24,7 @@ const Row kSites[] = {
     {"GitHub Docs", "https://docs.github.com/", 3},   {"绿色软件", "http://lvse.example.org/", 1},
 };
 
-void Fill(CQuickFindIndex& index) {
+void Fill(QuickFindIndex& index) {
     qint64 id = 1;
     for (const Row& row : kSites) {
         const QString name = QString::fromUtf8(row.name);
@@ -33,13 +33,13 @@ void Fill(CQuickFindIndex& index) {
     }
 }
 
-QStringList Names(const CQuickFindIndex& index, const std::vector<CQuickFindIndex::Slot>& found) {
+QStringList Names(const QuickFindIndex& index, const std::vector<QuickFindIndex::Slot>& found) {
     QStringList names;
-    for (CQuickFindIndex::Slot slot : found) names.append(index.Name(slot).toString());
+    for (QuickFindIndex::Slot slot : found) names.append(index.Name(slot).toString());
     return names;
 }
 
-QStringList Found(const CQuickFindIndex& index, const char* text) {
+QStringList Found(const QuickFindIndex& index, const char* text) {
     return Names(index, index.Find(QString::fromUtf8(text)));
 }
 
@@ -54,13 +54,13 @@ struct Case {
     std::initializer_list<const char*> found;
 };
 
-class QuickFindIndex : public testing::Test {
+class QuickFindIndexTest : public testing::Test {
 protected:
     void SetUp() override { Fill(m_index); }
-    CQuickFindIndex m_index;
+    QuickFindIndex m_index;
 };
 
-TEST_F(QuickFindIndex, FindsByTextAndByReadingMostClickedFirst) {
+TEST_F(QuickFindIndexTest, FindsByTextAndByReadingMostClickedFirst) {
     const Case cases[] = {
         // Text in the name or the address, case and width folded both ways.
         {"度", {"百度"}},
@@ -112,7 +112,7 @@ TEST_F(QuickFindIndex, FindsByTextAndByReadingMostClickedFirst) {
         EXPECT_EQ(Found(m_index, c.typed), List(c.found)) << "typed: " << c.typed;
 }
 
-TEST_F(QuickFindIndex, ReadingTableComesFromUnihan) {
+TEST_F(QuickFindIndexTest, ReadingTableComesFromUnihan) {
     // 长 has both readings; 绿 is read lü, written lv; U+20000 lies beyond the BMP.
     QStringList readings;
     for (quint16 s : pinyin::Syllables(pinyin::ReadingsOf(U'长')))
@@ -128,7 +128,7 @@ TEST_F(QuickFindIndex, ReadingTableComesFromUnihan) {
     EXPECT_GT(pinyin::SyllableCount(), 390);
 }
 
-TEST_F(QuickFindIndex, KeepsInStepWithEveryChange) {
+TEST_F(QuickFindIndexTest, KeepsInStepWithEveryChange) {
     // A new site with more clicks than the others goes first.
     const auto added = m_index.Add({99, u"3", u"4", u"网易", u"http://www.163.com/", 60});
     EXPECT_EQ(Found(m_index, "wy"), List({"网易"}));
@@ -160,21 +160,21 @@ TEST_F(QuickFindIndex, KeepsInStepWithEveryChange) {
     EXPECT_EQ(m_index.Count(), qsizetype(std::size(kSites)));
 }
 
-TEST_F(QuickFindIndex, LooksUpSitesAsTheStoreSelectsThem) {
+TEST_F(QuickFindIndexTest, LooksUpSitesAsTheStoreSelectsThem) {
     m_index.Add({20, u"7", u"8", u"百度", u"https://www.baidu.com/", 80});
     // Without IDs: the most-clicked site with that name and address anywhere.
     const qint64 anywhere = m_index.FirstMatching(u"", u"", u"百度", u"https://www.baidu.com/");
     ASSERT_GE(anywhere, 0);
-    EXPECT_EQ(m_index.Id(CQuickFindIndex::Slot(anywhere)), 20);
+    EXPECT_EQ(m_index.Id(QuickFindIndex::Slot(anywhere)), 20);
     const qint64 inSection = m_index.FirstMatching(u"1", u"2", u"百度", u"https://www.baidu.com/");
     ASSERT_GE(inSection, 0);
-    EXPECT_EQ(m_index.Id(CQuickFindIndex::Slot(inSection)), 1);
+    EXPECT_EQ(m_index.Id(QuickFindIndex::Slot(inSection)), 1);
     EXPECT_EQ(m_index.FirstMatching(u"1", u"2", u"百度", u"https://baidu.com/"), -1);
     EXPECT_EQ(m_index.WithAddress(u"https://www.baidu.com/").size(), 2u);
 }
 
-TEST_F(QuickFindIndex, EqualClickCountsKeepTheOrderTheyCameIn) {
-    CQuickFindIndex index;
+TEST_F(QuickFindIndexTest, EqualClickCountsKeepTheOrderTheyCameIn) {
+    QuickFindIndex index;
     index.Add({1, u"1", u"1", u"甲网", u"a", 5});
     index.Add({2, u"1", u"1", u"乙网", u"b", 5});
     index.Add({3, u"1", u"1", u"丙网", u"c", 5});
@@ -186,7 +186,7 @@ TEST_F(QuickFindIndex, EqualClickCountsKeepTheOrderTheyCameIn) {
 
 // The catalogue file's UTF-8, decoded by the index itself (ASCII addresses by a short way of
 // their own), gives the index the same texts and matches as the decoded text would.
-TEST_F(QuickFindIndex, TextsReadAsUtf8AreTheSameAsDecodedText) {
+TEST_F(QuickFindIndexTest, TextsReadAsUtf8AreTheSameAsDecodedText) {
     struct Bytes {
         const char* name;
         const char* address;
@@ -196,8 +196,8 @@ TEST_F(QuickFindIndex, TextsReadAsUtf8AreTheSameAsDecodedText) {
         {"坏\xff字节", "http://bad.example/\xfe"}, {"Ｗeb 网站", ""},
         {"", "mailto:Someone@Example.org"},
     };
-    CQuickFindIndex decoded;
-    CQuickFindIndex read;
+    QuickFindIndex decoded;
+    QuickFindIndex read;
     read.BeginLoad();
     qint64 id = 1;
     for (const Bytes& row : rows) {
@@ -208,7 +208,7 @@ TEST_F(QuickFindIndex, TextsReadAsUtf8AreTheSameAsDecodedText) {
     }
     read.EndLoad();
     ASSERT_EQ(read.Count(), decoded.Count());
-    for (CQuickFindIndex::Slot slot = 0; slot < CQuickFindIndex::Slot(read.Count()); ++slot) {
+    for (QuickFindIndex::Slot slot = 0; slot < QuickFindIndex::Slot(read.Count()); ++slot) {
         EXPECT_EQ(read.Name(slot), decoded.Name(slot));
         EXPECT_EQ(read.Address(slot), decoded.Address(slot));
     }

@@ -27,7 +27,7 @@ TEST(ByteSearch, FindsWhatStringViewFindsAtEveryPlaceAndLength) {
                                    "\x80\xFF",
                                    "https://www.example.org/path"};
     for (const std::string& needle : needles) {
-        const CByteSearch search(needle);
+        const ByteSearch search(needle);
         std::string missed = needle;
         if (missed.size() > 2) missed[missed.size() / 2] = '#';
         for (std::size_t length = 0; length <= 80; ++length) {
@@ -96,14 +96,14 @@ QList<Site> Sites() {
 }
 
 // The plainest search: every word of the folded text in the folded name or address.
-std::vector<CQuickFindIndex::Slot> Naive(const CQuickFindIndex& index, QStringView text) {
+std::vector<QuickFindIndex::Slot> Naive(const QuickFindIndex& index, QStringView text) {
     const QString folded = find::Folded(text);
     QStringList words;
     for (const QString& word : folded.split(u' ', Qt::SkipEmptyParts))
         words += word.split(QChar(0), Qt::SkipEmptyParts);
-    std::vector<CQuickFindIndex::Slot> found;
+    std::vector<QuickFindIndex::Slot> found;
     if (words.isEmpty()) return found;
-    for (CQuickFindIndex::Slot slot : index.Order()) {
+    for (QuickFindIndex::Slot slot : index.Order()) {
         const QString name = find::Folded(index.Name(slot));
         const QString address = find::Folded(index.Address(slot));
         if (std::all_of(words.begin(), words.end(), [&](const QString& word) {
@@ -115,7 +115,7 @@ std::vector<CQuickFindIndex::Slot> Naive(const CQuickFindIndex& index, QStringVi
 }
 
 TEST(QuickFindMatch, FindsByTextExactlyWhatANaiveSearchFinds) {
-    CQuickFindIndex index;
+    QuickFindIndex index;
     qint64 id = 1;
     int clicks = 100;
     // Half the sites as the catalogue file hands them over, in UTF-8 (where a lone
@@ -181,7 +181,7 @@ TEST(QuickFindMatch, FindsByTextExactlyWhatANaiveSearchFinds) {
         EXPECT_EQ(index.FindText(text), naive) << text.toStdString();
         // The readings only ever add sites.
         const auto all = index.Find(text);
-        for (CQuickFindIndex::Slot slot : naive)
+        for (QuickFindIndex::Slot slot : naive)
             EXPECT_NE(std::find(all.begin(), all.end(), slot), all.end()) << text.toStdString();
     }
     // Not a word the naive search could get wrong: it does find something.

@@ -68,7 +68,7 @@ QByteArray Ico(const std::vector<std::pair<int, QByteArray>>& images) {
 // The colour in the middle of the icon as the cache keeps it.
 QColor Middle(const QByteArray& png) {
     const QImage image = QImage::fromData(png, "PNG");
-    EXPECT_EQ(image.size(), QSize(CSiteIcons::kIconSize, CSiteIcons::kIconSize));
+    EXPECT_EQ(image.size(), QSize(SiteIcons::kIconSize, SiteIcons::kIconSize));
     return image.pixelColor(image.width() / 2, image.height() / 2);
 }
 
@@ -101,9 +101,9 @@ TEST(SiteIcons, TakesPngIcoAndSvgWithinTheLimitsAndNothingElse) {
         {"a cut-off PNG", Encode(Square(16, Qt::red), "PNG").left(40), QColor()},
         {"nothing", QByteArray(), QColor()},
     };
-    ASSERT_GT(cases[6].bytes.size(), CSiteIcons::kMaxBytes);
+    ASSERT_GT(cases[6].bytes.size(), SiteIcons::kMaxBytes);
     for (const Case& c : cases) {
-        const QByteArray png = CSiteIcons::Normalize(c.bytes);
+        const QByteArray png = SiteIcons::Normalize(c.bytes);
         if (c.middle.isValid()) {
             EXPECT_EQ(Middle(png), c.middle) << c.what;
         } else {
@@ -118,18 +118,17 @@ TEST(SiteIcons, AnIcoGivesItsImageNearestTheListsSize) {
     const QByteArray green64 = Encode(Square(64, Qt::green), "PNG");
     const QByteArray blue128 = Encode(Square(128, Qt::blue), "PNG");
     const QByteArray yellow24 = Encode(Square(24, Qt::yellow), "PNG");
-    EXPECT_EQ(Middle(CSiteIcons::Normalize(Ico({{16, red16}, {128, blue128}, {64, green64}}))),
+    EXPECT_EQ(Middle(SiteIcons::Normalize(Ico({{16, red16}, {128, blue128}, {64, green64}}))),
               QColor(Qt::green));
-    EXPECT_EQ(Middle(CSiteIcons::Normalize(Ico({{24, yellow24}, {16, red16}}))),
-              QColor(Qt::yellow));
-    EXPECT_TRUE(CSiteIcons::Normalize(Encode(Square(300, Qt::red), "ICO")).isEmpty());
+    EXPECT_EQ(Middle(SiteIcons::Normalize(Ico({{24, yellow24}, {16, red16}}))), QColor(Qt::yellow));
+    EXPECT_TRUE(SiteIcons::Normalize(Encode(Square(300, Qt::red), "ICO")).isEmpty());
 }
 
 TEST(SiteIcons, KeptAcrossRunsAndFoundForEveryAddressOfTheHost) {
     QTemporaryDir dir;
     const QString path = dir.filePath("cache/Velqora/SiteIcons.sqlite");
     {
-        CSiteIcons icons(path);
+        SiteIcons icons(path);
         EXPECT_TRUE(icons.Store({"example.com"}, Encode(Square(16, Qt::red), "PNG")));
         EXPECT_FALSE(icons.Store({"bad.example"}, "not an icon"));
     }
@@ -137,7 +136,7 @@ TEST(SiteIcons, KeptAcrossRunsAndFoundForEveryAddressOfTheHost) {
     EXPECT_EQ(ModeOf(path), 0600);
     EXPECT_EQ(ModeOf(dir.filePath("cache/Velqora")), 0700);
     EXPECT_EQ(ModeOf(dir.filePath("cache")), 0700);
-    CSiteIcons again(path);
+    SiteIcons again(path);
     EXPECT_TRUE(again.Knows("example.com"));
     EXPECT_FALSE(again.Knows("bad.example"));
     for (const char* address : {"http://example.com/", "example.com/deep/page",
@@ -154,7 +153,7 @@ TEST(SiteIcons, AnIconFromAFileIsItsPagesAndItsHostsOnlyWhileTheHostHasNone) {
     const QByteArray red = Encode(Square(16, Qt::red), "PNG");
     const QByteArray blue = Encode(Square(8, Qt::blue), "PNG");
     {
-        CSiteIcons icons(path);
+        SiteIcons icons(path);
         // The icon a live page gave its host (a link check), as for the delivered sites.
         ASSERT_TRUE(icons.Store({"www.baidu.com"}, red));
         EXPECT_EQ(icons.StoreForAddresses({{"HTTPS://Docs.Example.org/a?b#top", kSvg},
@@ -165,7 +164,7 @@ TEST(SiteIcons, AnIconFromAFileIsItsPagesAndItsHostsOnlyWhileTheHostHasNone) {
                                            {"https://broken.example/", "GIF89a..."}}),
                   4);
     }
-    CSiteIcons again(path);
+    SiteIcons again(path);
     auto middle = [&again](const char* address) {
         const QIcon icon = again.IconFor(address);
         return icon.isNull() ? QColor() : icon.pixmap(32).toImage().pixelColor(16, 16);
@@ -190,7 +189,7 @@ TEST(SiteIcons, AMissingOrDamagedCacheMeansGlobesAndIsStartedAfresh) {
     QTemporaryDir dir;
     const QString path = dir.filePath("SiteIcons.sqlite");
     {
-        CSiteIcons missing(path);
+        SiteIcons missing(path);
         EXPECT_TRUE(missing.IconFor("http://example.com/").isNull());
         EXPECT_FALSE(QFile::exists(path));  // looking up never makes the file
     }
@@ -204,7 +203,7 @@ TEST(SiteIcons, AMissingOrDamagedCacheMeansGlobesAndIsStartedAfresh) {
     const QByteArray catalogueBytes = catalogueFile.readAll();
     QByteArray truncated;
     {
-        CSiteIcons good(path);
+        SiteIcons good(path);
         good.Store({"example.com"}, Encode(Square(16, Qt::red), "PNG"));
         QFile file(path);
         file.open(QIODevice::ReadOnly);
@@ -219,10 +218,10 @@ TEST(SiteIcons, AMissingOrDamagedCacheMeansGlobesAndIsStartedAfresh) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(damage.bytes);
         file.close();
-        CSiteIcons damaged(path);
+        SiteIcons damaged(path);
         EXPECT_TRUE(damaged.IconFor("http://example.com/").isNull()) << damage.what;
         EXPECT_TRUE(damaged.Store({"example.org"}, Encode(Square(16, Qt::red), "PNG")));
-        CSiteIcons fresh(path);
+        SiteIcons fresh(path);
         EXPECT_TRUE(fresh.Knows("example.org")) << damage.what;
         EXPECT_EQ(ModeOf(path), 0600) << damage.what;
     }
@@ -242,7 +241,7 @@ TEST(SiteIcons, AnImportedTreeFillsTheProgramsCacheAndLeavesTheCatalogueAlone) {
     tree.root.folders.push_back(folder);
 
     EXPECT_EQ(icons::StoreBookmarkIcons(tree), 2);
-    CSiteIcons& cache = CSiteIcons::Instance();
+    SiteIcons& cache = SiteIcons::Instance();
     EXPECT_TRUE(cache.Path().startsWith(qEnvironmentVariable("XDG_CACHE_HOME") + "/Velqora/"));
     EXPECT_TRUE(QFile::exists(cache.Path()));
     EXPECT_FALSE(cache.IconFor("https://red.example/").isNull());

@@ -29,19 +29,19 @@ struct Outcome {
 };
 
 // Runs the check to its end (at most limit), on the test's own event loop.
-Outcome Check(CLinkChecker& checker, const QStringList& addresses,
+Outcome Check(LinkChecker& checker, const QStringList& addresses,
               std::function<void(int, Outcome&)> onResult = {}, int limitMs = 20000) {
     Outcome outcome;
     outcome.results.resize(addresses.size());
     QEventLoop loop;
     QObject scope;
-    QObject::connect(&checker, &CLinkChecker::SiteChecked, &scope,
+    QObject::connect(&checker, &LinkChecker::SiteChecked, &scope,
                      [&](int index, const Result& result) {
                          EXPECT_FALSE(outcome.results[index]) << "reported twice: " << index;
                          outcome.results[index] = result;
                          if (onResult) onResult(index, outcome);
                      });
-    QObject::connect(&checker, &CLinkChecker::Finished, &scope, [&](bool cancelled) {
+    QObject::connect(&checker, &LinkChecker::Finished, &scope, [&](bool cancelled) {
         ++outcome.finished;
         outcome.cancelled = cancelled;
         loop.quit();
@@ -168,7 +168,7 @@ TEST(LinkChecker, EveryKindOfAnswerGetsItsStatus) {
     QStringList addresses;
     for (const Case& c : cases) addresses.append(c.address);
 
-    CLinkChecker checker(1500ms);
+    LinkChecker checker(1500ms);
     const Outcome outcome = Check(checker, addresses);
 
     EXPECT_EQ(outcome.finished, 1);
@@ -202,11 +202,11 @@ TEST(LinkChecker, KeepsToEightRequestsAtOnceAndTwoPerHost) {
             addresses.append(hosts.back()->Url(path));
         }
     }
-    CLinkChecker checker(5000ms);
+    LinkChecker checker(5000ms);
     const Outcome outcome = Check(checker, addresses);
 
     for (int i = 0; i < addresses.size(); ++i) EXPECT_EQ(outcome.Text(i), "正常");
-    EXPECT_EQ(all.most, CLinkChecker::kMaxRequests);
+    EXPECT_EQ(all.most, LinkChecker::kMaxRequests);
     for (const auto& host : hosts) EXPECT_LE(host->Requests().most, 2);
 
     // One host alone never gets more than two at once either.
@@ -217,7 +217,7 @@ TEST(LinkChecker, KeepsToEightRequestsAtOnceAndTwoPerHost) {
         addresses.append(single.Url(QStringLiteral("/s%1").arg(s)));
     }
     Check(checker, addresses);
-    EXPECT_EQ(single.Requests().most, CLinkChecker::kMaxRequestsPerHost);
+    EXPECT_EQ(single.Requests().most, LinkChecker::kMaxRequestsPerHost);
     EXPECT_EQ(single.Log().size(), 6);
 }
 
@@ -233,7 +233,7 @@ TEST(LinkChecker, CancelHalfwayStopsAskingAndDropsWhatIsUnderWay) {
             addresses.append(hosts.back()->Url(QStringLiteral("/s%1").arg(s)));
         }
     }
-    CLinkChecker checker(5000ms);
+    LinkChecker checker(5000ms);
     const Outcome outcome = Check(checker, addresses, [&](int, Outcome& sofar) {
         if (std::count_if(sofar.results.begin(), sofar.results.end(),
                           [](const auto& r) { return r.has_value(); }) == 10) {
@@ -258,7 +258,7 @@ TEST(LinkChecker, CancelHalfwayStopsAskingAndDropsWhatIsUnderWay) {
     Settle(300);
     int asked = 0;
     for (const auto& host : hosts) asked += int(host->Log().size());
-    EXPECT_LE(asked, 10 + CLinkChecker::kMaxRequests);
+    EXPECT_LE(asked, 10 + LinkChecker::kMaxRequests);
 
     // The same checker runs again, from the start.
     const Outcome again = Check(checker, addresses.mid(0, 3));
@@ -291,7 +291,7 @@ TEST(LinkChecker, LivePagesBringTheirIcons) {
     refused.Route("/not-an-icon", icon("<html>nothing</html>"));
     refused.Route("/favicon.ico", icon("ICON fallback"));
     large.Route("/", Page());
-    large.Route("/favicon.ico", icon("ICON" + QByteArray(CLinkChecker::kMaxBodyBytes, 'x')));
+    large.Route("/favicon.ico", icon("ICON" + QByteArray(LinkChecker::kMaxBodyBytes, 'x')));
     LoopbackHttp::Answer page = Page("<link rel=\"icon\" href=\"/i.ico\">");
     page.headCode = 405;
     getOnly.Route("/", page);
@@ -303,7 +303,7 @@ TEST(LinkChecker, LivePagesBringTheirIcons) {
     dead.Route("/favicon.ico", icon("ICON of a dead site"));
 
     QHash<QString, QByteArray> taken;
-    CLinkChecker checker(3000ms);
+    LinkChecker checker(3000ms);
     checker.SetIconHandler([](const QString& host) { return host != "127.0.3.7"; },
                            [&](const QStringList& hosts, const QByteArray& bytes) {
                                if (!bytes.startsWith("ICON")) return false;
@@ -361,7 +361,7 @@ TEST(LinkChecker, AMachineWhereNoHostAnsweredSeemsOffline) {
         {"a refused connection is an answer", none + QStringList{closed}, false},
         {"one live site", none + QStringList{site.Url("/")}, false},
     };
-    CLinkChecker checker(500ms);
+    LinkChecker checker(500ms);
     for (const Case& c : cases) {
         const Outcome outcome = Check(checker, c.addresses);
         EXPECT_EQ(outcome.finished, 1) << c.what;

@@ -100,8 +100,8 @@ TEST_F(ServeMode, ServesWithoutADisplayUntilSigtermAndIsKnownAsThisCataloguesSer
     startpage::SetPort(port);
     startpage::SetEnabled(true);
     std::unique_ptr<CAdoDatabase> store = catalogue.OpenStore();
-    CStartPageHost window([&store] { return store.get(); }, [] { return nullptr; });
-    EXPECT_EQ(window.Apply(), CStartPageHost::State::ServedElsewhere);
+    StartPageHost window([&store] { return store.get(); }, [] { return nullptr; });
+    EXPECT_EQ(window.Apply(), StartPageHost::State::ServedElsewhere);
     EXPECT_EQ(window.Server(), nullptr);
     startpage::SetEnabled(false);
 

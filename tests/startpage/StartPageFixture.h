@@ -33,20 +33,20 @@ inline QString StartPageSql() {
 
 class StartPageFixture : public ::testing::Test {
 protected:
-    static CStartPageServer::Options DefaultOptions() {
-        CStartPageServer::Options options;
+    static StartPageServer::Options DefaultOptions() {
+        StartPageServer::Options options;
         options.catalogueName = QStringLiteral("test catalogue");
         return options;
     }
 
-    explicit StartPageFixture(CStartPageServer::Options options = DefaultOptions())
+    explicit StartPageFixture(StartPageServer::Options options = DefaultOptions())
         : m_options(std::move(options)) {}
 
     void SetUp() override {
         ASSERT_TRUE(store->IsConnected());
         ASSERT_TRUE(find.Load());
-        server = std::make_unique<CStartPageServer>(store.get(), &find, token, m_options);
-        ASSERT_EQ(server->Listen(0), CStartPageServer::Start::Listening);
+        server = std::make_unique<StartPageServer>(store.get(), &find, token, m_options);
+        ASSERT_EQ(server->Listen(0), StartPageServer::Start::Listening);
         port = server->Port();
     }
 
@@ -72,11 +72,11 @@ protected:
     MessageRecorder messages;
     TempCatalogue catalogue{StartPageSql()};
     std::unique_ptr<CAdoDatabase> store = catalogue.OpenStore();
-    CQuickFindCatalogue find{store.get()};
+    QuickFindCatalogue find{store.get()};
     const QString token = QStringLiteral("0123456789abcdef0123456789abcdef");
-    std::unique_ptr<CStartPageServer> server;
+    std::unique_ptr<StartPageServer> server;
     quint16 port = 0;
 
 private:
-    CStartPageServer::Options m_options;
+    StartPageServer::Options m_options;
 };

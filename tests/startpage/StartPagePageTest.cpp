@@ -119,10 +119,10 @@ TEST_F(PageTest, TheFindAnswersWithTheQuickFindsMatchesMostClickedFirst) {
 TEST(StartPageReading, ThePageAsksAgainWhileTheWindowsIndexIsStillRead) {
     TempCatalogue catalogue(StartPageSql());
     std::unique_ptr<CAdoDatabase> store = catalogue.OpenStore();
-    CQuickFindCatalogue find(store.get());  // not read yet
-    CStartPageServer server(store.get(), &find, QStringLiteral("0123456789abcdef0123456789abcdef"),
-                            {});
-    ASSERT_EQ(server.Listen(0), CStartPageServer::Start::Listening);
+    QuickFindCatalogue find(store.get());  // not read yet
+    StartPageServer server(store.get(), &find, QStringLiteral("0123456789abcdef0123456789abcdef"),
+                           {});
+    ASSERT_EQ(server.Listen(0), StartPageServer::Start::Listening);
     const QByteArray page = Request(server.Port(), "/0123456789abcdef0123456789abcdef/");
     const HttpReply waiting = ExchangeServed(server.Port(), page);
     EXPECT_EQ(waiting.status, 503);
@@ -133,7 +133,7 @@ TEST(StartPageReading, ThePageAsksAgainWhileTheWindowsIndexIsStillRead) {
 }
 
 TEST(StartPageFind, AnswersWithAtMost200SitesAndTellsHowManyMatched) {
-    CQuickFindIndex index;
+    QuickFindIndex index;
     for (int i = 0; i < 500; ++i)
         index.Add({i + 1, u"1", u"1", u"网站", u"https://example.com/", i});
     const QJsonObject answer = QJsonDocument::fromJson(startpage::FindJson(index, u"wz")).object();
@@ -154,14 +154,14 @@ QString IconFileWithBing(const QTemporaryDir& dir, QByteArray* png) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     const QString path = dir.filePath(QStringLiteral("SiteIcons.sqlite"));
-    EXPECT_TRUE(CIconStore(path).Write({{QStringLiteral("cn.bing.com"), *png}}));
+    EXPECT_TRUE(IconStore(path).Write({{QStringLiteral("cn.bing.com"), *png}}));
     return path;
 }
 
 class IconPageTest : public StartPageFixture {
 protected:
-    static CStartPageServer::Options WithIcons() {
-        CStartPageServer::Options options = DefaultOptions();
+    static StartPageServer::Options WithIcons() {
+        StartPageServer::Options options = DefaultOptions();
         options.iconFile = IconFileWithBing(s_dir, &s_png);
         return options;
     }

@@ -76,8 +76,8 @@ TEST_F(ProtocolTest, OversizedRequestsAreRefusedAndTheServerGoesOn) {
 
 class BoundedProtocolTest : public StartPageFixture {
 protected:
-    static CStartPageServer::Options Tight() {
-        CStartPageServer::Options options = DefaultOptions();
+    static StartPageServer::Options Tight() {
+        StartPageServer::Options options = DefaultOptions();
         options.limits.connections = 4;
         options.limits.requestMillis = 400;
         return options;

@@ -22,11 +22,11 @@ TEST(StartPageOnServer, EightClientsTimesFiveHundredGoRequestsCountExactlyFourTh
     MessageRecorder messages;
     std::unique_ptr<CAdoDatabase> store = catalogue.OpenStore();
     ASSERT_TRUE(store->IsConnected());
-    CQuickFindCatalogue find(store.get());
+    QuickFindCatalogue find(store.get());
     ASSERT_TRUE(find.Load());
-    CStartPageServer server(store.get(), &find, QStringLiteral("0123456789abcdef0123456789abcdef"),
-                            {});
-    ASSERT_EQ(server.Listen(0), CStartPageServer::Start::Listening);
+    StartPageServer server(store.get(), &find, QStringLiteral("0123456789abcdef0123456789abcdef"),
+                           {});
+    ASSERT_EQ(server.Listen(0), StartPageServer::Start::Listening);
     const quint16 port = server.Port();
     const qint64 row =
         catalogue

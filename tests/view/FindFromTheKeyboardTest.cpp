@@ -160,9 +160,9 @@ TEST_F(FindFromTheKeyboard, FoundSitesTellWhereTheyLive) {
     m_field->setText("baidu");
     ASSERT_EQ(ListNames(), (QStringList{"百度", "百度", "ＢＡＩＤＵ 地图"}));
     // The two of one name show their section under it; a name of its own shows none.
-    EXPECT_EQ(Data(0, CSiteListModel::NoteRole), "搜索");
-    EXPECT_EQ(Data(1, CSiteListModel::NoteRole), "综合");
-    EXPECT_EQ(Data(2, CSiteListModel::NoteRole), "");
+    EXPECT_EQ(Data(0, SiteListModel::NoteRole), "搜索");
+    EXPECT_EQ(Data(1, SiteListModel::NoteRole), "综合");
+    EXPECT_EQ(Data(2, SiteListModel::NoteRole), "");
     EXPECT_EQ(Data(0, Qt::ToolTipRole), "百度\nhttps://m.baidu.com/\n工具 / 搜索\n点击率：50");
     EXPECT_EQ(Data(1, Qt::ToolTipRole), "百度\nhttps://www.baidu.com/\n门户 / 综合\n点击率：30");
 
@@ -176,10 +176,10 @@ TEST_F(FindFromTheKeyboard, FoundSitesTellWhereTheyLive) {
     // A find that leaves one of them shows no section under it.
     m_field->setText("m.baidu");
     EXPECT_EQ(ListNames(), (QStringList{"百度"}));
-    EXPECT_EQ(Data(0, CSiteListModel::NoteRole), "");
+    EXPECT_EQ(Data(0, SiteListModel::NoteRole), "");
     // A section's own list tells nothing more.
     m_field->clear();
-    EXPECT_EQ(Data(1, CSiteListModel::NoteRole), "");
+    EXPECT_EQ(Data(1, SiteListModel::NoteRole), "");
     EXPECT_EQ(Data(1, Qt::ToolTipRole), "百度\nhttps://www.baidu.com/\n点击率：30");
 }
 

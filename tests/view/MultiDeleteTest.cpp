@@ -19,7 +19,7 @@ class MultiDelete : public SiteViewTest {
 protected:
     void SetUp() override {
         SiteViewTest::SetUp();
-        LINVEX_TRY_VERIFY(m_view->QuickFindIndex()->IsLoaded());
+        LINVEX_TRY_VERIFY(m_view->FindIndex()->IsLoaded());
         m_messages.Clear();
     }
     void TearDown() override {
@@ -31,7 +31,7 @@ protected:
     }
     // What the quick find finds of the text, the find ended afterwards.
     QStringList Found(const QString& text) {
-        LINVEX_TRY_VERIFY(!m_view->QuickFindIndex()->IsBuilding());
+        LINVEX_TRY_VERIFY(!m_view->FindIndex()->IsBuilding());
         m_view->QuickFind(text);
         const QStringList names = ListNames();
         m_view->QuickFind(QString());

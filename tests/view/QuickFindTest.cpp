@@ -200,7 +200,7 @@ TEST_F(QuickFind, TheIndexFollowsEveryKindOfChange) {
         batch.AddSite(2, 3, QStringLiteral("豆瓣"), QStringLiteral("https://www.douban.com/"), 2);
         ASSERT_TRUE(batch.Commit());
     }
-    LINVEX_TRY_COMPARE(m_view->QuickFindIndex()->Index().Count(), 9);
+    LINVEX_TRY_COMPARE(m_view->FindIndex()->Index().Count(), 9);
     Type("zhihu");
     EXPECT_EQ(ListNames(), List({"知乎"}));
     Type("zhi");
@@ -240,12 +240,12 @@ TEST_F(QuickFind, ManyMatchesAreRowNumbersUntilShown) {
                           QStringLiteral("http://w%1.example/").arg(i), i % 7);
         ASSERT_TRUE(batch.Commit());
     }
-    LINVEX_TRY_COMPARE(m_view->QuickFindIndex()->Index().Count(), 3006);
+    LINVEX_TRY_COMPARE(m_view->FindIndex()->Index().Count(), 3006);
     Type("wz");
     EXPECT_EQ(m_view->m_siteModel->Count(), 3000);
     EXPECT_TRUE(m_view->m_arrAddress.isEmpty());  // no per-row texts are made for the list
     EXPECT_EQ(m_view->RowAddress(2999),
-              m_view->QuickFindIndex()->Index().Address(m_view->m_foundRows[2999]));
+              m_view->FindIndex()->Index().Address(m_view->m_foundRows[2999]));
 }
 
 }  // namespace

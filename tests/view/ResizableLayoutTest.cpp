@@ -28,7 +28,7 @@ TEST_P(AnchorArithmetic, ControlKeepsItsDistancesToTheAnchorPoints) {
     QWidget control(&host);
     control.setGeometry(10, 20, 50, 30);
 
-    CResizableLayout layout;
+    ResizableLayout layout;
     layout.SetHostSize(host.size());
     layout.AddAnchor(&control, c.topLeft, c.bottomRight);
     layout.ArrangeLayout(c.client);
@@ -57,7 +57,7 @@ TEST(AnchorLayout, MovedControlIsPutBackUnlessReAnchored) {
     QWidget a(&host), b(&host);
     a.setGeometry(10, 10, 50, 80);
     b.setGeometry(70, 10, 120, 80);
-    CResizableLayout layout;
+    ResizableLayout layout;
     layout.SetHostSize(host.size());
     layout.AddAnchor(&a, TOP_LEFT, BOTTOM_LEFT);
     layout.AddAnchor(&b, TOP_LEFT, BOTTOM_RIGHT);

@@ -33,7 +33,7 @@ TEST_F(SiteIconsInList, ARowShowsItsSitesIconOnceKnownAndTheGlobeOtherwise) {
     EXPECT_EQ(middle(1), globe);
 
     // An icon arriving while the list shows the row is drawn at once, by its host.
-    ASSERT_TRUE(CSiteIcons::Instance().Store({"beta.example"}, RedPng()));
+    ASSERT_TRUE(SiteIcons::Instance().Store({"beta.example"}, RedPng()));
     EXPECT_EQ(middle(1), QColor(Qt::red));
     EXPECT_EQ(middle(0), globe);
     EXPECT_EQ(middle(2), globe);

@@ -30,7 +30,7 @@ class UndoFromTheFrame : public SiteViewTest {
 protected:
     void SetUp() override {
         SiteViewTest::SetUp();
-        LINVEX_TRY_VERIFY(m_view->QuickFindIndex()->IsLoaded());
+        LINVEX_TRY_VERIFY(m_view->FindIndex()->IsLoaded());
         m_frame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
     }
@@ -138,9 +138,9 @@ TEST_F(UndoFromTheFrame, AnActiveFindRunsAgainOverWhatCameBack) {
     PushSiteDriver(nullptr, std::nullopt, std::nullopt);
     m_view->DeleteSite();
     ASSERT_TRUE(ListNames().isEmpty());
-    LINVEX_TRY_VERIFY(!m_view->QuickFindIndex()->IsBuilding());
+    LINVEX_TRY_VERIFY(!m_view->FindIndex()->IsBuilding());
     m_frame->OnUndo();
-    LINVEX_TRY_VERIFY(!m_view->QuickFindIndex()->IsBuilding());
+    LINVEX_TRY_VERIFY(!m_view->FindIndex()->IsBuilding());
     EXPECT_TRUE(m_view->IsQuickFinding());
     EXPECT_EQ(ListNames(), QStringList{"Beta"});
 }
