@@ -5,12 +5,15 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMimeData>
 #include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 #include <memory>
 
 #include "platform/Dialog.h"
@@ -28,6 +31,14 @@ inline QStringList ListNames(const CLinvexView* view) {
     for (int row = 0; row < view->m_siteModel->Count(); ++row)
         names.append(view->m_siteModel->RowText(row));
     return names;
+}
+
+// Selects exactly these rows of the site list, as clicks with Ctrl held would.
+inline void SelectListRows(const CLinvexView* view, std::initializer_list<int> rows) {
+    QItemSelectionModel* selection = view->m_list->selectionModel();
+    selection->clearSelection();
+    for (int row : rows)
+        selection->select(view->m_siteModel->index(row), QItemSelectionModel::Select);
 }
 
 // A drag over and a drop onto a point of a widget, as a user's drag ends; whether the widget

@@ -43,11 +43,7 @@ protected:
     QuickFind() : QuickFindFrameTest(kCatalogue) {}
 
     void Type(const char* text) { m_field->setText(QString::fromUtf8(text)); }
-    void SelectRow(int row) {
-        m_view->m_list->selectionModel()->clearSelection();
-        m_view->m_list->selectionModel()->select(m_view->m_siteModel->index(row),
-                                                 QItemSelectionModel::Select);
-    }
+    void SelectRow(int row) { SelectListRows(m_view, {row}); }
     QString LinkText() { return m_view->m_linkLine->text(); }
     QString Clicks(const char* address) {
         return m_catalogue.Scalar(

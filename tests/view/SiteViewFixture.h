@@ -28,12 +28,7 @@ protected:
         if (section >= 0) item = item->child(section);
         Tree().SelectItem(item);
     }
-    void SelectRows(std::initializer_list<int> rows) {
-        QItemSelectionModel* selection = m_view->m_list->selectionModel();
-        selection->clearSelection();
-        for (int row : rows)
-            selection->select(m_view->m_siteModel->index(row), QItemSelectionModel::Select);
-    }
+    void SelectRows(std::initializer_list<int> rows) { SelectListRows(m_view, rows); }
     // Every list row as "name|address|channel|section"; the arrays must keep in step.
     QStringList ListRows() {
         const int rows = m_view->m_siteModel->Count();

@@ -35,11 +35,7 @@ QStringList CatalogueRows(const ShownFrame& shown) {
            shown.catalogue.Rows(R"(SELECT 'site', * FROM "网址大全" ORDER BY rowid)");
 }
 
-void SelectRow(const ShownFrame& shown, int row) {
-    QItemSelectionModel* selection = shown.view->m_list->selectionModel();
-    selection->clearSelection();
-    selection->select(shown.view->m_siteModel->index(row), QItemSelectionModel::Select);
-}
+void SelectRow(const ShownFrame& shown, int row) { SelectListRows(shown.view, {row}); }
 
 TEST(StaleChange, WindowShowsTheCatalogueAsItIsWhenNothingWasChanged) {
     const struct {
