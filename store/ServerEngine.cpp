@@ -811,7 +811,7 @@ Result<ServerInit> InitServerCatalogue(const ServerSource& source, const QString
     PQclear(made);
     if (!ok) {
         const QString reason = QString::fromUtf8(PQerrorMessage(connection)).trimmed();
-        PQexec(connection, "ROLLBACK");
+        PQclear(PQexec(connection, "ROLLBACK"));
         return fail(ServerInit::Failed, reason);
     }
     PQfinish(connection);
