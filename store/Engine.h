@@ -132,6 +132,23 @@ public:
     virtual EngineOutcome ReadSectionSites(qint64 channelId, qint64 sectionId,
                                            std::vector<CatalogueSnapshot::Site>& sites) = 0;
     virtual EngineOutcome ReadAllSites(std::vector<CatalogueSnapshot::Site>& sites) = 0;
+    // The sites with these identities that exist, in the order of their identities: one
+    // indexed read each, however large the catalogue.
+    virtual EngineOutcome ReadSitesAt(const std::vector<qint64>& rowIds,
+                                      const SiteRowSink& sink) = 0;
+
+    // The change capture, for a history of changes: an engine that sees its rows change as
+    // it writes them notes, from StartCapture on in a transaction, every site the
+    // transaction touches as it stood before the first touch; CapturedSites hands each one
+    // over with how it stands now, so that what a write costs grows with what it touched,
+    // not with the catalogue. The capture ends with the transaction. An engine that has
+    // none says so, and a history reads the catalogue whole instead.
+    virtual bool CapturesSites() const { return false; }
+    virtual void StartCapture() {}
+    virtual EngineOutcome CapturedSites(const SiteChangeSink& sink) {
+        (void)sink;
+        return EngineOutcome::Failed;
+    }
 
     // Backup and restore. Whether the whole-catalogue work for the catalogue at databasePath
     // goes through this engine (a file engine on that file; a server always, its catalogue

@@ -14,3 +14,19 @@ bool ReadSite(CAdoDatabase& store, qint64 rowId, const SiteRowSink& sink) {
     return rowId > 0 && store.Run(CAdoDatabase::Access::Read,
                                   [&](Engine& engine) { return engine.ReadSites(rowId, sink); });
 }
+
+bool ReadSitesAt(CAdoDatabase& store, const std::vector<qint64>& rowIds, const SiteRowSink& sink) {
+    if (rowIds.empty()) return true;
+    return store.Run(CAdoDatabase::Access::Read,
+                     [&](Engine& engine) { return engine.ReadSitesAt(rowIds, sink); });
+}
+
+bool CapturesSiteChanges(const CAdoDatabase& store) {
+    const Engine* engine = store.ConnectedEngine();
+    return engine && engine->CapturesSites();
+}
+
+bool ReadChangedSites(CAdoDatabase& store, const SiteChangeSink& sink) {
+    return store.Run(CAdoDatabase::Access::Read,
+                     [&](Engine& engine) { return engine.CapturedSites(sink); });
+}

@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <functional>
+#include <vector>
 
 class CAdoDatabase;
 
@@ -22,6 +23,10 @@ struct SiteRowView {
 };
 
 using SiteRowSink = std::function<void(const SiteRowView& row)>;
+// One site a transaction changed, by its identity: as the transaction found it (null: it added
+// the site) and as it leaves it (null: it deleted it).
+using SiteChangeSink =
+    std::function<void(qint64 rowId, const SiteRowView* before, const SiteRowView* after)>;
 
 // Every site of the catalogue in the order the catalogue keeps them (the order they were
 // added), for whole-catalogue work (the quick find's index): on a file one scan of the
@@ -33,3 +38,16 @@ bool ReadEverySite(CAdoDatabase& store, const SiteRowSink& sink);
 
 // The one site with this record identity (handed over when it exists).
 bool ReadSite(CAdoDatabase& store, qint64 rowId, const SiteRowSink& sink);
+
+// The sites with these identities that exist, in the order of their identities, each found by
+// its identity: the cost grows with the list, not with the catalogue.
+bool ReadSitesAt(CAdoDatabase& store, const std::vector<qint64>& rowIds, const SiteRowSink& sink);
+
+// Whether the store's engine captures the sites each transaction changes as it writes them
+// (a file does), so that a history need not read the catalogue whole around a write.
+bool CapturesSiteChanges(const CAdoDatabase& store);
+// Inside a transaction the store's recorder was told of, on an engine that captures: every
+// site it touched so far, in the order of their identities, as it found it and as it stands
+// now; a site added and deleted again is handed over with neither. False when the read failed
+// (reported).
+bool ReadChangedSites(CAdoDatabase& store, const SiteChangeSink& sink);

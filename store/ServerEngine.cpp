@@ -679,10 +679,36 @@ EngineOutcome ServerEngine::RunStep(BatchStep step, const BatchValues& v, qint64
 }
 
 EngineOutcome ServerEngine::ReadSites(qint64 rowId, const SiteRowSink& sink) {
-    static const QStringList kFields{"rowid", "一级ID", "二级ID", "网站名称", "网址", "点击率"};
-    const Query query =
+    return ReadSiteRows(
         rowId ? Query("网址大全", "\"rowid\" = ?", "\"rowid\"", {QString::number(rowId)})
-              : Query("网址大全", "", "\"rowid\"");
+              : Query("网址大全", "", "\"rowid\""),
+        sink);
+}
+
+EngineOutcome ServerEngine::ReadSitesAt(const std::vector<qint64>& rowIds,
+                                        const SiteRowSink& sink) {
+    std::vector<qint64> sorted = rowIds;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    // A thousand row numbers a statement, as one array, each one found by the table's key.
+    constexpr size_t kChunk = 1000;
+    for (size_t first = 0; first < sorted.size(); first += kChunk) {
+        const size_t end = std::min(sorted.size(), first + kChunk);
+        QString list = QStringLiteral("{");
+        for (size_t i = first; i < end; ++i) {
+            if (i > first) list += QLatin1Char(',');
+            list += QString::number(sorted[i]);
+        }
+        list += QLatin1Char('}');
+        const EngineOutcome outcome = ReadSiteRows(
+            Query("网址大全", "\"rowid\" = ANY (CAST(? AS bigint[]))", "\"rowid\"", {list}), sink);
+        if (outcome != EngineOutcome::Done) return outcome;
+    }
+    return EngineOutcome::Done;
+}
+
+EngineOutcome ServerEngine::ReadSiteRows(const Query& query, const SiteRowSink& sink) {
+    static const QStringList kFields{"rowid", "一级ID", "二级ID", "网站名称", "网址", "点击率"};
     QStringList values;
     const EngineOutcome outcome = Records(query, kFields, values);
     if (outcome != EngineOutcome::Done) return outcome;

@@ -64,6 +64,7 @@ public:
 
     // No file to scan: the sites come through the record reads, in the order they were added.
     EngineOutcome ReadSites(qint64 rowId, const SiteRowSink& sink) override;
+    EngineOutcome ReadSitesAt(const std::vector<qint64>& rowIds, const SiteRowSink& sink) override;
     EngineOutcome ReadCategories(std::vector<CatalogueSnapshot::Channel>& channels) override;
     EngineOutcome ReadSectionSites(qint64 channelId, qint64 sectionId,
                                    std::vector<CatalogueSnapshot::Site>& sites) override;
@@ -85,6 +86,8 @@ public:
     bool ChangedElsewhere() override;
 
 private:
+    // The sites a query selects, in its order.
+    EngineOutcome ReadSiteRows(const Query& query, const SiteRowSink& sink);
     // The whole catalogue from one consistent snapshot; replaced in one transaction.
     bool ReadSnapshot(CatalogueRows& rows);
     bool ReplaceCatalogue(const CatalogueRows& rows);

@@ -115,6 +115,22 @@ int RowClicks(sqlite3_stmt* stmt, int column) {
     return TextToInt(QString::fromUtf8(TextView(stmt, column)));
 }
 
+// The row of a site read (kEverySite's columns), its texts valid until the next step.
+void ViewSiteRow(sqlite3_stmt* stmt, SiteRowView& row) {
+    row.rowId = sqlite3_column_int64(stmt, 0);
+    row.channelId = TextView(stmt, 1);
+    row.sectionId = TextView(stmt, 2);
+    row.name = TextView(stmt, 3);
+    row.address = TextView(stmt, 4);
+    const int type = sqlite3_column_type(stmt, 5);
+    row.clicksStored = type == SQLITE_INTEGER ? SiteRowView::Stored::Number
+                       : type == SQLITE_NULL  ? SiteRowView::Stored::Null
+                                              : SiteRowView::Stored::Text;
+    row.clicks = RowClicks(stmt, 5);
+    row.clicksText =
+        row.clicksStored == SiteRowView::Stored::Text ? TextView(stmt, 5) : QByteArrayView();
+}
+
 // The snapshot's reads. The tree lists channels and each channel's sections in the order
 // the engine keeps them.
 constexpr char kChannels[] = R"(SELECT "ID", "类名" FROM "一级类" ORDER BY "ID")";
@@ -610,18 +626,7 @@ EngineOutcome SqliteEngine::ReadSites(qint64 rowId, const SiteRowSink& sink) {
     if (rc == SQLITE_OK) {
         SiteRowView row;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            row.rowId = sqlite3_column_int64(stmt, 0);
-            row.channelId = TextView(stmt, 1);
-            row.sectionId = TextView(stmt, 2);
-            row.name = TextView(stmt, 3);
-            row.address = TextView(stmt, 4);
-            const int type = sqlite3_column_type(stmt, 5);
-            row.clicksStored = type == SQLITE_INTEGER ? SiteRowView::Stored::Number
-                               : type == SQLITE_NULL  ? SiteRowView::Stored::Null
-                                                      : SiteRowView::Stored::Text;
-            row.clicks = RowClicks(stmt, 5);
-            row.clicksText = row.clicksStored == SiteRowView::Stored::Text ? TextView(stmt, 5)
-                                                                           : QByteArrayView();
+            ViewSiteRow(stmt, row);
             sink(row);
         }
     }
@@ -629,6 +634,50 @@ EngineOutcome SqliteEngine::ReadSites(qint64 rowId, const SiteRowSink& sink) {
     sqlite3_finalize(stmt);
     if (everySite) SetCacheKiB(m_db.Get(), FittedCacheKiB(m_path));
     return rc == SQLITE_DONE ? EngineOutcome::Done : EngineOutcome::Failed;
+}
+
+EngineOutcome SqliteEngine::ReadRowsAt(
+    const std::vector<qint64>& rowIds,
+    const std::function<void(qint64, const SiteRowView*)>& take) {
+    sqlite::Statement stmt(m_db.Get(), kOneSite);
+    if (!stmt) return Fail();
+    SiteRowView row;
+    for (const qint64 rowId : rowIds) {
+        if (sqlite3_bind_int64(stmt.Get(), 1, rowId) != SQLITE_OK) return Fail();
+        const int rc = stmt.Step();
+        if (rc == SQLITE_ROW) {
+            ViewSiteRow(stmt.Get(), row);
+            take(rowId, &row);
+        } else if (rc == SQLITE_DONE) {
+            take(rowId, nullptr);
+        } else {
+            return Fail();
+        }
+        sqlite3_reset(stmt.Get());
+    }
+    return EngineOutcome::Done;
+}
+
+EngineOutcome SqliteEngine::ReadSitesAt(const std::vector<qint64>& rowIds,
+                                        const SiteRowSink& sink) {
+    std::vector<qint64> sorted = rowIds;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    return ReadRowsAt(sorted, [&](qint64, const SiteRowView* row) {
+        if (row) sink(*row);
+    });
+}
+
+void SqliteEngine::StartCapture() { m_capture.Start(m_db.Get()); }
+
+EngineOutcome SqliteEngine::CapturedSites(const SiteChangeSink& sink) {
+    if (!m_capture.Running()) return Fail("no capture is running");
+    FinishCursor();
+    SiteRowView before;
+    return ReadRowsAt(m_capture.Touched(), [&](qint64 rowId, const SiteRowView* after) {
+        const bool existed = m_capture.Before(rowId, before);
+        if (existed || after) sink(rowId, existed ? &before : nullptr, after);
+    });
 }
 
 EngineOutcome SqliteEngine::ReadCategories(std::vector<CatalogueSnapshot::Channel>& channels) {
@@ -712,6 +761,7 @@ bool SqliteEngine::Begin() {
 bool SqliteEngine::Commit() {
     // The batch's statements go before the commit.
     FinishBatch();
+    m_capture.Stop();
     const bool committed = Exec(m_db.Get(), "COMMIT");
     if (!committed) Fail();
     FitCache();
@@ -721,6 +771,7 @@ bool SqliteEngine::Commit() {
 void SqliteEngine::Rollback() {
     FinishBatch();
     FinishCursor();
+    m_capture.Stop();
     if (!sqlite3_get_autocommit(m_db.Get())) Exec(m_db.Get(), "ROLLBACK");
     FitCache();
 }

@@ -2,11 +2,13 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
 
 #include "store/Engine.h"
+#include "store/SqliteCapture.h"
 #include "store/SqliteHandle.h"
 
 // The catalogue in a local SQLite file: the program's one connection to it, opened
@@ -44,6 +46,12 @@ public:
     EngineOutcome ReadSectionSites(qint64 channelId, qint64 sectionId,
                                    std::vector<CatalogueSnapshot::Site>& sites) override;
     EngineOutcome ReadAllSites(std::vector<CatalogueSnapshot::Site>& sites) override;
+    EngineOutcome ReadSitesAt(const std::vector<qint64>& rowIds, const SiteRowSink& sink) override;
+
+    // The sites a transaction touches are caught as SQLite changes them.
+    bool CapturesSites() const override { return true; }
+    void StartCapture() override;
+    EngineOutcome CapturedSites(const SiteChangeSink& sink) override;
 
     bool WorksOn(const QString& databasePath) const override { return IsFile(databasePath); }
     bool IsFile(const QString& path) const override;
@@ -81,9 +89,14 @@ private:
     void FinishBatch();
     // After a batch's transaction: the page cache fits the catalogue again.
     void FitCache();
+    // The site at each row number, in the list's order, through one statement: take gets the
+    // row, or null for a row number with no site.
+    EngineOutcome ReadRowsAt(const std::vector<qint64>& rowIds,
+                             const std::function<void(qint64, const SiteRowView*)>& take);
 
     sqlite::Connection m_db;
     QString m_path;
+    SqliteSiteCapture m_capture;           // after m_db: it goes first
     sqlite3_stmt* m_pRecordset = nullptr;  // the running operation's cursor: kept or own
     sqlite::Statement m_ownedCursor;
     std::unordered_map<std::string, sqlite::Statement> m_keptStatements;

@@ -16,6 +16,18 @@ namespace {
 
 QString Utf8(QByteArrayView text) { return QString::fromUtf8(text.data(), text.size()); }
 
+SiteRow RowOf(const SiteRowView& row) {
+    return {Utf8(row.channelId), Utf8(row.sectionId), Utf8(row.name),      Utf8(row.address),
+            row.clicks,          row.clicksStored,    Utf8(row.clicksText)};
+}
+
+// Two reads of a site give the same record and count, stored the same way.
+bool SameSite(const SiteRowView& a, const SiteRowView& b) {
+    return a.clicks == b.clicks && a.clicksStored == b.clicksStored && a.channelId == b.channelId &&
+           a.sectionId == b.sectionId && a.name == b.name && a.address == b.address &&
+           a.clicksText == b.clicksText;
+}
+
 // A count to put back as it was stored, in the batch writer's terms: none for a number, a null
 // text for NULL, else its text.
 std::optional<QString> StoredClicks(const SiteRow& row) {
@@ -226,8 +238,12 @@ void UndoHistory::Began(CAdoDatabase& store) {
     m_pending.reset();
     m_before.reset();
     if (m_applying) return;
+    // Where the engine catches the sites a write touches, only the channels and sections
+    // (a few hundred rows) are read whole.
+    m_captured = CapturesSiteChanges(store);
     auto before = std::make_unique<CatalogueState>();
-    if (ReadState(store, *before)) m_before = std::move(before);
+    if (m_captured ? ReadCategories(store, *before) : ReadState(store, *before))
+        m_before = std::move(before);
 }
 
 void UndoHistory::Committing(CAdoDatabase& store) {
@@ -262,29 +278,49 @@ void UndoHistory::Committing(CAdoDatabase& store) {
     for (auto it = after.sections.begin(); it != after.sections.end(); ++it)
         if (!before.sections.contains(it.key()))
             change.sections.insert(it.key(), {std::nullopt, *it});
-    // Sites by their row numbers, which a transaction leaves as they are: each one read now
-    // is compared with the one of its number before, and only those that differ are kept.
-    const SiteTable& sites = before.sites;
-    std::vector<char> stayed(size_t(sites.Size()), 0);
+    // Sites by their row numbers, which a transaction leaves as they are: each one that
+    // differs from the one of its number before is kept, in the order of the numbers.
+    QList<std::pair<qint64, RowChange<SiteRow>>> changed;
+    QList<std::pair<qint64, SiteRow>> deleted;
     QList<std::pair<qint64, SiteRow>> added;
-    const bool read = ReadEverySite(store, [&](const SiteRowView& row) {
-        const qsizetype index = sites.Find(row.rowId);
-        if (index >= 0) stayed[size_t(index)] = 1;
-        if (index >= 0 && sites.Same(index, row)) return;
-        SiteRow now{Utf8(row.channelId), Utf8(row.sectionId), Utf8(row.name),
-                    Utf8(row.address),   row.clicks,          row.clicksStored,
-                    Utf8(row.clicksText)};
-        if (index < 0)
-            added.append({row.rowId, filed(std::move(now), placesAfter)});
-        else
-            change.sites.insert(IdentityOf(row.rowId), {filed(sites.Row(index), placesBefore),
-                                                        filed(std::move(now), placesAfter)});
-    });
-    if (!read) return;
-    for (qsizetype i = 0; i < sites.Size(); ++i) {
-        if (stayed[size_t(i)]) continue;
-        const quint64 identity = IdentityOf(sites.RowId(i));
-        change.sites.insert(identity, {filed(sites.Row(i), placesBefore), std::nullopt});
+    if (m_captured) {
+        // The engine hands over what the transaction touched, as it found and left it.
+        const bool read = ReadChangedSites(store, [&](qint64 rowId, const SiteRowView* was,
+                                                      const SiteRowView* now) {
+            if (was && now && SameSite(*was, *now)) return;
+            if (!now)
+                deleted.append({rowId, filed(RowOf(*was), placesBefore)});
+            else if (!was)
+                added.append({rowId, filed(RowOf(*now), placesAfter)});
+            else
+                changed.append(
+                    {rowId, {filed(RowOf(*was), placesBefore), filed(RowOf(*now), placesAfter)}});
+        });
+        if (!read) return;
+    } else {
+        // Each site read now is compared with the one of its number before.
+        const SiteTable& sites = before.sites;
+        std::vector<char> stayed(size_t(sites.Size()), 0);
+        const bool read = ReadEverySite(store, [&](const SiteRowView& row) {
+            const qsizetype index = sites.Find(row.rowId);
+            if (index >= 0) stayed[size_t(index)] = 1;
+            if (index >= 0 && sites.Same(index, row)) return;
+            if (index < 0)
+                added.append({row.rowId, filed(RowOf(row), placesAfter)});
+            else
+                changed.append(
+                    {row.rowId,
+                     {filed(sites.Row(index), placesBefore), filed(RowOf(row), placesAfter)}});
+        });
+        if (!read) return;
+        for (qsizetype i = 0; i < sites.Size(); ++i)
+            if (!stayed[size_t(i)])
+                deleted.append({sites.RowId(i), filed(sites.Row(i), placesBefore)});
+    }
+    for (auto& [rowId, rowChange] : changed) change.sites.insert(IdentityOf(rowId), rowChange);
+    for (auto& [rowId, row] : deleted) {
+        const quint64 identity = IdentityOf(rowId);
+        change.sites.insert(identity, {std::move(row), std::nullopt});
         Forget(identity);
     }
     for (auto& [rowId, row] : added) {
@@ -365,8 +401,17 @@ UndoHistory::Outcome UndoHistory::Apply(bool undo) {
 
     CatalogueBatch batch(m_store);
     if (!batch.IsOpen()) return Outcome::Failed;
+    // The channels and sections whole, and of the sites only those the change left.
     CatalogueState now;
-    if (!ReadState(m_store, now)) return Outcome::Failed;
+    std::vector<qint64> named;
+    for (auto it = change.sites.begin(); it != change.sites.end(); ++it) {
+        const auto row = m_rowOf.constFind(it.key());
+        if (left(*it) && row != m_rowOf.constEnd()) named.push_back(*row);
+    }
+    if (!ReadCategories(m_store, now) ||
+        !ReadSitesAt(m_store, named, [&](const SiteRowView& row) { now.sites.Add(row); }))
+        return Outcome::Failed;
+    now.sites.Finish();
 
     // Everything the change left must still be as it left it, click counts aside; so must
     // the absence of what it deleted, as far as the record has an ID.

@@ -122,9 +122,11 @@ QString DescribeChange(const Change& change);
 
 // The history of the changes made through one store (the window's) since it was made: the
 // last 100, each undone and redone as one transaction of the batch writer on either engine.
-// Every transaction that writes is watched (ChangeRecorder): read whole when it begins and
-// again before it commits, so that what it did, and only that, is one change; a click
-// counted is none, and what other programs do never enters.
+// Every transaction that writes is watched (ChangeRecorder): its channels and sections are
+// read whole when it begins and again before it commits, its sites are those the engine
+// caught it touching (on an engine that catches none, read whole both times too), so that what
+// it did, and only that, is one change; a click counted is none, and what other programs do
+// never enters. An undo reads the channels, the sections and the sites the change names.
 class UndoHistory final : public QObject, public ChangeRecorder {
     Q_OBJECT
 
@@ -195,7 +197,8 @@ private:
     quint64 m_nextIdentity = 1;
 
     std::unique_ptr<CatalogueState> m_before;  // the open transaction's catalogue as it began
-    std::optional<Change> m_pending;           // its change, read before it commits
+    bool m_captured = false;          // its engine catches the sites it touches: m_before has none
+    std::optional<Change> m_pending;  // its change, read before it commits
     bool m_applying = false;
 
     int m_groupDepth = 0;
