@@ -32,3 +32,22 @@ bool ReadSectionRows(CAdoDatabase& store, QList<CategoryRow>& rows) {
         rows.append({values[i].toLongLong(), values[i + 1], values[i + 2]});
     return true;
 }
+
+bool ReadCategoryRow(CAdoDatabase& store, bool section, qint64 id,
+                     std::optional<CategoryRow>& row) {
+    row.reset();
+    QStringList values;
+    const QStringList fields =
+        section ? QStringList{Field(store::kFieldClassName), Field(store::kFieldChannelId)}
+                : QStringList{Field(store::kFieldClassName)};
+    const bool read =
+        section
+            ? store.GetRecords(Query(store::kSectionTable, "\"ID\" = ?", "", {QString::number(id)}),
+                               fields, values)
+            : store.GetRecords(Query(store::kChannelTable, "\"ID\" = ?", "", {QString::number(id)}),
+                               fields, values);
+    if (!read) return false;
+    if (values.size() >= fields.size())
+        row = CategoryRow{id, values[0], section ? values[1] : QString()};
+    return true;
+}

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 class CAdoDatabase;
 
@@ -15,3 +16,5 @@ struct CategoryRow {
 };
 bool ReadChannelRows(CAdoDatabase& store, QList<CategoryRow>& rows);
 bool ReadSectionRows(CAdoDatabase& store, QList<CategoryRow>& rows);
+// The one channel or section with that "ID", when there is one: one indexed read.
+bool ReadCategoryRow(CAdoDatabase& store, bool section, qint64 id, std::optional<CategoryRow>& row);

@@ -138,7 +138,7 @@ public:
                                       const SiteRowSink& sink) = 0;
 
     // The change capture, for a history of changes: an engine that sees its rows change as
-    // it writes them notes, from StartCapture on in a transaction, every site the
+    // it writes them notes, from StartCapture on in a transaction, every row the
     // transaction touches as it stood before the first touch; CapturedSites hands each one
     // over with how it stands now, so that what a write costs grows with what it touched,
     // not with the catalogue. The capture ends with the transaction. An engine that has
@@ -147,6 +147,11 @@ public:
     virtual void StartCapture() {}
     virtual EngineOutcome CapturedSites(const SiteChangeSink& sink) {
         (void)sink;
+        return EngineOutcome::Failed;
+    }
+    // The channels and sections the transaction touched, as it found them.
+    virtual EngineOutcome CapturedCategories(std::vector<TouchedCategory>& touched) {
+        (void)touched;
         return EngineOutcome::Failed;
     }
 

@@ -30,3 +30,9 @@ bool ReadChangedSites(CAdoDatabase& store, const SiteChangeSink& sink) {
     return store.Run(CAdoDatabase::Access::Read,
                      [&](Engine& engine) { return engine.CapturedSites(sink); });
 }
+
+bool ReadTouchedCategories(CAdoDatabase& store, std::vector<TouchedCategory>& touched) {
+    touched.clear();
+    return store.Run(CAdoDatabase::Access::Read,
+                     [&](Engine& engine) { return engine.CapturedCategories(touched); });
+}

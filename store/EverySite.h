@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QString>
 #include <functional>
 #include <vector>
 
@@ -27,6 +28,15 @@ using SiteRowSink = std::function<void(const SiteRowView& row)>;
 // the site) and as it leaves it (null: it deleted it).
 using SiteChangeSink =
     std::function<void(qint64 rowId, const SiteRowView* before, const SiteRowView* after)>;
+// A channel or section a transaction touched, by its "ID", as the transaction found it: its
+// name and, for a section, the text of its "一级ID", when it was there.
+struct TouchedCategory {
+    bool section = false;
+    qint64 id = 0;
+    bool existed = false;
+    QString name;
+    QString channelText;
+};
 
 // Every site of the catalogue in the order the catalogue keeps them (the order they were
 // added), for whole-catalogue work (the quick find's index): on a file one scan of the
@@ -51,3 +61,5 @@ bool CapturesSiteChanges(const CAdoDatabase& store);
 // now; a site added and deleted again is handed over with neither. False when the read failed
 // (reported).
 bool ReadChangedSites(CAdoDatabase& store, const SiteChangeSink& sink);
+// The same transaction's channels and sections touched so far, as it found them.
+bool ReadTouchedCategories(CAdoDatabase& store, std::vector<TouchedCategory>& touched);

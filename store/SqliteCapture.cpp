@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "store/AdoDatabase.h"
+#include "store/ExactText.h"
 #include "store/StoreNames.h"
 
 namespace {
@@ -35,6 +36,8 @@ void SqliteSiteCapture::Stop() {
     if (m_db) sqlite3_preupdate_hook(m_db, nullptr, nullptr);
     m_db = nullptr;
     m_entries.clear();
+    m_channels.clear();
+    m_sections.clear();
     m_bytes.clear();
 }
 
@@ -69,8 +72,15 @@ bool SqliteSiteCapture::Before(qint64 rowId, SiteRowView& row) const {
 
 void SqliteSiteCapture::Hook(void* self, sqlite3* db, int op, const char* database,
                              const char* table, long long oldKey, long long newKey) {
-    if (std::strcmp(database, "main") != 0 || std::strcmp(table, store::kSiteTable) != 0) return;
+    if (std::strcmp(database, "main") != 0) return;
     auto* capture = static_cast<SqliteSiteCapture*>(self);
+    if (std::strcmp(table, store::kChannelTable) == 0 ||
+        std::strcmp(table, store::kSectionTable) == 0) {
+        capture->NoteCategory(db, std::strcmp(table, store::kSectionTable) == 0, op, oldKey,
+                              newKey);
+        return;
+    }
+    if (std::strcmp(table, store::kSiteTable) != 0) return;
     if (op == SQLITE_INSERT) {
         capture->Note(newKey, false);
         return;
@@ -115,4 +125,48 @@ void SqliteSiteCapture::Note(qint64 rowId, bool existed) {
     Entry entry;
     entry.existed = existed;
     m_entries.emplace(rowId, entry);  // a row touched before keeps what it had
+}
+
+void SqliteSiteCapture::NoteCategory(sqlite3* db, bool section, int op, qint64 oldKey,
+                                     qint64 newKey) {
+    auto& rows = section ? m_sections : m_channels;
+    const auto noteNew = [&](qint64 id) {
+        TouchedCategory row;
+        row.section = section;
+        row.id = id;
+        rows.emplace(id, row);  // one touched before keeps what it had
+    };
+    if (op == SQLITE_INSERT) {
+        noteNew(newKey);
+        return;
+    }
+    if (!rows.contains(oldKey)) {
+        // "ID", "类名" and a section's "一级ID".
+        const int columns = section ? 3 : 2;
+        if (sqlite3_preupdate_count(db) < columns) return;
+        TouchedCategory row;
+        row.section = section;
+        row.id = oldKey;
+        row.existed = true;
+        for (int i = 1; i < columns; ++i) {
+            sqlite3_value* value = nullptr;
+            if (sqlite3_preupdate_old(db, i, &value) != SQLITE_OK) return;
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            (i == 1 ? row.name : row.channelText) =
+                store::ExactText(text, sqlite3_value_bytes(value));
+        }
+        rows.emplace(oldKey, row);
+    }
+    if (op == SQLITE_UPDATE && newKey != oldKey) noteNew(newKey);
+}
+
+std::vector<TouchedCategory> SqliteSiteCapture::Categories() const {
+    std::vector<TouchedCategory> touched;
+    for (const auto* rows : {&m_channels, &m_sections})
+        for (const auto& [id, row] : *rows) touched.push_back(row);
+    std::sort(touched.begin(), touched.end(),
+              [](const TouchedCategory& a, const TouchedCategory& b) {
+                  return a.section != b.section ? !a.section : a.id < b.id;
+              });
+    return touched;
 }

@@ -9,9 +9,10 @@
 
 struct sqlite3;
 
-// The sites a transaction on a catalogue file touches, caught as SQLite changes them (its
-// pre-update hook): each one's row number and, for a site that was there, its columns as they
-// stood before the transaction first touched it. A site touched again keeps that first state.
+// The rows a transaction on a catalogue file touches, caught as SQLite changes them (its
+// pre-update hook): each site's row number and each channel's and section's "ID" and, for a
+// row that was there, its columns as they stood before the transaction first touched it. A row
+// touched again keeps that first state.
 // The hook is set only while a capture runs: with it set, SQLite deletes a whole table row by
 // row instead of at once, and statements prepared meanwhile are planned that way.
 class SqliteSiteCapture {
@@ -30,11 +31,14 @@ public:
     std::vector<qint64> Touched() const;
     // The site at that row number as the transaction found it; false when it added the row.
     bool Before(qint64 rowId, SiteRowView& row) const;
+    // The channels and sections touched so far, as they were found.
+    std::vector<TouchedCategory> Categories() const;
 
 private:
     static void Hook(void* self, sqlite3* db, int op, const char* database, const char* table,
                      long long oldKey, long long newKey);
     void Note(qint64 rowId, bool existed);
+    void NoteCategory(sqlite3* db, bool section, int op, qint64 oldKey, qint64 newKey);
 
     struct Entry {
         bool existed = false;
@@ -45,5 +49,7 @@ private:
     };
     sqlite3* m_db = nullptr;
     std::unordered_map<qint64, Entry> m_entries;
+    std::unordered_map<qint64, TouchedCategory> m_channels;
+    std::unordered_map<qint64, TouchedCategory> m_sections;
     QByteArray m_bytes;
 };

@@ -680,6 +680,12 @@ EngineOutcome SqliteEngine::CapturedSites(const SiteChangeSink& sink) {
     });
 }
 
+EngineOutcome SqliteEngine::CapturedCategories(std::vector<TouchedCategory>& touched) {
+    if (!m_capture.Running()) return Fail("no capture is running");
+    touched = m_capture.Categories();
+    return EngineOutcome::Done;
+}
+
 EngineOutcome SqliteEngine::ReadCategories(std::vector<CatalogueSnapshot::Channel>& channels) {
     QHash<QString, size_t> byIdText;
     bool read = ReadRows(m_db.Get(), kChannels, {}, [&](sqlite3_stmt* stmt) {

@@ -48,10 +48,11 @@ public:
     EngineOutcome ReadAllSites(std::vector<CatalogueSnapshot::Site>& sites) override;
     EngineOutcome ReadSitesAt(const std::vector<qint64>& rowIds, const SiteRowSink& sink) override;
 
-    // The sites a transaction touches are caught as SQLite changes them.
+    // The rows a transaction touches are caught as SQLite changes them.
     bool CapturesSites() const override { return true; }
     void StartCapture() override;
     EngineOutcome CapturedSites(const SiteChangeSink& sink) override;
+    EngineOutcome CapturedCategories(std::vector<TouchedCategory>& touched) override;
 
     bool WorksOn(const QString& databasePath) const override { return IsFile(databasePath); }
     bool IsFile(const QString& path) const override;

@@ -79,6 +79,54 @@ struct Places {
     }
 };
 
+// The same, for a transaction whose touched channels and sections the engine caught: each ID
+// text a site names is looked up once, and was there as the transaction began unless the
+// transaction touched it.
+class PlaceLookup {
+public:
+    PlaceLookup(CAdoDatabase& store, const std::vector<TouchedCategory>& touched) : m_store(store) {
+        for (const TouchedCategory& row : touched)
+            (row.section ? m_touchedSections : m_touchedChannels).insert(row.id, row.existed);
+    }
+    bool Holds(const SiteRow& site, bool asBegun) {
+        return Look(false, site.channelText, asBegun) && Look(true, site.sectionText, asBegun);
+    }
+    // A lookup's read failed (reported; the transaction is rolled back).
+    bool Failed() const { return m_failed; }
+
+private:
+    struct Known {
+        bool asBegun = false;
+        bool now = false;
+    };
+    bool Look(bool section, const QString& text, bool asBegun) {
+        auto& known = section ? m_sections : m_channels;
+        auto found = known.find(text);
+        if (found == known.end()) {
+            Known place;
+            bool number = false;
+            const qint64 id = text.toLongLong(&number);
+            // Only the ID's own digits name it, as the tree compares them.
+            if (number && QString::number(id) == text && !m_failed) {
+                std::optional<CategoryRow> row;
+                m_failed = !ReadCategoryRow(m_store, section, id, row);
+                place.now = row.has_value();
+                const auto& touched = section ? m_touchedSections : m_touchedChannels;
+                place.asBegun = touched.value(id, place.now);
+            }
+            found = known.insert(text, place);
+        }
+        return asBegun ? found->asBegun : found->now;
+    }
+
+    CAdoDatabase& m_store;
+    QHash<qint64, bool> m_touchedChannels;  // ID -> it was there as the transaction began
+    QHash<qint64, bool> m_touchedSections;
+    QHash<QString, Known> m_channels;
+    QHash<QString, Known> m_sections;
+    bool m_failed = false;
+};
+
 }  // namespace
 
 void SiteTable::Add(const SiteRowView& row) {
@@ -238,46 +286,79 @@ void UndoHistory::Began(CAdoDatabase& store) {
     m_pending.reset();
     m_before.reset();
     if (m_applying) return;
-    // Where the engine catches the sites a write touches, only the channels and sections
-    // (a few hundred rows) are read whole.
+    // Where the engine catches the rows a write touches, nothing is read here.
     m_captured = CapturesSiteChanges(store);
     auto before = std::make_unique<CatalogueState>();
-    if (m_captured ? ReadCategories(store, *before) : ReadState(store, *before))
-        m_before = std::move(before);
+    if (m_captured || ReadState(store, *before)) m_before = std::move(before);
 }
 
 void UndoHistory::Committing(CAdoDatabase& store) {
     if (m_applying || !m_before) return;
-    CatalogueState after;
-    if (!ReadCategories(store, after)) return;
     const CatalogueState& before = *m_before;
-    const Places placesBefore(before);
-    const Places placesAfter(after);
-    const auto filed = [](SiteRow row, const Places& places) {
-        row.filed = places.Holds(row);
+    Change change;
+    // Whether a site's channel and section were there as the transaction began
+    // and are there now.
+    std::function<bool(const SiteRow&, bool)> holds;
+    CatalogueState after;
+    std::optional<Places> placesBefore;
+    std::optional<Places> placesAfter;
+    std::optional<PlaceLookup> lookup;
+    if (m_captured) {
+        // The channels and sections the engine caught the transaction touching, each read
+        // again by its ID.
+        std::vector<TouchedCategory> touched;
+        if (!ReadTouchedCategories(store, touched)) return;
+        for (const TouchedCategory& was : touched) {
+            std::optional<CategoryRow> now;
+            if (!ReadCategoryRow(store, was.section, was.id, now)) return;
+            if (was.section) {
+                RowChange<SectionRow> rowChange;
+                if (was.existed) rowChange.before = SectionRow{was.name, was.channelText};
+                if (now) rowChange.after = SectionRow{now->name, now->channelText};
+                if (!(rowChange.before == rowChange.after))
+                    change.sections.insert(was.id, rowChange);
+            } else {
+                RowChange<ChannelRow> rowChange;
+                if (was.existed) rowChange.before = ChannelRow{was.name};
+                if (now) rowChange.after = ChannelRow{now->name};
+                if (!(rowChange.before == rowChange.after))
+                    change.channels.insert(was.id, rowChange);
+            }
+        }
+        lookup.emplace(store, touched);
+        holds = [&](const SiteRow& row, bool asBegun) { return lookup->Holds(row, asBegun); };
+    } else {
+        if (!ReadCategories(store, after)) return;
+        placesBefore.emplace(before);
+        placesAfter.emplace(after);
+        holds = [&](const SiteRow& row, bool asBegun) {
+            return (asBegun ? *placesBefore : *placesAfter).Holds(row);
+        };
+        for (auto it = before.channels.begin(); it != before.channels.end(); ++it) {
+            const auto now = after.channels.constFind(it.key());
+            if (now == after.channels.constEnd())
+                change.channels.insert(it.key(), {*it, std::nullopt});
+            else if (!(*now == *it))
+                change.channels.insert(it.key(), {*it, *now});
+        }
+        for (auto it = after.channels.begin(); it != after.channels.end(); ++it)
+            if (!before.channels.contains(it.key()))
+                change.channels.insert(it.key(), {std::nullopt, *it});
+        for (auto it = before.sections.begin(); it != before.sections.end(); ++it) {
+            const auto now = after.sections.constFind(it.key());
+            if (now == after.sections.constEnd())
+                change.sections.insert(it.key(), {*it, std::nullopt});
+            else if (!(*now == *it))
+                change.sections.insert(it.key(), {*it, *now});
+        }
+        for (auto it = after.sections.begin(); it != after.sections.end(); ++it)
+            if (!before.sections.contains(it.key()))
+                change.sections.insert(it.key(), {std::nullopt, *it});
+    }
+    const auto filed = [&](SiteRow row, bool asBegun) {
+        row.filed = holds(row, asBegun);
         return row;
     };
-    Change change;
-    for (auto it = before.channels.begin(); it != before.channels.end(); ++it) {
-        const auto now = after.channels.constFind(it.key());
-        if (now == after.channels.constEnd())
-            change.channels.insert(it.key(), {*it, std::nullopt});
-        else if (!(*now == *it))
-            change.channels.insert(it.key(), {*it, *now});
-    }
-    for (auto it = after.channels.begin(); it != after.channels.end(); ++it)
-        if (!before.channels.contains(it.key()))
-            change.channels.insert(it.key(), {std::nullopt, *it});
-    for (auto it = before.sections.begin(); it != before.sections.end(); ++it) {
-        const auto now = after.sections.constFind(it.key());
-        if (now == after.sections.constEnd())
-            change.sections.insert(it.key(), {*it, std::nullopt});
-        else if (!(*now == *it))
-            change.sections.insert(it.key(), {*it, *now});
-    }
-    for (auto it = after.sections.begin(); it != after.sections.end(); ++it)
-        if (!before.sections.contains(it.key()))
-            change.sections.insert(it.key(), {std::nullopt, *it});
     // Sites by their row numbers, which a transaction leaves as they are: each one that
     // differs from the one of its number before is kept, in the order of the numbers.
     QList<std::pair<qint64, RowChange<SiteRow>>> changed;
@@ -285,17 +366,16 @@ void UndoHistory::Committing(CAdoDatabase& store) {
     QList<std::pair<qint64, SiteRow>> added;
     if (m_captured) {
         // The engine hands over what the transaction touched, as it found and left it.
-        const bool read = ReadChangedSites(store, [&](qint64 rowId, const SiteRowView* was,
-                                                      const SiteRowView* now) {
-            if (was && now && SameSite(*was, *now)) return;
-            if (!now)
-                deleted.append({rowId, filed(RowOf(*was), placesBefore)});
-            else if (!was)
-                added.append({rowId, filed(RowOf(*now), placesAfter)});
-            else
-                changed.append(
-                    {rowId, {filed(RowOf(*was), placesBefore), filed(RowOf(*now), placesAfter)}});
-        });
+        const bool read = ReadChangedSites(
+            store, [&](qint64 rowId, const SiteRowView* was, const SiteRowView* now) {
+                if (was && now && SameSite(*was, *now)) return;
+                if (!now)
+                    deleted.append({rowId, filed(RowOf(*was), true)});
+                else if (!was)
+                    added.append({rowId, filed(RowOf(*now), false)});
+                else
+                    changed.append({rowId, {filed(RowOf(*was), true), filed(RowOf(*now), false)}});
+            });
         if (!read) return;
     } else {
         // Each site read now is compared with the one of its number before.
@@ -306,17 +386,16 @@ void UndoHistory::Committing(CAdoDatabase& store) {
             if (index >= 0) stayed[size_t(index)] = 1;
             if (index >= 0 && sites.Same(index, row)) return;
             if (index < 0)
-                added.append({row.rowId, filed(RowOf(row), placesAfter)});
+                added.append({row.rowId, filed(RowOf(row), false)});
             else
                 changed.append(
-                    {row.rowId,
-                     {filed(sites.Row(index), placesBefore), filed(RowOf(row), placesAfter)}});
+                    {row.rowId, {filed(sites.Row(index), true), filed(RowOf(row), false)}});
         });
         if (!read) return;
         for (qsizetype i = 0; i < sites.Size(); ++i)
-            if (!stayed[size_t(i)])
-                deleted.append({sites.RowId(i), filed(sites.Row(i), placesBefore)});
+            if (!stayed[size_t(i)]) deleted.append({sites.RowId(i), filed(sites.Row(i), true)});
     }
+    if (lookup && lookup->Failed()) return;
     for (auto& [rowId, rowChange] : changed) change.sites.insert(IdentityOf(rowId), rowChange);
     for (auto& [rowId, row] : deleted) {
         const quint64 identity = IdentityOf(rowId);
