@@ -26,13 +26,13 @@ QByteArrayView ValueText(sqlite3_value* value) {
 
 }  // namespace
 
-void SqliteSiteCapture::Start(sqlite3* db) {
+void SqliteRowCapture::Start(sqlite3* db) {
     Stop();
     m_db = db;
-    sqlite3_preupdate_hook(db, &SqliteSiteCapture::Hook, this);
+    sqlite3_preupdate_hook(db, &SqliteRowCapture::Hook, this);
 }
 
-void SqliteSiteCapture::Stop() {
+void SqliteRowCapture::Stop() {
     if (m_db) sqlite3_preupdate_hook(m_db, nullptr, nullptr);
     m_db = nullptr;
     m_entries.clear();
@@ -41,7 +41,7 @@ void SqliteSiteCapture::Stop() {
     m_bytes.clear();
 }
 
-std::vector<qint64> SqliteSiteCapture::Touched() const {
+std::vector<qint64> SqliteRowCapture::Touched() const {
     std::vector<qint64> rows;
     rows.reserve(m_entries.size());
     for (const auto& [rowId, entry] : m_entries) rows.push_back(rowId);
@@ -49,7 +49,7 @@ std::vector<qint64> SqliteSiteCapture::Touched() const {
     return rows;
 }
 
-bool SqliteSiteCapture::Before(qint64 rowId, SiteRowView& row) const {
+bool SqliteRowCapture::Before(qint64 rowId, SiteRowView& row) const {
     const auto found = m_entries.find(rowId);
     if (found == m_entries.end() || !found->second.existed) return false;
     const Entry& entry = found->second;
@@ -70,10 +70,10 @@ bool SqliteSiteCapture::Before(qint64 rowId, SiteRowView& row) const {
     return true;
 }
 
-void SqliteSiteCapture::Hook(void* self, sqlite3* db, int op, const char* database,
-                             const char* table, long long oldKey, long long newKey) {
+void SqliteRowCapture::Hook(void* self, sqlite3* db, int op, const char* database,
+                            const char* table, long long oldKey, long long newKey) {
     if (std::strcmp(database, "main") != 0) return;
-    auto* capture = static_cast<SqliteSiteCapture*>(self);
+    auto* capture = static_cast<SqliteRowCapture*>(self);
     if (std::strcmp(table, store::kChannelTable) == 0 ||
         std::strcmp(table, store::kSectionTable) == 0) {
         capture->NoteCategory(db, std::strcmp(table, store::kSectionTable) == 0, op, oldKey,
@@ -121,14 +121,14 @@ void SqliteSiteCapture::Hook(void* self, sqlite3* db, int op, const char* databa
     if (op == SQLITE_UPDATE && newKey != oldKey) capture->Note(newKey, false);
 }
 
-void SqliteSiteCapture::Note(qint64 rowId, bool existed) {
+void SqliteRowCapture::Note(qint64 rowId, bool existed) {
     Entry entry;
     entry.existed = existed;
     m_entries.emplace(rowId, entry);  // a row touched before keeps what it had
 }
 
-void SqliteSiteCapture::NoteCategory(sqlite3* db, bool section, int op, qint64 oldKey,
-                                     qint64 newKey) {
+void SqliteRowCapture::NoteCategory(sqlite3* db, bool section, int op, qint64 oldKey,
+                                    qint64 newKey) {
     auto& rows = section ? m_sections : m_channels;
     const auto noteNew = [&](qint64 id) {
         TouchedCategory row;
@@ -160,7 +160,7 @@ void SqliteSiteCapture::NoteCategory(sqlite3* db, bool section, int op, qint64 o
     if (op == SQLITE_UPDATE && newKey != oldKey) noteNew(newKey);
 }
 
-std::vector<TouchedCategory> SqliteSiteCapture::Categories() const {
+std::vector<TouchedCategory> SqliteRowCapture::Categories() const {
     std::vector<TouchedCategory> touched;
     for (const auto* rows : {&m_channels, &m_sections})
         for (const auto& [id, row] : *rows) touched.push_back(row);

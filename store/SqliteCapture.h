@@ -15,12 +15,12 @@ struct sqlite3;
 // touched again keeps that first state.
 // The hook is set only while a capture runs: with it set, SQLite deletes a whole table row by
 // row instead of at once, and statements prepared meanwhile are planned that way.
-class SqliteSiteCapture {
+class SqliteRowCapture {
 public:
-    SqliteSiteCapture() = default;
-    ~SqliteSiteCapture() { Stop(); }
-    SqliteSiteCapture(const SqliteSiteCapture&) = delete;
-    SqliteSiteCapture& operator=(const SqliteSiteCapture&) = delete;
+    SqliteRowCapture() = default;
+    ~SqliteRowCapture() { Stop(); }
+    SqliteRowCapture(const SqliteRowCapture&) = delete;
+    SqliteRowCapture& operator=(const SqliteRowCapture&) = delete;
 
     void Start(sqlite3* db);
     // Ends the capture and forgets what it caught.

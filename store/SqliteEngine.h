@@ -97,7 +97,7 @@ private:
 
     sqlite::Connection m_db;
     QString m_path;
-    SqliteSiteCapture m_capture;           // after m_db: it goes first
+    SqliteRowCapture m_capture;            // after m_db: it goes first
     sqlite3_stmt* m_pRecordset = nullptr;  // the running operation's cursor: kept or own
     sqlite::Statement m_ownedCursor;
     std::unordered_map<std::string, sqlite::Statement> m_keptStatements;

@@ -8,6 +8,7 @@
 #include "bookmarks/CatalogueImport.h"
 #include "bookmarks/ImportMemory.h"
 #include "store/Catalogue.h"
+#include "store/CatalogueBatch.h"
 #include "tests/server/EngineFixture.h"
 #include "tidy/Duplicates.h"
 #include "tidy/TidySites.h"
@@ -136,6 +137,66 @@ TEST_P(UndoEngines, EveryKindOfChangeIsUndoneAndRedoneRowForRow) {
         EXPECT_EQ(Everything(), before);
     }
     EXPECT_EQ(m_messages.Count(), 0) << m_messages.Texts().join('\n').toStdString();
+}
+
+TEST_P(UndoEngines, ARowTouchedSeveralTimesInOneChangeGoesBackAsTheChangeFoundIt) {
+    const struct {
+        const char* name;
+        std::function<void(CatalogueBatch&, qint64 site)> steps;  // site: 网易's row
+        bool changes;
+    } cases[] = {
+        {"a site's address written twice",
+         [](CatalogueBatch& b, qint64 site) {
+             b.SetAddress(site, "https://a.example/");
+             b.SetAddress(site, "https://b.example/");
+         },
+         true},
+        {"a site deleted and another put under its section, which is renamed twice",
+         [](CatalogueBatch& b, qint64 site) {
+             b.DeleteSites({site});
+             b.PutSite("1", "11", "网易", "https://163.com/", 9);
+             b.SetSection(11, "改名", "1");
+             b.SetSection(11, "又改名", "2");
+         },
+         true},
+        {"a site moved and moved back",
+         [](CatalogueBatch& b, qint64 site) {
+             b.MoveSite(site, 2, 21);
+             b.MoveSite(site, 1, 11);
+         },
+         false},
+        {"a channel, a section and a site added and deleted again",
+         [](CatalogueBatch& b, qint64) {
+             const qint64 channel = b.AddChannel("临时");
+             const qint64 section = b.AddSection(channel, "临时");
+             b.DeleteSites({b.AddSite(channel, section, "临时", "https://tmp.example/")});
+             b.DeleteSection(section);
+             b.DeleteChannel(channel);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_history.Clear();
+        const QStringList before = Everything();
+        const qint64 site = SiteId("网易");
+        {
+            CatalogueBatch batch(*m_store);
+            c.steps(batch, site);
+            ASSERT_TRUE(batch.Commit());
+        }
+        const QStringList after = Everything();
+        ASSERT_EQ(m_history.CanUndo(), c.changes);
+        if (!c.changes) {
+            EXPECT_EQ(after, before);
+            continue;
+        }
+        EXPECT_EQ(m_history.Undo(), UndoHistory::Outcome::Done);
+        EXPECT_EQ(Everything(), before);
+        EXPECT_EQ(m_history.Redo(), UndoHistory::Outcome::Done);
+        EXPECT_EQ(Everything(), after);
+        EXPECT_EQ(m_history.Undo(), UndoHistory::Outcome::Done);
+    }
 }
 
 TEST_P(UndoEngines, ClicksCountedSinceStayAndAClickIsNoChange) {
