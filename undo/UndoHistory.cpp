@@ -79,9 +79,10 @@ struct Places {
     }
 };
 
-// The same, for a transaction whose touched channels and sections the engine caught: each ID
-// text a site names is looked up once, and was there as the transaction began unless the
-// transaction touched it.
+// The same without the tables read whole: each ID text a site names is looked up once by
+// its ID. Holds(site, true) asks of another moment than now (as a transaction began, or once
+// an undo is done): the channels and sections given are there then as given, any other as
+// now.
 class PlaceLookup {
 public:
     PlaceLookup(CAdoDatabase& store, const std::vector<TouchedCategory>& touched) : m_store(store) {
@@ -91,7 +92,7 @@ public:
     bool Holds(const SiteRow& site, bool asBegun) {
         return Look(false, site.channelText, asBegun) && Look(true, site.sectionText, asBegun);
     }
-    // A lookup's read failed (reported; the transaction is rolled back).
+    // A lookup's read failed (reported; the transaction was rolled back).
     bool Failed() const { return m_failed; }
 
 private:
@@ -120,7 +121,7 @@ private:
     }
 
     CAdoDatabase& m_store;
-    QHash<qint64, bool> m_touchedChannels;  // ID -> it was there as the transaction began
+    QHash<qint64, bool> m_touchedChannels;  // ID -> it is there at the other moment
     QHash<qint64, bool> m_touchedSections;
     QHash<QString, Known> m_channels;
     QHash<QString, Known> m_sections;
@@ -480,15 +481,24 @@ UndoHistory::Outcome UndoHistory::Apply(bool undo) {
 
     CatalogueBatch batch(m_store);
     if (!batch.IsOpen()) return Outcome::Failed;
-    // The channels and sections whole, and of the sites only those the change left.
+    // The channels, sections and sites the change names, each by its ID or row number.
     CatalogueState now;
     std::vector<qint64> named;
     for (auto it = change.sites.begin(); it != change.sites.end(); ++it) {
         const auto row = m_rowOf.constFind(it.key());
         if (left(*it) && row != m_rowOf.constEnd()) named.push_back(*row);
     }
-    if (!ReadCategories(m_store, now) ||
-        !ReadSitesAt(m_store, named, [&](const SiteRowView& row) { now.sites.Add(row); }))
+    for (auto it = change.channels.begin(); it != change.channels.end(); ++it) {
+        std::optional<CategoryRow> row;
+        if (!ReadCategoryRow(m_store, false, it.key(), row)) return Outcome::Failed;
+        if (row) now.channels.insert(it.key(), {row->name});
+    }
+    for (auto it = change.sections.begin(); it != change.sections.end(); ++it) {
+        std::optional<CategoryRow> row;
+        if (!ReadCategoryRow(m_store, true, it.key(), row)) return Outcome::Failed;
+        if (row) now.sections.insert(it.key(), {row->name, row->channelText});
+    }
+    if (!ReadSitesAt(m_store, named, [&](const SiteRowView& row) { now.sites.Add(row); }))
         return Outcome::Failed;
     now.sites.Finish();
 
@@ -517,25 +527,18 @@ UndoHistory::Outcome UndoHistory::Apply(bool undo) {
     // A site goes back only under a channel and section that are there once this is done,
     // when it was filed under ones that were.
     if (unchanged) {
-        Places places(now);
-        for (auto it = change.channels.begin(); it != change.channels.end(); ++it) {
-            const QString id = QString::number(it.key());
-            if (target(*it))
-                places.channels.insert(id);
-            else
-                places.channels.remove(id);
-        }
-        for (auto it = change.sections.begin(); it != change.sections.end(); ++it) {
-            const QString id = QString::number(it.key());
-            if (target(*it))
-                places.sections.insert(id);
-            else
-                places.sections.remove(id);
-        }
+        // The change's own channels and sections as it puts them; any other as it is now.
+        std::vector<TouchedCategory> done;
+        for (auto it = change.channels.begin(); it != change.channels.end(); ++it)
+            done.push_back({false, it.key(), target(*it).has_value(), {}, {}});
+        for (auto it = change.sections.begin(); it != change.sections.end(); ++it)
+            done.push_back({true, it.key(), target(*it).has_value(), {}, {}});
+        PlaceLookup places(m_store, done);
         for (auto it = change.sites.begin(); unchanged && it != change.sites.end(); ++it) {
             const auto& want = target(*it);
-            unchanged = !want || !want->filed || places.Holds(*want);
+            unchanged = !want || !want->filed || places.Holds(*want, true);
         }
+        if (places.Failed()) return Outcome::Failed;
     }
     if (!unchanged) {
         batch.Rollback();
