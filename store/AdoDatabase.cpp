@@ -354,7 +354,7 @@ bool CAdoDatabase::BeginTransaction(quint64& serial) {
     serial = ++m_transactionSerial;
     if (m_recorder) {
         m_recording = true;
-        if (m_engine->CapturesSites()) m_engine->StartCapture();
+        if (m_engine->CapturesSites() && m_recorder->Watching()) m_engine->StartCapture();
         m_recorder->Began(*this);
         // A read that failed in there rolled the transaction back.
         if (!m_bInTransaction) {

@@ -11,6 +11,9 @@ class ChangeRecorder {
 public:
     virtual ~ChangeRecorder() = default;
 
+    // Whether the next transaction is to be watched: its engine then catches the rows it
+    // touches, where it can (a recorder's own writes need not be).
+    virtual bool Watching() const { return true; }
     // A transaction that writes has begun: nothing is written yet.
     virtual void Began(CAdoDatabase& store) = 0;
     // Every write of it is done and it commits next.

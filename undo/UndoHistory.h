@@ -173,7 +173,8 @@ public:
     // group is open or the group changed nothing in the catalogue.
     void AttachExtra(std::function<void()> undo, std::function<void()> redo);
 
-    // ChangeRecorder.
+    // ChangeRecorder. An undo's or redo's own transaction is not watched.
+    bool Watching() const override { return !m_applying; }
     void Began(CAdoDatabase& store) override;
     void Committing(CAdoDatabase& store) override;
     void Ended(bool committed) override;
