@@ -1,5 +1,6 @@
 #include "tests/browsers/BrowserDrivers.h"
 
+#include <signal.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <QTcpServer>
 #include <QThread>
 #include <QUrlQuery>
+#include <cerrno>
 
 namespace {
 
@@ -241,11 +243,32 @@ QStringList HeadlessChromiumArguments(const QString& userDataFolder) {
     return arguments;
 }
 
+constexpr char kGroupProperty[] = "linvexProcessGroup";
+
+void StartInOwnGroup(QProcess& browser, const QString& program, const QStringList& arguments) {
+    browser.setChildProcessModifier([] { setpgid(0, 0); });
+    browser.start(program, arguments);
+    // Kept beside the process: once the browser has ended, QProcess forgets its number.
+    browser.setProperty(kGroupProperty, browser.processId());
+}
+
 void EndBrowser(QProcess& browser) {
+    const pid_t group = pid_t(browser.property(kGroupProperty).toLongLong());
     browser.terminate();
     if (!browser.waitForFinished(15000)) {
         browser.kill();
         browser.waitForFinished(5000);
+    }
+    if (group <= 0) return;
+    // The rest of the group (renderers, utilities, crash handler) end after the browser; the
+    // first that outlives 15 s is killed.
+    QDeadlineTimer deadline(15000);
+    while (kill(-group, 0) == 0 || errno != ESRCH) {
+        if (deadline.hasExpired()) {
+            kill(-group, SIGKILL);
+            deadline = QDeadlineTimer(5000);
+        }
+        QThread::msleep(20);
     }
 }
 
@@ -372,7 +395,7 @@ bool RunChromium(const QString& userDataFolder, const QString& script, QString& 
     // Without it the browser would open the profile used last.
     arguments << "--profile-directory=" + QDir(profile).dirName();
     arguments << "about:blank";
-    chromium.start("chromium", arguments);
+    StartInOwnGroup(chromium, "chromium", arguments);
     auto stop = [&] { EndBrowser(chromium); };
     if (!chromium.waitForStarted(kStartTimeoutMs)) {
         error = "chromium did not start: " + chromium.errorString();

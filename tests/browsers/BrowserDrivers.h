@@ -82,7 +82,13 @@ extern const char* const kPlacesHelpers;
 // resolving to nothing (and no sandbox when run as root). The page or pages to open follow.
 QStringList HeadlessChromiumArguments(const QString& userDataFolder);
 
-// Ends a browser the test started: asked first, killed when it does not end.
+// Starts the browser at the head of a process group of its own, so that EndBrowser can wait
+// for every process it started (a helper still writing into the profile) and not only for
+// the first.
+void StartInOwnGroup(QProcess& browser, const QString& program, const QStringList& arguments);
+
+// Ends a browser the test started: asked first, killed when it does not end; when it was
+// started in a group of its own, returns only once every process of the group has ended.
 void EndBrowser(QProcess& browser);
 
 // Writes bookmarks and visits into a Chromium user-data folder by running the script in a

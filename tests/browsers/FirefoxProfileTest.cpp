@@ -122,7 +122,7 @@ bool RunFirefox(const QString& home, const QStringList& arguments, const QString
     firefox.setProcessEnvironment(BrowserEnvironment(home));
     firefox.setStandardOutputFile(QProcess::nullDevice());
     firefox.setStandardErrorFile(QProcess::nullDevice());
-    firefox.start("firefox-esr", QStringList{"--headless"} + arguments);
+    StartInOwnGroup(firefox, "firefox-esr", QStringList{"--headless"} + arguments);
     if (!firefox.waitForStarted(30000)) return false;
     const QDeadlineTimer deadline(60000);
     while (!deadline.hasExpired() && firefox.state() != QProcess::NotRunning) {

@@ -195,11 +195,10 @@ TEST(ChromiumStartPage, IsLookedAtAt400PixelsLightAndDark) {
                   << "--window-size=400,900"
                   << "--screenshot=" + file << served.PageUrl();
         if (dark) arguments.prepend("--force-dark-mode");
-        chromium.start(QStringLiteral("chromium"), arguments);
-        if (!chromium.waitForFinished(60000)) {
-            chromium.kill();
-            chromium.waitForFinished(5000);
-        }
+        StartInOwnGroup(chromium, QStringLiteral("chromium"), arguments);
+        // The screenshot taken, the browser ends by itself; its helpers are waited for.
+        chromium.waitForFinished(60000);
+        EndBrowser(chromium);
         EXPECT_EQ(QImage(file).width(), 400) << file.toStdString();
     }
 }
@@ -233,7 +232,7 @@ TEST(ChromiumStartPage, LoadsThePageAndFollowsAGoLink) {
     chromium.setStandardErrorFile(QProcess::nullDevice());
     QStringList arguments = HeadlessChromiumArguments(dir.filePath(QStringLiteral("data")));
     arguments << "--load-extension=" + extension << served.PageUrl();
-    chromium.start(QStringLiteral("chromium"), arguments);
+    StartInOwnGroup(chromium, QStringLiteral("chromium"), arguments);
     ASSERT_TRUE(chromium.waitForStarted(30000));
     const QDeadlineTimer arrival(60000);
     while (!arrival.hasExpired() && !Arrived(site) && chromium.state() != QProcess::NotRunning)
