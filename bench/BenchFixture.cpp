@@ -72,7 +72,7 @@ Fixture::Fixture() {
 }
 
 Fixture::~Fixture() {
-    m_frame.reset();
+    m_frames.clear();
     m_catalogues.clear();
     SetLaunchHandler({});
     SetStoreReporter({});
@@ -141,19 +141,19 @@ Catalogue* Fixture::At(int sites) {
     return found == m_catalogues.end() ? nullptr : found->second.get();
 }
 
-CMainFrame* Fixture::Frame() {
-    if (m_frame || m_catalogues.empty()) return m_frame.get();
+CMainFrame* Fixture::Frame(int sites) {
+    if (const auto found = m_frames.find(sites); found != m_frames.end())
+        return found->second.get();
+    Catalogue* catalogue = At(sites);
+    if (!catalogue) return nullptr;
     // As the program starts: the frame opens the store on the program folder's catalogue,
     // the view loads the tree and the first section, the window is shown maximized.
-    m_frame = std::make_unique<CMainFrame>(m_catalogues.rbegin()->second->appDir);
-    if (!m_frame->LoadFrame()) {
-        m_frame.reset();
-        return nullptr;
-    }
-    m_frame->showMaximized();
-    m_frame->setWindowTitle(QStringLiteral("Velqora V5.0"));
+    auto frame = std::make_unique<CMainFrame>(catalogue->appDir);
+    if (!frame->LoadFrame()) return nullptr;
+    frame->showMaximized();
+    frame->setWindowTitle(QStringLiteral("Velqora V5.0"));
     QCoreApplication::processEvents();
-    return m_frame.get();
+    return (m_frames[sites] = std::move(frame)).get();
 }
 
 Query SearchByNameQuery(const QString& text) {

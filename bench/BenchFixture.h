@@ -1,5 +1,7 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
@@ -13,6 +15,16 @@ class CAdoDatabase;
 class CMainFrame;
 
 namespace bench {
+
+// The catalogue sizes every catalogue benchmark runs at.
+inline constexpr int kSmall = 10'000;
+inline constexpr int kLarge = 100'000;
+inline constexpr int kHuge = 1'000'000;
+
+// Runs a benchmark at every catalogue size (its one argument).
+inline void EverySize(benchmark::internal::Benchmark* b) {
+    for (int sites : {kSmall, kLarge, kHuge}) b->Arg(sites);
+}
 
 // One generated catalogue in a program folder of its own (<appDir>/Database/LinvexDB.mdb),
 // with a store and a raw connection on it.
@@ -46,9 +58,9 @@ public:
     // Makes the catalogues; false with the reason on stderr.
     bool Prepare(std::initializer_list<int> siteCounts);
     Catalogue* At(int sites);
-    // The program's main window on the largest catalogue, shown (offscreen) like the
+    // The program's main window on the catalogue of this size, shown (offscreen) like the
     // program shows it; made on first use.
-    CMainFrame* Frame();
+    CMainFrame* Frame(int sites);
 
     // Message boxes (the store's failure reports included) seen so far; each is also
     // printed on stderr.
@@ -60,7 +72,7 @@ private:
     QTemporaryDir m_dir;
     QTemporaryDir m_settingsDir;
     std::map<int, std::unique_ptr<Catalogue>> m_catalogues;
-    std::unique_ptr<CMainFrame> m_frame;
+    std::map<int, std::unique_ptr<CMainFrame>> m_frames;
     int m_messages = 0;
     int m_launches = 0;
 };

@@ -27,9 +27,6 @@
 namespace bench {
 namespace {
 
-constexpr int kSmall = 10'000;
-constexpr int kLarge = 100'000;
-
 const char kRawChannelsSql[] = "SELECT \"ID\", \"类名\" FROM \"一级类\"";
 const char kRawSectionsSql[] = "SELECT \"ID\", \"类名\", \"一级ID\" FROM \"二级类\"";
 
@@ -104,11 +101,11 @@ void BM_StoreSection(benchmark::State& state) {
     if (watch.Quiet(state)) CheckRows(state, values, 4, cat->sectionRows);
 }
 
-// --- contains-search by name over the large catalogue ---------------------------------
+// --- contains-search by name ---------------------------------
 
 // The search's rows read raw by the statement of the table hint.
 void RawSearch(benchmark::State& state, const char* tableHint) {
-    Catalogue* cat = CatalogueOrSkip(state, kLarge);
+    Catalogue* cat = CatalogueOrSkip(state, int(state.range(0)));
     if (!cat) return;
     const QByteArray pattern = SearchPattern();
     const QByteArray sql =
@@ -133,7 +130,7 @@ void BM_RawSearch(benchmark::State& state) { RawSearch(state, ""); }
 void BM_RawSearchBestPlan(benchmark::State& state) { RawSearch(state, " NOT INDEXED"); }
 
 void BM_StoreSearch(benchmark::State& state) {
-    Catalogue* cat = CatalogueOrSkip(state, kLarge);
+    Catalogue* cat = CatalogueOrSkip(state, int(state.range(0)));
     if (!cat) return;
     const MessageWatch watch;
     const QString text = QString::fromUtf8(kSearchText);
@@ -151,9 +148,9 @@ void BM_StoreSearch(benchmark::State& state) {
 // reset), then the list's item layout and the paint of its visible part into the window's
 // backing store, then whatever else the fill posted (the link line's repaint).
 void BM_FillSiteListSearch(benchmark::State& state) {
-    Catalogue* cat = CatalogueOrSkip(state, kLarge);
+    Catalogue* cat = CatalogueOrSkip(state, int(state.range(0)));
     if (!cat) return;
-    CMainFrame* frame = Fixture::Get().Frame();
+    CMainFrame* frame = Fixture::Get().Frame(cat->sites);
     CLinvexView* view = frame ? frame->GetActiveView() : nullptr;
     if (!view || !view->m_list || !view->m_siteModel) {
         state.SkipWithError("the main window has no site list");
@@ -178,14 +175,15 @@ void BM_FillSiteListSearch(benchmark::State& state) {
     if (!inStep) state.SkipWithError("the address array is out of step with the rows");
 }
 
-// --- the category tree: 100 channels x 10 sections ------------------------------------
+// --- the category tree: one channel per 1,000 sites, 10 sections each
+// ------------------------------------
 
 // The two tables read as the tree reads them: the channels, then each channel's sections,
 // one statement each (the tree makes one store call per channel).
 void BM_RawLoadTree(benchmark::State& state) {
-    Catalogue* cat = CatalogueOrSkip(state, kLarge);
+    Catalogue* cat = CatalogueOrSkip(state, int(state.range(0)));
     if (!cat) return;
-    const CatalogueShape shape = ShapeFor(kLarge);
+    const CatalogueShape shape = ShapeFor(cat->sites);
     long long channelValues = 0;
     long long sectionValues = 0;
     for (auto _ : state) {
@@ -208,9 +206,9 @@ void BM_RawLoadTree(benchmark::State& state) {
 // For reference: the two tables in two statements, all sections at once, as no reading that
 // keeps to one store call per channel can do.
 void BM_RawLoadTreeScan(benchmark::State& state) {
-    Catalogue* cat = CatalogueOrSkip(state, kLarge);
+    Catalogue* cat = CatalogueOrSkip(state, int(state.range(0)));
     if (!cat) return;
-    const CatalogueShape shape = ShapeFor(kLarge);
+    const CatalogueShape shape = ShapeFor(cat->sites);
     long long channelValues = 0;
     long long sectionValues = 0;
     for (auto _ : state) {
@@ -235,9 +233,9 @@ void BM_RawLoadTreeScan(benchmark::State& state) {
 // stands alone, as the view creates it: hidden, with no frame around it, so the fill of
 // the first section that LoadTree asks the frame's view for is not part of this figure.
 void BM_LoadTree(benchmark::State& state) {
-    Catalogue* cat = CatalogueOrSkip(state, kLarge);
+    Catalogue* cat = CatalogueOrSkip(state, int(state.range(0)));
     if (!cat) return;
-    const CatalogueShape shape = ShapeFor(kLarge);
+    const CatalogueShape shape = ShapeFor(cat->sites);
     const MessageWatch watch;
     QWidget host;
     int channels = 0;
@@ -295,7 +293,7 @@ bool CheckCounted(benchmark::State& state, int before, int after) {
 }
 
 void BM_RawOpenAndCount(benchmark::State& state) {
-    Catalogue* cat = CatalogueOrSkip(state, kLarge);
+    Catalogue* cat = CatalogueOrSkip(state, int(state.range(0)));
     if (!cat) return;
     const QByteArray address = CountedAddress().toUtf8();
     const int before = RawClicks(cat->raw, address);
@@ -310,7 +308,7 @@ void BM_RawOpenAndCount(benchmark::State& state) {
 }
 
 void BM_OpenAndCount(benchmark::State& state) {
-    Catalogue* cat = CatalogueOrSkip(state, kLarge);
+    Catalogue* cat = CatalogueOrSkip(state, int(state.range(0)));
     if (!cat) return;
     const QString address = CountedAddress();
     const int before = RawClicks(cat->raw, address.toUtf8());
@@ -327,16 +325,16 @@ void BM_OpenAndCount(benchmark::State& state) {
 
 // Run in this order; the two that write come last, so that the reads before them see the
 // catalogue as generated.
-BENCHMARK(BM_RawSection)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_StoreSection)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_RawSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RawSearchBestPlan)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_StoreSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FillSiteListSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RawLoadTree)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_RawLoadTreeScan)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_LoadTree)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_RawOpenAndCount)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OpenAndCount)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawSection)->Apply(EverySize)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_StoreSection)->Apply(EverySize)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_RawSearch)->Apply(EverySize)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawSearchBestPlan)->Apply(EverySize)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StoreSearch)->Apply(EverySize)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FillSiteListSearch)->Arg(kLarge)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawLoadTree)->Apply(EverySize)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_RawLoadTreeScan)->Apply(EverySize)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_LoadTree)->Apply(EverySize)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_RawOpenAndCount)->Apply(EverySize)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenAndCount)->Apply(EverySize)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace bench

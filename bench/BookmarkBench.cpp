@@ -1,6 +1,6 @@
-// The bookmark file in and out at 100,000 links: the program's import (read, decode, parse,
-// plan, write in one transaction) beside the same rows inserted with the SQLite C API in one
-// transaction, and its export beside a raw read of every site.
+// The bookmark file in and out at every catalogue size (10,000 to 1,000,000 links): the program's
+// import (read, decode, parse, plan, write in one transaction) beside the same rows inserted with
+// the SQLite C API in one transaction, and its export beside a raw read of every site.
 #include "bench/BookmarkBench.h"
 
 #include <benchmark/benchmark.h>
@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,19 +61,21 @@ BookmarkFileRows GenerateBookmarkFile(int links, int folders) {
 
 namespace {
 
-constexpr int kLinks = 100'000;
-constexpr int kFolders = 1'000;
+// A hundred links per folder: 1,000 folders for 100,000 links.
+constexpr int kLinksPerFolder = 100;
 
-// The generated file, written once, and an empty catalogue to copy for each import.
+// The generated file of one size, written once, and an empty catalogue to copy for each
+// import.
 struct BookmarkSetup {
     QTemporaryDir dir;
+    int links = 0;
     BookmarkFileRows rows;
     QString file;
     QString emptyCatalogue;
     bool ready = false;
 
-    BookmarkSetup() {
-        rows = GenerateBookmarkFile(kLinks, kFolders);
+    explicit BookmarkSetup(int links) : links(links) {
+        rows = GenerateBookmarkFile(links, std::max(1, links / kLinksPerFolder));
         file = dir.filePath("bookmarks.html");
         QFile out(file);
         emptyCatalogue = dir.filePath("empty/Database/LinvexDB.mdb");
@@ -78,9 +83,11 @@ struct BookmarkSetup {
                 CreateCatalogueFile(emptyCatalogue,
                                     ReadTextFile(QStringLiteral(LINVEX_SCHEMA_FILE)), QString());
     }
-    static BookmarkSetup& Get() {
-        static BookmarkSetup setup;
-        return setup;
+    static BookmarkSetup& Get(int links) {
+        static std::map<int, std::unique_ptr<BookmarkSetup>> setups;
+        std::unique_ptr<BookmarkSetup>& setup = setups[links];
+        if (!setup) setup = std::make_unique<BookmarkSetup>(links);
+        return *setup;
     }
 };
 
@@ -94,7 +101,7 @@ QString FreshCatalogue(const BookmarkSetup& setup, int run) {
 }
 
 void BM_ImportBookmarks(benchmark::State& state) {
-    BookmarkSetup& setup = BookmarkSetup::Get();
+    BookmarkSetup& setup = BookmarkSetup::Get(int(state.range(0)));
     if (!setup.ready) return state.SkipWithError("no bookmark file");
     static int run = 0;
     for (auto _ : state) {
@@ -112,7 +119,7 @@ void BM_ImportBookmarks(benchmark::State& state) {
         const bookmarks::ImportOutcome outcome = bookmarks::ImportBookmarkFile(*store, setup.file);
         state.PauseTiming();
         if (outcome.Code() != bookmarks::ImportStatus::Imported ||
-            outcome.Value().newSites != kLinks) {
+            outcome.Value().newSites != setup.links) {
             state.SkipWithError("the import did not add every link");
             break;
         }
@@ -122,7 +129,7 @@ void BM_ImportBookmarks(benchmark::State& state) {
 }
 
 void BM_RawInsertSites(benchmark::State& state) {
-    BookmarkSetup& setup = BookmarkSetup::Get();
+    BookmarkSetup& setup = BookmarkSetup::Get(int(state.range(0)));
     if (!setup.ready) return state.SkipWithError("no bookmark file");
     static int run = 0;
     const BookmarkFileRows& rows = setup.rows;
@@ -225,16 +232,16 @@ void BM_RawReadAllSites(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ImportBookmarks)
-    ->Arg(kLinks)
+    ->Apply(EverySize)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
 BENCHMARK(BM_RawInsertSites)
-    ->Arg(kLinks)
+    ->Apply(EverySize)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
-BENCHMARK(BM_ExportBookmarks)->Arg(kLinks)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RawReadAllSites)->Arg(kLinks)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportBookmarks)->Apply(EverySize)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawReadAllSites)->Apply(EverySize)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace bench

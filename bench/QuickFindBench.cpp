@@ -26,12 +26,10 @@
 namespace bench {
 namespace {
 
-constexpr int kLarge = 100'000;
-
 const char kRawSiteTextsSql[] = "SELECT \"网站名称\", \"网址\" FROM \"网址大全\"";
 
 void BM_RawSiteTexts(benchmark::State& state) {
-    Catalogue* cat = Fixture::Get().At(kLarge);
+    Catalogue* cat = Fixture::Get().At(int(state.range(0)));
     if (!cat) {
         state.SkipWithError("no catalogue of that size");
         return;
@@ -47,13 +45,13 @@ void BM_RawSiteTexts(benchmark::State& state) {
         benchmark::DoNotOptimize(rows.Size());
     }
     state.counters["rows"] = double(values / 2);
-    if (values != 2u * kLarge) state.SkipWithError("not every site was read");
+    if (values != 2u * std::size_t(cat->sites)) state.SkipWithError("not every site was read");
 }
 
 // The index made from the catalogue: every site read through the store, names and
 // addresses folded, the readings of every character looked up.
 void BM_QuickFindIndex(benchmark::State& state) {
-    Catalogue* cat = Fixture::Get().At(kLarge);
+    Catalogue* cat = Fixture::Get().At(int(state.range(0)));
     if (!cat) {
         state.SkipWithError("no catalogue of that size");
         return;
@@ -69,7 +67,7 @@ void BM_QuickFindIndex(benchmark::State& state) {
     }
     state.counters["sites"] = double(sites);
     state.counters["MB"] = double(bytes) / (1024.0 * 1024.0);
-    if (sites != kLarge) state.SkipWithError("the index does not hold every site");
+    if (sites != cat->sites) state.SkipWithError("the index does not hold every site");
 }
 
 // Every name and then every address of the catalogue in UTF-8, as the file holds them, each
@@ -140,8 +138,8 @@ void BM_QuickFindMatch(benchmark::State& state, const char* typed) {
 // One keystroke in the real window: the index query, the list model's reset, the list's
 // item layout and the paint of its visible part, then whatever that posted.
 void BM_QuickFind(benchmark::State& state, const char* typed) {
-    Catalogue* cat = Fixture::Get().At(kLarge);
-    CMainFrame* frame = cat ? Fixture::Get().Frame() : nullptr;
+    Catalogue* cat = Fixture::Get().At(int(state.range(0)));
+    CMainFrame* frame = cat ? Fixture::Get().Frame(cat->sites) : nullptr;
     CLinvexView* view = frame ? frame->GetActiveView() : nullptr;
     // The index is made in the background once the window is up; its delivery is an event.
     QElapsedTimer waited;
@@ -152,7 +150,7 @@ void BM_QuickFind(benchmark::State& state, const char* typed) {
         QThread::msleep(1);
     }
     if (!view || !view->m_list || !view->FindIndex() ||
-        view->FindIndex()->Index().Count() != kLarge) {
+        view->FindIndex()->Index().Count() != cat->sites) {
         state.SkipWithError("the main window has no site list or no index of every site");
         return;
     }
@@ -175,39 +173,23 @@ void BM_QuickFind(benchmark::State& state, const char* typed) {
 
 }  // namespace
 
-BENCHMARK(BM_RawSiteTexts)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_QuickFindIndex)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_QuickFind, wang, "网")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_QuickFind, wangzhan, "网站")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_QuickFind, wz, "wz")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_QuickFind, example, "example")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_ScanLimit, wang, "网")
-    ->Arg(kLarge)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_ScanLimit, wangzhan, "网站")
-    ->Arg(kLarge)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_ScanLimit, example, "example")
-    ->Arg(kLarge)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_QuickFindMatch, wang, "网")
-    ->Arg(kLarge)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_QuickFindMatch, wangzhan, "网站")
-    ->Arg(kLarge)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_QuickFindMatch, wz, "wz")
-    ->Arg(kLarge)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_QuickFindMatch, example, "example")
-    ->Arg(kLarge)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_RawSiteTexts)->Apply(EverySize)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QuickFindIndex)->Apply(EverySize)->Unit(benchmark::kMillisecond)->UseRealTime();
+#define LINVEX_TEXT_BENCHMARK(function, name, text) \
+    BENCHMARK_CAPTURE(function, name, text)         \
+        ->Apply(EverySize)                          \
+        ->Unit(benchmark::kMillisecond)             \
+        ->UseRealTime()
+LINVEX_TEXT_BENCHMARK(BM_QuickFind, wang, "网");
+LINVEX_TEXT_BENCHMARK(BM_QuickFind, wangzhan, "网站");
+LINVEX_TEXT_BENCHMARK(BM_QuickFind, wz, "wz");
+LINVEX_TEXT_BENCHMARK(BM_QuickFind, example, "example");
+LINVEX_TEXT_BENCHMARK(BM_ScanLimit, wang, "网");
+LINVEX_TEXT_BENCHMARK(BM_ScanLimit, wangzhan, "网站");
+LINVEX_TEXT_BENCHMARK(BM_ScanLimit, example, "example");
+LINVEX_TEXT_BENCHMARK(BM_QuickFindMatch, wang, "网");
+LINVEX_TEXT_BENCHMARK(BM_QuickFindMatch, wangzhan, "网站");
+LINVEX_TEXT_BENCHMARK(BM_QuickFindMatch, wz, "wz");
+LINVEX_TEXT_BENCHMARK(BM_QuickFindMatch, example, "example");
 
 }  // namespace bench

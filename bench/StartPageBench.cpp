@@ -20,7 +20,6 @@
 namespace bench {
 namespace {
 
-constexpr int kLarge = 100'000;
 const QString kToken = QStringLiteral("0123456789abcdef0123456789abcdef");
 
 // The page server on the large catalogue with an index of its own, made once.

@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ private:
     std::map<std::string, std::string> m_errors;
 
     double Seconds(const std::string& name) const;
+    void PrintSizes(std::FILE* out) const;
 };
 
 }  // namespace bench

@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
 
     {
         bench::Fixture fixture;
-        if (!fixture.Prepare({10'000, 100'000})) return 1;
+        if (!fixture.Prepare({bench::kSmall, bench::kLarge, bench::kHuge})) return 1;
         bench::SummaryReporter reporter(color ? benchmark::ConsoleReporter::OO_ColorTabular
                                               : benchmark::ConsoleReporter::OO_Tabular);
         benchmark::RunSpecifiedBenchmarks(&reporter);
