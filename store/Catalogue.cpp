@@ -68,9 +68,14 @@ Query Catalogue::SiteSearch(SearchField field, SearchMatch match, const QString&
     const bool byAddress = field == SearchField::Address;
     if (match == SearchMatch::Contains) {
         const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
+        // No index finds a text inside names: the table is read once and what matched sorted,
+        // never the click-count index walked with a look into the table for every site (twice
+        // as slow on a large catalogue). Equal counts stay in the order that walk gave them.
         if (byAddress)
-            return Query(store::kSiteTable, "\"网址\" LIKE ?", "\"点击率\" DESC", {pattern});
-        return Query(store::kSiteTable, "\"网站名称\" LIKE ?", "\"点击率\" DESC", {pattern});
+            return Query(store::kSiteTable, "\"网址\" LIKE ?", "+\"点击率\" DESC, rowid DESC",
+                         {pattern});
+        return Query(store::kSiteTable, "\"网站名称\" LIKE ?", "+\"点击率\" DESC, rowid DESC",
+                     {pattern});
     }
     if (byAddress) return Query(store::kSiteTable, "\"网址\" = ?", "\"点击率\" DESC", {text});
     return Query(store::kSiteTable, "\"网站名称\" = ?", "\"点击率\" DESC", {text});
