@@ -19,13 +19,14 @@ if ! command -v /usr/bin/time >/dev/null || ! command -v prlimit >/dev/null; the
   "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends time util-linux
 fi
 cmake -S "$here" -B "$build" -DLINVEX_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" --target linvex linvex_bench >/dev/null
+nice -n 15 cmake --build "$build" -j 3 --target linvex linvex_bench >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work
 export QT_QPA_PLATFORM=offscreen
-"$build/bench/linvex_bench" --make-catalogue "$work/full/Database/LinvexDB.mdb" "$links" >/dev/null
+mkdir -p "$work/full/Database"
+cp "$("$build/bench/linvex_bench" --cached-catalogue "$links")" "$work/full/Database/LinvexDB.mdb"
 "$build/bench/linvex_bench" --make-catalogue "$work/empty/Database/LinvexDB.mdb" 0 >/dev/null
 LINVEX_HOME=$work/full "$build/bin/linvex" --export-bookmarks "$work/bookmarks.html" >/dev/null
 bytes=$(stat -c %s "$work/bookmarks.html")

@@ -5,7 +5,8 @@
 #                                  the build with warnings as errors and every test (CTest), the
 #                                  unit and UI suites again under the address and
 #                                  undefined-behaviour sanitizers, and the bounded extra runs
-#   bash scripts/linvex.sh bench   install what is missing, build and run the benchmarks
+#   bash scripts/linvex.sh bench   install what is missing, build and run the benchmarks, then
+#                                  (given no arguments) the memory, open and start-up scripts
 #   bash scripts/linvex.sh build   install what is missing and build
 set -euo pipefail
 
@@ -27,6 +28,9 @@ packages+=(desktop-file-utils appstream dpkg-dev file)
 [ "$mode" = test ] && packages+=(firefox-esr chromium)
 # The X session check: a real X server and window manager of its own, and the tools that drive them.
 [ "$mode" = test ] && packages+=(xvfb openbox xdotool x11-utils)
+# The start-up figure runs the window in an X server of its own; the import's memory figure
+# reads its peak with GNU time.
+[ "$mode" = bench ] && packages+=(xvfb time)
 # Opening a site hands its address to the desktop's opener.
 [ "$mode" = run ] && packages+=(xdg-utils)
 # shellcheck source=scripts/install-missing.sh
@@ -78,7 +82,18 @@ case "$mode" in
     done
     exit $status ;;
   bench)
-    QT_QPA_PLATFORM=offscreen "$build/bench/linvex_bench" "${@:2}" ;;
+    status=0
+    QT_QPA_PLATFORM=offscreen "$build/bench/linvex_bench" "${@:2}" || status=1
+    # Without arguments for Google Benchmark: the whole-program figures too, each with its limit.
+    if [ $# -le 1 ]; then
+      export LINVEX_BUILD_DIR="$build"
+      for figure in "memory.sh 1000000" "bookmark-memory.sh 1000000" "open.sh" "startup.sh"; do
+        echo "== bench/$figure"
+        # shellcheck disable=SC2086
+        bash "$here"/bench/$figure || status=1
+      done
+    fi
+    exit $status ;;
   build) ;;
   *) echo "usage: $0 run|test|bench|build" >&2; exit 2 ;;
 esac
