@@ -107,6 +107,8 @@ constexpr Figure kFigures[] = {
      1.5},
     {"add a site under undo / raw insert, 1,000,000 sites", "BM_UndoAddSite" M, "BM_RawAddSite" M,
      1.5},
+    LINVEX_RATIO_GROWTH("add a site under undo / raw insert, 1 M over 100 k", "BM_UndoAddSite",
+                        "BM_RawAddSite"),
     {"bookmark import / raw insert, 100,000 links", "BM_ImportBookmarks" L, "BM_RawInsertSites" L,
      3.0},
     {"bookmark import / raw insert, 1,000,000 links", "BM_ImportBookmarks" M, "BM_RawInsertSites" M,
