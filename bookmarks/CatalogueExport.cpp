@@ -234,27 +234,32 @@ static bool ExportBytes(CAdoDatabase& store, QByteArray& out, ExportSummary& sum
         lines.push_back({*section, site.clicks, offset, linkLines.size() - offset});
     });
     if (!read) return false;
-    // Sites come in the order they were added; the stable sort keeps that order among equal
-    // counts, so that an import of the file adds them in the same order again.
-    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
-        return a.section != b.section ? a.section < b.section : a.clicks > b.clicks;
-    });
+    // Sites come in the order they were added and keep that order among equal counts, so
+    // that an import of the file adds them in the same order again. They are dealt into
+    // their sections first (a counting pass, in read order), then each section, a few hundred
+    // sites that stay in the processor's cache, is ordered by its counts.
+    std::vector<std::pair<size_t, size_t>> sectionLines(size_t(sections), {0, 0});
+    for (const Line& line : lines) ++sectionLines[size_t(line.section)].second;
+    for (size_t i = 0, start = 0; i < sectionLines.size(); ++i) {
+        const size_t count = sectionLines[i].second;
+        sectionLines[i] = {start, start};
+        start += count;
+    }
+    std::vector<Line> ordered(lines.size());
+    for (const Line& line : lines) ordered[sectionLines[size_t(line.section)].second++] = line;
+    lines = std::vector<Line>();
+    for (const auto& [from, to] : sectionLines)
+        std::stable_sort(ordered.begin() + std::ptrdiff_t(from),
+                         ordered.begin() + std::ptrdiff_t(to),
+                         [](const Line& a, const Line& b) { return a.clicks > b.clicks; });
 
     out.reserve(linkLines.size() + 256 * (sections + qsizetype(channels.size())) + 1024);
     AppendBookmarkFileHeader(out, LoadResString(IDS_BOOKMARK_DOCUMENT_TITLE));
     BookmarkFileLines writer(out, date);
-    // Each section's lines, by its place in the tree's order.
-    std::vector<std::pair<size_t, size_t>> sectionLines(size_t(sections), {0, 0});
-    for (size_t next = 0; next < lines.size();) {
-        size_t end = next;
-        while (end < lines.size() && lines[end].section == lines[next].section) ++end;
-        sectionLines[size_t(lines[next].section)] = {next, end};
-        next = end;
-    }
     auto writeLines = [&](int section) {
         const auto [from, to] = sectionLines[size_t(section)];
         for (size_t i = from; i < to; ++i)
-            out.append(linkLines.constData() + lines[i].offset, lines[i].length);
+            out.append(linkLines.constData() + ordered[i].offset, ordered[i].length);
     };
     // The folders a browser shows: a section "a / b" is folder b inside folder a, "未分类"
     // the links of its channel's folder, and "导入的书签"'s "未分类" the links at the top.
@@ -317,7 +322,7 @@ static bool ExportBytes(CAdoDatabase& store, QByteArray& out, ExportSummary& sum
     writer.CloseList(0);
     summary.channels = int(channels.size());
     summary.sections = sections;
-    summary.sites = int(lines.size());
+    summary.sites = int(ordered.size());
     return true;
 }
 
