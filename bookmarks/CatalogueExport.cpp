@@ -221,17 +221,29 @@ static bool ExportBytes(CAdoDatabase& store, QByteArray& out, ExportSummary& sum
     QByteArray linkLines;
     const qint64 date = QDateTime::currentSecsSinceEpoch();
     BookmarkFileLines linkWriter(linkLines, date);
+    // Sites of one section mostly come one after another: the last section's IDs are kept to
+    // spare the lookups.
+    QByteArray lastChannel;
+    QByteArray lastSection;
+    int lastIndex = -1;
     const bool read = ReadEverySite(store, [&](const SiteRowView& site) {
-        const auto channel = sectionIndex.constFind(
-            QByteArray::fromRawData(site.channelId.data(), site.channelId.size()));
-        if (channel == sectionIndex.cend()) return;
-        const auto section = channel->constFind(
-            QByteArray::fromRawData(site.sectionId.data(), site.sectionId.size()));
-        // A site whose section the tree does not show is not in the catalogue the user sees.
-        if (section == channel->cend()) return;
+        if (lastIndex < 0 || site.channelId != lastChannel || site.sectionId != lastSection) {
+            lastIndex = -1;
+            const auto channel = sectionIndex.constFind(
+                QByteArray::fromRawData(site.channelId.data(), site.channelId.size()));
+            if (channel == sectionIndex.cend()) return;
+            const auto section = channel->constFind(
+                QByteArray::fromRawData(site.sectionId.data(), site.sectionId.size()));
+            // A site whose section the tree does not show is not in the catalogue the user
+            // sees.
+            if (section == channel->cend()) return;
+            lastChannel = site.channelId.toByteArray();
+            lastSection = site.sectionId.toByteArray();
+            lastIndex = *section;
+        }
         const qsizetype offset = linkLines.size();
         linkWriter.Link(3, site.name, site.address, site.clicks);
-        lines.push_back({*section, site.clicks, offset, linkLines.size() - offset});
+        lines.push_back({lastIndex, site.clicks, offset, linkLines.size() - offset});
     });
     if (!read) return false;
     // Sites come in the order they were added and keep that order among equal counts, so
