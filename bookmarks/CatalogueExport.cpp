@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <QDateTime>
@@ -27,6 +28,59 @@
 namespace bookmarks {
 
 namespace {
+
+// A bookmark file as the export makes it: the folders' lines in one buffer, every site's line
+// once in another, and the order in which their pieces make the file, so that the sites'
+// lines are not copied a second time to be written.
+struct ExportFile {
+    struct Piece {
+        bool link;  // from links, else from frame
+        qsizetype offset;
+        qsizetype length;
+    };
+    QByteArray frame;
+    QByteArray links;
+    std::vector<Piece> pieces;
+
+    const char* Data(const Piece& piece) const {
+        return (piece.link ? links : frame).constData() + piece.offset;
+    }
+};
+
+// Writes every piece of file to fd, a batch of pieces at a time; 0 or the error.
+int WritePieces(int fd, const ExportFile& file) {
+    constexpr std::size_t kBatch = 1024;  // the most one writev takes on Linux
+    std::vector<iovec> batch;
+    batch.reserve(kBatch);
+    for (std::size_t next = 0; next < file.pieces.size();) {
+        batch.clear();
+        for (; next < file.pieces.size() && batch.size() < kBatch; ++next) {
+            const ExportFile::Piece& piece = file.pieces[next];
+            if (piece.length == 0) continue;
+            char* data = const_cast<char*>(file.Data(piece));
+            // Lines that follow each other in their buffer go as one.
+            if (!batch.empty() &&
+                static_cast<char*>(batch.back().iov_base) + batch.back().iov_len == data)
+                batch.back().iov_len += std::size_t(piece.length);
+            else
+                batch.push_back({data, std::size_t(piece.length)});
+        }
+        for (std::size_t first = 0; first < batch.size();) {
+            const ssize_t n = writev(fd, batch.data() + first, int(batch.size() - first));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return n < 0 ? errno : ENOSPC;
+            // A short write goes on from where it stopped.
+            std::size_t left = std::size_t(n);
+            while (first < batch.size() && left >= batch[first].iov_len)
+                left -= batch[first++].iov_len;
+            if (left > 0) {
+                batch[first].iov_base = static_cast<char*>(batch[first].iov_base) + left;
+                batch[first].iov_len -= left;
+            }
+        }
+    }
+    return 0;
+}
 
 ExportCheck Refused(const QString& path) {
     return ExportCheck(ExportStatus::Refused, LoadResString(IDS_BOOKMARK_EXPORT_REFUSED).arg(path));
@@ -142,7 +196,7 @@ ExportCheck WriteError(const QString& path, int error) {
 
 // Writes bytes under a temporary name beside target, syncs and closes it, renames it over
 // target; on failure the temporary file is gone.
-ExportCheck WriteReplacing(const QString& path, const QString& target, const QByteArray& bytes) {
+ExportCheck WriteReplacing(const QString& path, const QString& target, const ExportFile& bytes) {
     const QFileInfo info(target);
     const QByteArray folder = QFile::encodeName(info.absolutePath());
     const QByteArray finalName = QFile::encodeName(target);
@@ -162,14 +216,7 @@ ExportCheck WriteReplacing(const QString& path, const QString& target, const QBy
     if (fd < 0) return WriteError(path, EEXIST);
     int error = 0;
     if (replacing && fchmod(fd, old.st_mode & 07777) != 0) error = errno;
-    for (qsizetype written = 0; !error && written < bytes.size();) {
-        const ssize_t n = write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            error = n < 0 ? errno : ENOSPC;
-        else
-            written += n;
-    }
+    if (!error) error = WritePieces(fd, bytes);
     // A full disk or a failing device may tell only here.
     if (!error && fsync(fd) != 0) error = errno;
     if (close(fd) != 0 && !error) error = errno;
@@ -199,7 +246,7 @@ ExportCheck WriteReplacing(const QString& path, const QString& target, const QBy
 // The file's bytes, straight from the catalogue's UTF-8: every site's line is written once
 // as it is read, then the lines are put in place section by section; false when the store
 // failed (reported).
-static bool ExportBytes(CAdoDatabase& store, QByteArray& out, ExportSummary& summary) {
+static bool ExportBytes(CAdoDatabase& store, ExportFile& file, ExportSummary& summary) {
     std::vector<CatalogueSnapshot::Channel> channels;
     if (!CatalogueSnapshot::ReadCategories(store, channels)) return false;
     // Each section by the ID texts its sites carry, as the list selects them.
@@ -218,7 +265,7 @@ static bool ExportBytes(CAdoDatabase& store, QByteArray& out, ExportSummary& sum
         qsizetype length;
     };
     std::vector<Line> lines;
-    QByteArray linkLines;
+    QByteArray& linkLines = file.links;
     const qint64 date = QDateTime::currentSecsSinceEpoch();
     BookmarkFileLines linkWriter(linkLines, date);
     // Sites of one section mostly come one after another: the last section's IDs are kept to
@@ -265,13 +312,22 @@ static bool ExportBytes(CAdoDatabase& store, QByteArray& out, ExportSummary& sum
                          ordered.begin() + std::ptrdiff_t(to),
                          [](const Line& a, const Line& b) { return a.clicks > b.clicks; });
 
-    out.reserve(linkLines.size() + 256 * (sections + qsizetype(channels.size())) + 1024);
+    QByteArray& out = file.frame;
+    out.reserve(256 * (sections + qsizetype(channels.size())) + 1024);
     AppendBookmarkFileHeader(out, LoadResString(IDS_BOOKMARK_DOCUMENT_TITLE));
     BookmarkFileLines writer(out, date);
+    file.pieces.reserve(ordered.size() + 2 * std::size_t(sections + qsizetype(channels.size())) +
+                        2);
+    qsizetype framed = 0;  // how much of the frame's lines have their piece
+    auto endFrame = [&] {
+        if (out.size() > framed) file.pieces.push_back({false, framed, out.size() - framed});
+        framed = out.size();
+    };
     auto writeLines = [&](int section) {
+        endFrame();
         const auto [from, to] = sectionLines[size_t(section)];
         for (size_t i = from; i < to; ++i)
-            out.append(linkLines.constData() + ordered[i].offset, ordered[i].length);
+            file.pieces.push_back({true, ordered[i].offset, ordered[i].length});
     };
     // The folders a browser shows: a section "a / b" is folder b inside folder a, "未分类"
     // the links of its channel's folder, and "导入的书签"'s "未分类" the links at the top.
@@ -332,6 +388,7 @@ static bool ExportBytes(CAdoDatabase& store, QByteArray& out, ExportSummary& sum
     }
     if (topLinks >= 0) writeLines(topLinks);
     writer.CloseList(0);
+    endFrame();
     summary.channels = int(channels.size());
     summary.sections = sections;
     summary.sites = int(ordered.size());
@@ -361,7 +418,7 @@ ExportOutcome ExportBookmarkFile(CAdoDatabase& store, const QString& path,
     if (ExportCheck refused = ExportRefusal(store, path, programFolder); !refused)
         return ExportOutcome(refused.Code(), refused.Text());
     ExportOutcome outcome;
-    QByteArray bytes;
+    ExportFile bytes;
     if (!ExportBytes(store, bytes, outcome.Value()))
         return ExportOutcome(ExportStatus::ReadFailed,
                              LoadResString(IDS_BOOKMARK_EXPORT_READ_FAILED));

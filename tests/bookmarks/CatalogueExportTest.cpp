@@ -133,6 +133,43 @@ TEST(CatalogueExportFolders, AreTheFoldersABrowserShowsAndComeBackRowForRow) {
     EXPECT_EQ(copy.FileBytes(), before);
 }
 
+TEST(CatalogueExportOrder, ManySitesOfInterleavedSectionsComeOutEachSectionMostClickedFirst) {
+    // More lines than one gathered write takes, of two sections read in turns, so that no two
+    // lines that follow in the file follow in the order they were read.
+    constexpr int kSites = 3000;
+    QString sql = QStringLiteral(R"(
+        INSERT INTO "一级类" ("ID", "类名") VALUES (1, '频道');
+        INSERT INTO "二级类" ("ID", "类名", "一级ID") VALUES (10, '甲', '1'), (11, '乙', '1');
+        INSERT INTO "网址大全" VALUES )");
+    QStringList expectedA, expectedB;
+    std::vector<std::pair<int, QString>> a, b;
+    for (int i = 0; i < kSites; ++i) {
+        const int clicks = (i * 7) % 11;
+        const QString name = QStringLiteral("站%1").arg(i);
+        const QString url = QStringLiteral("https://s%1.example/").arg(i);
+        sql += QStringLiteral("%1('1', '%2', '%3', '%4', %5)")
+                   .arg(i ? QStringLiteral(", ") : QString(),
+                        i % 2 ? QStringLiteral("11") : QStringLiteral("10"), name, url,
+                        QString::number(clicks));
+        (i % 2 ? b : a)
+            .push_back({clicks, QStringLiteral("    - %1 | %2 {%3}").arg(name, url).arg(clicks)});
+    }
+    sql += u';';
+    for (auto* list : {&a, &b})
+        std::stable_sort(list->begin(), list->end(),
+                         [](const auto& x, const auto& y) { return x.first > y.first; });
+    QStringList expected({QStringLiteral("+ 频道"), QStringLiteral("  + 甲")});
+    for (const auto& line : a) expected.append(line.second);
+    expected.append(QStringLiteral("  + 乙"));
+    for (const auto& line : b) expected.append(line.second);
+
+    ShownCatalogue catalogue(sql);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.html");
+    ASSERT_TRUE(ExportBookmarkFile(catalogue.Store(), path).Ok());
+    EXPECT_EQ(Outline(ReadBookmarkFile(::FileBytes(path)).tree), expected);
+}
+
 TEST_F(CatalogueExport, ReplacesABookmarkFileButAFailedWriteLeavesItUntouched) {
     const QString path = m_dir.filePath("bookmarks.html");
     const QByteArray oldBytes = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<TITLE>the old file</TITLE>";
