@@ -103,91 +103,80 @@ bool CatalogueBatch::DeleteSites(const QList<qint64>& siteIds) {
     return true;
 }
 
-bool CatalogueBatch::PutChannel(qint64 id, const QString& name) {
-    BatchValues values;
-    values.recordId = id;
-    values.name = name;
-    qint64 added = 0;
-    int changed = 0;
-    return Run(BatchStep::PutChannel, values, added, changed) && changed > 0;
-}
+namespace {
 
-bool CatalogueBatch::PutSection(qint64 id, const QString& name, const QString& channelText) {
+BatchValues Category(qint64 id, const QString& name, const QString& channelText = {}) {
     BatchValues values;
     values.recordId = id;
     values.name = name;
     values.channelText = channelText;
+    return values;
+}
+
+BatchValues StoredSite(const QString& channelText, const QString& sectionText, const QString& name,
+                       const QString& address, int clicks,
+                       const std::optional<QString>& storedClicks) {
+    BatchValues values;
+    values.storedClicks = storedClicks.has_value();
+    values.clicksText = storedClicks.value_or(QString());
+    values.channelText = channelText;
+    values.sectionText = sectionText;
+    values.name = name;
+    values.address = address;
+    values.clicks = clicks;
+    return values;
+}
+
+}  // namespace
+
+bool CatalogueBatch::RunOnRecord(BatchStep step, const BatchValues& values) {
     qint64 added = 0;
     int changed = 0;
-    return Run(BatchStep::PutSection, values, added, changed) && changed > 0;
+    return Run(step, values, added, changed) && changed > 0;
+}
+
+bool CatalogueBatch::PutChannel(qint64 id, const QString& name) {
+    return RunOnRecord(BatchStep::PutChannel, Category(id, name));
+}
+
+bool CatalogueBatch::PutSection(qint64 id, const QString& name, const QString& channelText) {
+    return RunOnRecord(BatchStep::PutSection, Category(id, name, channelText));
 }
 
 qint64 CatalogueBatch::PutSite(const QString& channelText, const QString& sectionText,
                                const QString& name, const QString& address, int clicks,
                                const std::optional<QString>& storedClicks) {
-    BatchValues values;
-    values.storedClicks = storedClicks.has_value();
-    values.clicksText = storedClicks.value_or(QString());
-    values.channelText = channelText;
-    values.sectionText = sectionText;
-    values.name = name;
-    values.address = address;
-    values.clicks = clicks;
     qint64 id = 0;
     int changed = 0;
-    return Run(BatchStep::PutSite, values, id, changed) ? id : 0;
+    return Run(BatchStep::PutSite,
+               StoredSite(channelText, sectionText, name, address, clicks, storedClicks), id,
+               changed)
+               ? id
+               : 0;
 }
 
 bool CatalogueBatch::SetChannel(qint64 id, const QString& name) {
-    BatchValues values;
-    values.recordId = id;
-    values.name = name;
-    qint64 added = 0;
-    int changed = 0;
-    return Run(BatchStep::SetChannel, values, added, changed) && changed > 0;
+    return RunOnRecord(BatchStep::SetChannel, Category(id, name));
 }
 
 bool CatalogueBatch::SetSection(qint64 id, const QString& name, const QString& channelText) {
-    BatchValues values;
-    values.recordId = id;
-    values.name = name;
-    values.channelText = channelText;
-    qint64 added = 0;
-    int changed = 0;
-    return Run(BatchStep::SetSection, values, added, changed) && changed > 0;
+    return RunOnRecord(BatchStep::SetSection, Category(id, name, channelText));
 }
 
 bool CatalogueBatch::SetSite(qint64 siteId, const QString& channelText, const QString& sectionText,
                              const QString& name, const QString& address, int clicks,
                              const std::optional<QString>& storedClicks) {
-    BatchValues values;
-    values.storedClicks = storedClicks.has_value();
-    values.clicksText = storedClicks.value_or(QString());
+    BatchValues values = StoredSite(channelText, sectionText, name, address, clicks, storedClicks);
     values.siteId = siteId;
-    values.channelText = channelText;
-    values.sectionText = sectionText;
-    values.name = name;
-    values.address = address;
-    values.clicks = clicks;
-    qint64 added = 0;
-    int changed = 0;
-    return Run(BatchStep::SetSite, values, added, changed) && changed > 0;
+    return RunOnRecord(BatchStep::SetSite, values);
 }
 
 bool CatalogueBatch::DeleteChannel(qint64 id) {
-    BatchValues values;
-    values.recordId = id;
-    qint64 added = 0;
-    int changed = 0;
-    return Run(BatchStep::DeleteChannel, values, added, changed) && changed > 0;
+    return RunOnRecord(BatchStep::DeleteChannel, Category(id, {}));
 }
 
 bool CatalogueBatch::DeleteSection(qint64 id) {
-    BatchValues values;
-    values.recordId = id;
-    qint64 added = 0;
-    int changed = 0;
-    return Run(BatchStep::DeleteSection, values, added, changed) && changed > 0;
+    return RunOnRecord(BatchStep::DeleteSection, Category(id, {}));
 }
 
 bool CatalogueBatch::Commit() { return m_transaction.Commit(); }

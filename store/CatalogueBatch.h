@@ -82,6 +82,8 @@ public:
 private:
     // Runs one step on the store's engine; false (reported, rolled back) on failure.
     bool Run(BatchStep step, const BatchValues& values, qint64& id, int& changed);
+    // A step that puts back, changes or deletes one record: done when it touched a row.
+    bool RunOnRecord(BatchStep step, const BatchValues& values);
 
     CAdoDatabase& m_store;
     StoreTransaction m_transaction;
