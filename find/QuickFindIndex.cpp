@@ -6,6 +6,7 @@
 #include "find/ByteSearch.h"
 #include "find/FoldedText.h"
 #include "find/PinyinTable.h"
+#include "find/SplitWork.h"
 
 namespace {
 
@@ -616,30 +617,29 @@ std::vector<QuickFindIndex::Slot> QuickFindIndex::WithAddress(QStringView addres
 
 namespace {
 
-// Marks the candidates whose text holds the word: texts one after another, each followed by
-// a NUL, text k from starts[k] on. The word holds no NUL, so a hit lies inside one text; the
-// search goes on after that text.
+// Marks the candidates among slots [first, last) whose text holds the word: texts one after
+// another, each followed by a NUL, text k from starts[k] on. The word holds no NUL, so a hit
+// lies inside one text; the search goes on after that text.
 void MatchBytes(const FlatArray<char>& texts, const FlatArray<quint32>& starts,
                 const ByteSearch& word, const std::vector<quint64>& candidates,
-                std::vector<quint64>& hits) {
+                std::vector<quint64>& hits, std::size_t first, std::size_t last) {
     const char* const begin = texts.data();
-    const char* const end = begin + texts.size();
     const quint32* const start = starts.data();
-    const std::size_t count = starts.size() - 1;
-    std::size_t slot = 0;
-    for (const char* p = begin; (p = word.Find(p, end)) != end;) {
+    const char* const end = begin + start[last];
+    std::size_t slot = first;
+    for (const char* p = begin + start[first]; (p = word.Find(p, end)) != end;) {
         const auto at = quint32(p - begin);
         if (start[slot + 1] <= at) {
             // The next hit is often near, sometimes far: steps that double, then halving.
             std::size_t low = slot + 1;
             std::size_t step = 1;
             std::size_t high = low + 1;
-            while (high < count && start[high] <= at) {
+            while (high < last && start[high] <= at) {
                 low = high;
                 step *= 2;
                 high = low + step;
             }
-            high = std::min(high, count);
+            high = std::min(high, last);
             slot = std::size_t(std::upper_bound(start + low, start + high, at) - start) - 1;
         }
         if (Test(candidates, quint32(slot))) Set(hits, quint32(slot));
@@ -647,20 +647,26 @@ void MatchBytes(const FlatArray<char>& texts, const FlatArray<quint32>& starts,
     }
 }
 
+// A piece of a find's work over the slots or the list order: large enough to be worth a
+// thread of its own (some 64,000 sites, a few hundred microseconds of scanning).
+constexpr std::size_t kLeastSlotsApart = 1 << 16;
+
 }  // namespace
 
-void QuickFindIndex::MatchText(QStringView word, const Bits& candidates, Bits& hits) const {
+void QuickFindIndex::MatchText(QStringView word, const Bits& candidates, Bits& hits,
+                               std::size_t first, std::size_t last) const {
+    if (first >= last) return;
     if (!HasLoneSurrogate(word)) {
         FlatArray<char> utf8;
         AppendAsUtf8(reinterpret_cast<const char16_t*>(word.data()), std::size_t(word.size()), Same,
                      utf8);
         const ByteSearch search(std::string_view(utf8.data(), utf8.size()));
-        MatchBytes(m_nameBytes, m_nameByteStarts, search, candidates, hits);
-        MatchBytes(m_addressBytes, m_addressByteStarts, search, candidates, hits);
+        MatchBytes(m_nameBytes, m_nameByteStarts, search, candidates, hits, first, last);
+        MatchBytes(m_addressBytes, m_addressByteStarts, search, candidates, hits, first, last);
         return;
     }
     // Half a surrogate pair has no UTF-8 of its own: the folded texts unit by unit.
-    for (std::size_t w = 0; w < candidates.size(); ++w) {
+    for (std::size_t w = first / 64; w * 64 < last; ++w) {
         for (quint64 rest = candidates[w]; rest; rest &= rest - 1) {
             const Slot slot = Slot(w * 64 + std::countr_zero(rest));
             const quint32 at = m_nameStarts[slot];
@@ -687,14 +693,20 @@ std::vector<QuickFindIndex::Slot> QuickFindIndex::FindWords(QStringView text,
         for (QStringView part : word.split(QChar(0), Qt::SkipEmptyParts)) words.append(part);
     if (words.isEmpty() || m_order.empty()) return {};
 
+    // The slots are cut into pieces of whole words of bits, each piece's hits written by one
+    // thread alone; a large catalogue is searched on several cores at once.
+    const std::size_t slotCount = m_ids.size();
+    const std::size_t pieces = find::PieceCount(slotCount, kLeastSlotsApart);
     Bits candidates = m_live;
     const char16_t* names = m_foldedNames.data();
     for (QStringView typed : words) {
         Bits hits(candidates.size(), 0);
-        MatchText(typed, candidates, hits);
         const Word word(typed);
-        if (byReadings && word.Spellable()) {
-            for (std::size_t w = 0; w < candidates.size(); ++w) {
+        const bool spell = byReadings && word.Spellable();
+        find::SplitWork(slotCount, pieces, 64, [&](std::size_t, std::size_t first, std::size_t last) {
+            MatchText(typed, candidates, hits, first, last);
+            if (!spell) return;
+            for (std::size_t w = first / 64; w * 64 < last; ++w) {
                 for (quint64 rest = candidates[w] & ~hits[w]; rest; rest &= rest - 1) {
                     const Slot slot = Slot(w * 64 + std::countr_zero(rest));
                     if (!word.MayMatch(m_initials[slot])) continue;
@@ -704,13 +716,24 @@ std::vector<QuickFindIndex::Slot> QuickFindIndex::FindWords(QStringView text,
                         hits[w] |= quint64(1) << (slot & 63);
                 }
             }
-        }
+        });
         candidates = std::move(hits);
     }
 
+    // The found slots in list order, each piece of the order on its own, then joined.
+    std::vector<std::vector<Slot>> parts(pieces);
+    find::SplitWork(m_order.size(), pieces, 1,
+                    [&](std::size_t piece, std::size_t first, std::size_t last) {
+                        std::vector<Slot>& part = parts[piece];
+                        for (std::size_t i = first; i < last; ++i)
+                            if (Test(candidates, m_order[i])) part.push_back(m_order[i]);
+                    });
+    if (pieces == 1) return std::move(parts[0]);
+    std::size_t total = 0;
+    for (const std::vector<Slot>& part : parts) total += part.size();
     std::vector<Slot> found;
-    for (Slot slot : m_order)
-        if (Test(candidates, slot)) found.push_back(slot);
+    found.reserve(total);
+    for (const std::vector<Slot>& part : parts) found.insert(found.end(), part.begin(), part.end());
     return found;
 }
 

@@ -104,7 +104,10 @@ private:
     void FinishAddress(std::size_t at);
     void PlaceInOrder(Slot slot);
     std::vector<Slot> FindWords(QStringView text, bool byReadings) const;
-    void MatchText(QStringView word, const Bits& candidates, Bits& hits) const;
+    // Marks in hits the candidates among slots [first, last) whose name or address holds the
+    // word; first is a multiple of 64.
+    void MatchText(QStringView word, const Bits& candidates, Bits& hits, std::size_t first,
+                   std::size_t last) const;
 
     FlatArray<qint64> m_ids;
     FlatArray<quint32> m_channelRefs;

@@ -188,4 +188,53 @@ TEST(QuickFindMatch, FindsByTextExactlyWhatANaiveSearchFinds) {
     EXPECT_EQ(index.FindText(u"网站"_qs).size(), 4u);
 }
 
+TEST(QuickFindMatch, ALargeCatalogueSearchedInPiecesFindsEverySiteInListOrder) {
+    // Enough sites for the search to be cut into pieces on a machine of several cores: the
+    // found sites lie at the borders of the pieces' words of bits and at both ends, and the
+    // click counts interleave them, so that the list order mixes the pieces.
+    constexpr int kSites = 3 * 65536 + 100;
+    const std::vector<int> marked = {0,     1,      63,     64,     65535,  65536,
+                                     65537, 131071, 131072, 196607, 196608, kSites - 1};
+    QuickFindIndex index;
+    index.BeginLoad();
+    std::size_t next = 0;
+    for (int i = 0; i < kSites; ++i) {
+        if (next < marked.size() && marked[next] == i) {
+            // By name, by address alone, and by the readings of the name.
+            const QString name = next % 3 == 0   ? u"网站 %1"_qs.arg(i)
+                                 : next % 3 == 1 ? u"站点 %1"_qs.arg(i)
+                                                 : u"王者 %1"_qs.arg(i);
+            index.Add(
+                {i + 1, u"1", u"2", name, u"http://example.org/%1"_qs.arg(i), int(next % 4) * 10});
+            ++next;
+        } else {
+            index.Add(
+                {i + 1, u"1", u"2", u"filler %1"_qs.arg(i), u"http://f.test/%1"_qs.arg(i), 5});
+        }
+    }
+    index.EndLoad();
+
+    // Every marked site, most-clicked first, equal counts in the order they came.
+    std::vector<QuickFindIndex::Slot> expected;
+    for (int clicks : {30, 20, 10, 0})
+        for (std::size_t k = 0; k < marked.size(); ++k)
+            if (int(k % 4) * 10 == clicks) expected.push_back(QuickFindIndex::Slot(marked[k]));
+    EXPECT_EQ(index.Find(u"example.org"_qs), expected);
+    // The marked sites of some kinds of name, in list order.
+    const auto named = [&](std::initializer_list<int> kinds) {
+        std::vector<QuickFindIndex::Slot> some;
+        for (QuickFindIndex::Slot slot : expected) {
+            const auto k = std::find(marked.begin(), marked.end(), int(slot)) - marked.begin();
+            if (std::find(kinds.begin(), kinds.end(), int(k % 3)) != kinds.end())
+                some.push_back(slot);
+        }
+        return some;
+    };
+    EXPECT_EQ(index.Find(u"网站"_qs), named({0}));
+    // "wz" spells 网站 and 王者 by their initials; 站点 holds no w.
+    EXPECT_EQ(index.Find(u"wz"_qs), named({0, 2}));
+    EXPECT_EQ(index.Find(u"站 example"_qs), named({0, 1}));
+    EXPECT_EQ(index.Find(u"filler"_qs).size(), std::size_t(kSites) - marked.size());
+}
+
 }  // namespace
