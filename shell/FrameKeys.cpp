@@ -138,9 +138,7 @@ void CMainFrame::OnKey(Key key) {
 void CMainFrame::ConnectSiteList() {
     if (!m_pView || !m_pView->m_siteModel) return;
     SiteListModel* model = m_pView->m_siteModel;
-    connect(model, &QAbstractItemModel::modelReset, this, &CMainFrame::UpdateSiteCount);
-    connect(model, &QAbstractItemModel::rowsInserted, this, &CMainFrame::UpdateSiteCount);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, &CMainFrame::UpdateSiteCount);
+    connect(model, &SiteListModel::countChanged, this, &CMainFrame::UpdateSiteCount);
     // A change that met another program's is told of where the address would be, for a while.
     connect(m_pView, &CLinvexView::staleCatalogueRead, this, [this] {
         constexpr int kShownMs = 15000;

@@ -72,7 +72,19 @@ public:
     // Opens the current site as a double click does (the view's open and count).
     std::function<void()> openCurrent;
 
+    // Every row, not only those the model has handed over so far.
+    void selectAll() override {
+        ShowEveryRow();
+        QListView::selectAll();
+    }
+
 protected:
+    // End (and Ctrl+End, Shift+End) goes to the list's last site.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+        if (action == MoveEnd) ShowEveryRow();
+        return QListView::moveCursor(action, modifiers);
+    }
+
     void startDrag(Qt::DropActions) override {
         const QModelIndexList indexes = selectedIndexes();
         if (indexes.isEmpty()) return;
@@ -84,6 +96,11 @@ protected:
         auto* drag = new QDrag(this);
         drag->setMimeData(mime);
         drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+    }
+
+private:
+    void ShowEveryRow() {
+        if (auto* sites = qobject_cast<SiteListModel*>(model())) sites->ShowRows(sites->Count());
     }
 };
 

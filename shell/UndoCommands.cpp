@@ -20,6 +20,7 @@
 #include "res/resource.h"
 #include "shell/LinvexView.h"
 #include "shell/MainFrame.h"
+#include "sites/SiteListModel.h"
 #include "undo/UndoHistory.h"
 
 namespace {
@@ -105,11 +106,15 @@ void CMainFrame::UndoOrRedo(bool undo) {
         return;
     ReloadCatalogue();
     if (m_pView && m_pView->m_list && !selected.isEmpty()) {
-        QAbstractItemModel* model = m_pView->m_list->model();
-        QItemSelection keep;
-        for (int row = 0; model && row < model->rowCount(); ++row)
+        SiteListModel* model = m_pView->m_siteModel;
+        QList<int> rows;
+        for (int row = 0; model && row < model->Count(); ++row)
             if (m_pView->HasRowAddress(row) && selected.contains(m_pView->RowAddress(row)))
-                keep.select(model->index(row, 0), model->index(row, 0));
+                rows.append(row);
+        // A selected site further down than the list has shown since the reload is shown.
+        if (!rows.isEmpty()) model->ShowRows(rows.last() + 1);
+        QItemSelection keep;
+        for (int row : rows) keep.select(model->index(row, 0), model->index(row, 0));
         if (!keep.isEmpty())
             m_pView->m_list->selectionModel()->select(keep, QItemSelectionModel::ClearAndSelect);
     }

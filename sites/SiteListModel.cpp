@@ -35,11 +35,28 @@ QMimeData* SitesMimeData(const QStringList& addresses, const QStringList& names,
 SiteListModel::SiteListModel(QObject* parent) : QAbstractListModel(parent) {}
 
 int SiteListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : Count();
+    return parent.isValid() ? 0 : m_shown;
+}
+
+bool SiteListModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && m_shown < Count();
+}
+
+void SiteListModel::fetchMore(const QModelIndex& parent) {
+    if (!canFetchMore(parent)) return;
+    ShowRows(m_shown + std::max(kFirstShown, m_shown));
+}
+
+void SiteListModel::ShowRows(int rows) {
+    rows = std::min(rows, Count());
+    if (rows <= m_shown) return;
+    beginInsertRows(QModelIndex(), m_shown, rows - 1);
+    m_shown = rows;
+    endInsertRows();
 }
 
 QVariant SiteListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= Count()) return QVariant();
+    if (!index.isValid() || index.row() >= m_shown) return QVariant();
     const int row = index.row();
     if (role == Qt::DisplayRole) return RowText(row);
     if (role == Qt::ToolTipRole) {
@@ -70,12 +87,12 @@ QVariant SiteListModel::data(const QModelIndex& index, int role) const {
 
 void SiteListModel::SetIcon(const QIcon& icon) {
     m_icon = icon;
-    if (Count() > 0) emit dataChanged(index(0), index(Count() - 1));
+    if (m_shown > 0) emit dataChanged(index(0), index(m_shown - 1));
 }
 
 void SiteListModel::SetIconLookup(std::function<QIcon(int row)> lookup) {
     m_iconLookup = std::move(lookup);
-    if (Count() > 0) emit dataChanged(index(0), index(Count() - 1));
+    if (m_shown > 0) emit dataChanged(index(0), index(m_shown - 1));
 }
 
 Qt::ItemFlags SiteListModel::flags(const QModelIndex& index) const {
@@ -112,7 +129,9 @@ void SiteListModel::Reset(QStringList names, QStringList addresses, QStringList 
     m_clicks = std::move(clicks);
     m_source = RowSource();
     m_sourceRows = 0;
+    m_shown = std::min(Count(), kFirstShown);
     endResetModel();
+    emit countChanged();
 }
 
 void SiteListModel::ResetRows(int count, RowSource source) {
@@ -122,12 +141,16 @@ void SiteListModel::ResetRows(int count, RowSource source) {
     m_clicks.clear();
     m_source = std::move(source);
     m_sourceRows = count;
+    m_shown = std::min(Count(), kFirstShown);
     endResetModel();
+    emit countChanged();
 }
 
 void SiteListModel::Clear() { Reset({}); }
 
 int SiteListModel::AppendRow(const QString& name, const QString& address, const QString& clicks) {
+    // A row added goes where the user sees it: after every row.
+    ShowRows(Count());
     const int row = Count();
     beginInsertRows(QModelIndex(), row, row);
     if (m_source.name) {
@@ -139,25 +162,28 @@ int SiteListModel::AppendRow(const QString& name, const QString& address, const 
             m_clicks.append(clicks);
         }
     }
+    ++m_shown;
     endInsertRows();
+    emit countChanged();
     return row;
 }
 
 void SiteListModel::SetRowText(int row, const QString& name) {
     if (row < 0 || row >= Count()) return;
     if (!m_source.name) m_names[row] = name;
-    emit dataChanged(index(row), index(row));
+    if (row < m_shown) emit dataChanged(index(row), index(row));
 }
 
 void SiteListModel::SetRowAddress(int row, const QString& address) {
     if (!HasAddress(row)) return;
     if (!m_source.name) m_addresses[row] = address;
-    emit dataChanged(index(row), index(row));
+    if (row < m_shown) emit dataChanged(index(row), index(row));
 }
 
 void SiteListModel::RemoveRow(int row) {
     if (row < 0 || row >= Count()) return;
-    beginRemoveRows(QModelIndex(), row, row);
+    const bool shown = row < m_shown;
+    if (shown) beginRemoveRows(QModelIndex(), row, row);
     if (m_source.name) {
         --m_sourceRows;
     } else {
@@ -165,7 +191,11 @@ void SiteListModel::RemoveRow(int row) {
         if (row < m_addresses.size()) m_addresses.removeAt(row);
         if (row < m_clicks.size()) m_clicks.removeAt(row);
     }
-    endRemoveRows();
+    if (shown) {
+        --m_shown;
+        endRemoveRows();
+    }
+    emit countChanged();
 }
 
 bool SiteListModel::HasAddress(int row) const {

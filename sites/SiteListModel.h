@@ -11,6 +11,12 @@
 // Rows may instead be numbers whose texts are asked for only when a row is shown
 // (ResetRows): then many rows cost no more to show than a few, and the source of the texts
 // changes them itself (SetRowText, SetRowAddress and RemoveRow only tell the view).
+//
+// The view is handed the rows from the first on, some thousands at a time: a list of
+// hundreds of thousands of found sites costs the view no more to lay out than a screenful
+// does, and the rest come as the list is scrolled to its end (fetchMore) or where every row
+// is wanted (ShowRows: select all, the last row). Row numbers are the same either way;
+// Count() counts every row.
 class QMimeData;
 
 // What sites carry when dragged out or copied: their addresses as text/uri-list and as plain
@@ -33,6 +39,16 @@ public:
     Qt::DropActions supportedDragActions() const override {
         return Qt::MoveAction | Qt::CopyAction;
     }
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+    // The rows a fill hands the view at first, and the least a fetch adds (a fetch doubles
+    // what the view has, so that scrolling through every row lays them out a few times at
+    // most).
+    static constexpr int kFirstShown = 5000;
+    // Hands the view at least the first `rows` rows (every row when there are fewer).
+    void ShowRows(int rows);
+    int ShownCount() const { return m_shown; }
 
     void SetIcon(const QIcon& icon);
     // A row's own icon (the site's), asked when the row is drawn; a null icon shows SetIcon's.
@@ -60,6 +76,10 @@ public:
     QString RowText(int row) const;
     int Count() const { return m_source.name ? m_sourceRows : int(m_names.size()); }
 
+signals:
+    // Count() changed, by a fill or a row added or removed, shown or not.
+    void countChanged();
+
 private:
     QString RowClicks(int row) const;
     bool HasAddress(int row) const;
@@ -71,4 +91,5 @@ private:
     std::function<QIcon(int row)> m_iconLookup;
     RowSource m_source;  // rows by number while its name is set
     int m_sourceRows = 0;
+    int m_shown = 0;  // rows the view has: the first ones
 };

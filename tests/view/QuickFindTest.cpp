@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollBar>
 #include <QTest>
 #include <memory>
 
@@ -242,6 +243,50 @@ TEST_F(QuickFind, ManyMatchesAreRowNumbersUntilShown) {
     EXPECT_TRUE(m_view->m_arrAddress.isEmpty());  // no per-row texts are made for the list
     EXPECT_EQ(m_view->RowAddress(2999),
               m_view->FindIndex()->Index().Address(m_view->m_foundRows[2999]));
+}
+
+TEST_F(QuickFind, AFindOfManyThousandsIsHandedToTheListAsItIsScrolled) {
+    constexpr int kMany = 2 * SiteListModel::kFirstShown + 2000;
+    {
+        CatalogueBatch batch(*m_frame->m_pStore);
+        for (int i = 0; i < kMany; ++i)
+            batch.AddSite(2, 3, QStringLiteral("网站%1").arg(i),
+                          QStringLiteral("http://w%1.example/").arg(i), 0);
+        ASSERT_TRUE(batch.Commit());
+    }
+    LINVEX_TRY_COMPARE(m_view->FindIndex()->Index().Count(), kMany + 6);
+    QListView* list = m_view->m_list;
+    const auto shown = [list] { return list->model()->rowCount(); };
+    const auto scrollToEnd = [list] {
+        list->doItemsLayout();
+        QCoreApplication::processEvents();
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+    };
+    Type("网站");
+    // Every found site is counted; the view has the first ones, and more at its end.
+    EXPECT_EQ(m_view->m_siteModel->Count(), kMany);
+    EXPECT_EQ(m_frame->SiteCountText(), QStringLiteral("%1 个网站").arg(kMany));
+    EXPECT_EQ(shown(), SiteListModel::kFirstShown);
+    scrollToEnd();
+    EXPECT_EQ(shown(), 2 * SiteListModel::kFirstShown);
+    scrollToEnd();
+    EXPECT_EQ(shown(), kMany);
+    EXPECT_EQ(ListNames().last(), QStringLiteral("网站%1").arg(kMany - 1));
+
+    // Select all and End reach the last found site.
+    Type("网站 ");
+    ASSERT_EQ(shown(), SiteListModel::kFirstShown);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(list->selectionModel()->selectedIndexes().size(), kMany);
+    Type("网站");
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(list->currentIndex().row(), kMany - 1);
+    // A new find starts again from the first screenful.
+    Type("网站 ");
+    EXPECT_EQ(shown(), SiteListModel::kFirstShown);
 }
 
 }  // namespace
