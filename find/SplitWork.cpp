@@ -3,7 +3,8 @@
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
-#include <latch>
+#include <condition_variable>
+#include <mutex>
 
 namespace find {
 
@@ -51,14 +52,20 @@ void SplitWork(
         work(0, 0, count);
         return;
     }
-    std::latch done(std::ptrdiff_t(pieces - 1));
+    // The last piece to end tells the caller while it holds the lock, so that nothing here is
+    // touched once the caller goes on.
+    std::mutex lock;
+    std::condition_variable ended;
+    std::size_t left = pieces - 1;
     for (std::size_t piece = 1; piece < pieces; ++piece)
         Pool().start([&, piece] {
             work(piece, bound(piece), bound(piece + 1));
-            done.count_down();
+            const std::lock_guard<std::mutex> hold(lock);
+            if (--left == 0) ended.notify_one();
         });
     work(0, 0, bound(1));
-    done.wait();
+    std::unique_lock<std::mutex> hold(lock);
+    ended.wait(hold, [&] { return left == 0; });
 }
 
 }  // namespace find
