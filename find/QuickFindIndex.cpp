@@ -648,8 +648,8 @@ void MatchBytes(const FlatArray<char>& texts, const FlatArray<quint32>& starts,
 }
 
 // A piece of a find's work over the slots or the list order: large enough to be worth a
-// thread of its own (some 64,000 sites, a few hundred microseconds of scanning).
-constexpr std::size_t kLeastSlotsApart = 1 << 16;
+// thread of its own (some 32,000 sites, a few hundred microseconds of scanning).
+constexpr std::size_t kLeastSlotsApart = 1 << 15;
 
 }  // namespace
 

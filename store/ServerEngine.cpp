@@ -14,6 +14,7 @@
 #include "store/CatalogueFile.h"
 #include "store/CatalogueSchema.h"
 #include "store/LibPq.h"
+#include "store/ShortTexts.h"
 #include "store/SqliteHandle.h"
 #include "store/StoreLog.h"
 #include "store/StoreNames.h"
@@ -320,14 +321,21 @@ EngineOutcome ServerEngine::Records(const Query& query, const QStringList& field
         const int column = name.isEmpty() ? kNoField : rows.Find(name, 1);
         positions.push_back(column < 0 && !name.isEmpty() ? kMissing : column);
     }
+    store::ShortTexts shortTexts;
+    const auto decode = [](QByteArrayView text) { return QString::fromUtf8(text); };
     for (int r = 0; r < rows.Rows(); ++r) {
         for (int column : positions) {
             if (column == kMissing) {
                 m_lastError = QStringLiteral("a field is no column of the table");
                 return EngineOutcome::Failed;
             }
-            values.append(column == kNoField || rows.IsNull(r, column) ? QString()
-                                                                       : rows.Text(r, column));
+            if (column == kNoField || rows.IsNull(r, column)) {
+                values.append(QString());
+                continue;
+            }
+            values.append(shortTexts.Text(QByteArrayView(PQgetvalue(rows.result, r, column),
+                                                         PQgetlength(rows.result, r, column)),
+                                          decode));
         }
     }
     return EngineOutcome::Done;

@@ -15,6 +15,7 @@
 #include "store/CatalogueDigest.h"
 #include "store/ExactText.h"
 #include "store/PageCache.h"
+#include "store/ShortTexts.h"
 #include "store/StoreLog.h"
 
 namespace {
@@ -340,14 +341,22 @@ EngineOutcome SqliteEngine::Records(const Query& query, const QStringList& field
         const int column = name.isEmpty() ? kNoField : columns.Find(name);
         positions.push_back(column < 0 && !name.isEmpty() ? kMissing : column);
     }
+    store::ShortTexts shortTexts;
+    const auto decode = [](QByteArrayView text) { return store::ExactText(text); };
     int rc;
     while ((rc = sqlite3_step(m_pRecordset)) == SQLITE_ROW) {
         for (int column : positions) {
             if (column == kMissing) return Fail("no such column");
-            if (column == kNoField || sqlite3_column_type(m_pRecordset, column) == SQLITE_NULL)
+            if (column == kNoField || sqlite3_column_type(m_pRecordset, column) == SQLITE_NULL) {
                 values.append(QString());
-            else
-                values.append(ColumnText(m_pRecordset, column));
+                continue;
+            }
+            const auto* text =
+                reinterpret_cast<const char*>(sqlite3_column_text(m_pRecordset, column));
+            values.append(
+                text ? shortTexts.Text(
+                           QByteArrayView(text, sqlite3_column_bytes(m_pRecordset, column)), decode)
+                     : QString());
         }
     }
     if (rc != SQLITE_DONE) return Fail();

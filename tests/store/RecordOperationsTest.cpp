@@ -184,6 +184,27 @@ TEST_F(StoreRecords, TextsStartingWithAByteOrderMarkRoundTripExactly) {
     EXPECT_EQ(m_messages.Count(), 0);
 }
 
+TEST_F(StoreRecords, ALongReadOfFewRepeatedAndManyDistinctShortTextsGivesEveryTextAsStored) {
+    // More distinct short texts than a read decodes once, texts alike but for one byte or
+    // their length, repeated IDs, an empty text and texts too long to be shared.
+    std::string sql = R"(INSERT INTO "网址大全" VALUES )";
+    for (int i = 0; i < 700; ++i) {
+        if (i > 0) sql += ",";
+        sql += "('" + std::to_string(i % 3) + "', '" + std::to_string(i % 7) + "', '" +
+               (i % 50 == 0 ? std::string() : "名" + std::to_string(i)) + "', 'http://" +
+               std::string(std::size_t(i % 20), 'w') + ".example/', " + std::to_string(i % 300) +
+               ")";
+    }
+    m_catalogue.Exec(QString::fromStdString(sql + ";"));
+    QStringList values;
+    ASSERT_TRUE(m_store->GetRecords(Query(store::kSiteTable, "", "rowid"),
+                                    {"一级ID", "二级ID", "网站名称", "网址", "点击率"}, values));
+    QStringList rows;
+    for (qsizetype i = 0; i + 5 <= values.size(); i += 5) rows.append(values.mid(i, 5).join('|'));
+    EXPECT_EQ(rows, m_catalogue.Rows(kSites));
+    EXPECT_EQ(rows.size(), 704);
+}
+
 TEST_F(StoreRecords, ClickCountsOrderNumerically) {
     for (const char* clicks : {"9", "10", "2", "100"})
         ASSERT_TRUE(m_store->AddRecord(store::kSiteTable,
