@@ -12,7 +12,7 @@
 // (ResetRows): then many rows cost no more to show than a few, and the source of the texts
 // changes them itself (SetRowText, SetRowAddress and RemoveRow only tell the view).
 //
-// The view is handed the rows from the first on, tens of thousands at a time: a list of
+// The view is handed the rows from the first on, some thousands at a time: a list of
 // hundreds of thousands of found sites costs the view no more to lay out than a screenful
 // does, and the rest come as the list is scrolled to its end (fetchMore) or where every row
 // is wanted (ShowRows: select all, the last row). Row numbers are the same either way;
