@@ -200,6 +200,11 @@ bool Catalogue::DeleteSite(const SiteKey& key) {
     return m_store && m_store->DeleteRecords(SiteLookup(key));
 }
 
+bool Catalogue::CountSitesOfKey(const SiteKey& key, int& count) const {
+    count = 0;
+    return m_store && m_store->GetRecordCount(SiteLookup(key), count);
+}
+
 bool Catalogue::ChangedNothing() const {
     return m_store && (m_parentGone || m_store->LastChangedRows() == 0);
 }

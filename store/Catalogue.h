@@ -71,6 +71,8 @@ public:
     bool ModifySite(const SiteKey& key, const QString& newName, const QString& newAddress);
     // Deletes every record of the key.
     bool DeleteSite(const SiteKey& key);
+    // The number of records of the key.
+    bool CountSitesOfKey(const SiteKey& key, int& count) const;
     // Files the first record of each key under another section, all in one transaction: a
     // failure (reported once), or a section that is gone, leaves every site where it was. A
     // key whose record is gone is passed over.

@@ -126,6 +126,10 @@ public:
     // The whole catalogue's reads. Every site (rowId 0) in the order they were added, or
     // the one with that identity.
     virtual EngineOutcome ReadSites(qint64 rowId, const SiteRowSink& sink) = 0;
+    // At most `most` sites after the one with identity afterRowId, in the order of their
+    // identities (that of ReadSites), in one short read of their own.
+    virtual EngineOutcome ReadSitesAfter(qint64 afterRowId, std::size_t most,
+                                         const SiteRowSink& sink) = 0;
     // The snapshot reads: channels with their sections in the tree's order, the sites of
     // one section most clicked first, every site in the order they were added.
     virtual EngineOutcome ReadCategories(std::vector<CatalogueSnapshot::Channel>& channels) = 0;

@@ -10,6 +10,13 @@ bool ReadEverySite(CAdoDatabase& store, const SiteRowSink& sink) {
                      [&](Engine& engine) { return engine.ReadSites(0, sink); });
 }
 
+bool ReadSitesAfter(CAdoDatabase& store, qint64 afterRowId, std::size_t most,
+                    const SiteRowSink& sink) {
+    return most == 0 || store.Run(CAdoDatabase::Access::Read, [&](Engine& engine) {
+        return engine.ReadSitesAfter(afterRowId, most, sink);
+    });
+}
+
 bool ReadSite(CAdoDatabase& store, qint64 rowId, const SiteRowSink& sink) {
     return rowId > 0 && store.Run(CAdoDatabase::Access::Read,
                                   [&](Engine& engine) { return engine.ReadSites(rowId, sink); });

@@ -46,6 +46,13 @@ struct TouchedCategory {
 // before a failure stay handed over.
 bool ReadEverySite(CAdoDatabase& store, const SiteRowSink& sink);
 
+// At most `most` sites after the one with record identity afterRowId (0: from the first), in
+// the order ReadEverySite hands them over, which is that of their identities: one short read
+// of its own, so that the whole catalogue can be read a slice at a time with other work in
+// between. Fewer than `most` rows handed over: there are no more.
+bool ReadSitesAfter(CAdoDatabase& store, qint64 afterRowId, std::size_t most,
+                    const SiteRowSink& sink);
+
 // The one site with this record identity (handed over when it exists).
 bool ReadSite(CAdoDatabase& store, qint64 rowId, const SiteRowSink& sink);
 

@@ -312,7 +312,12 @@ EngineOutcome ServerEngine::FieldValue(const Query& query, const QString& field,
 
 EngineOutcome ServerEngine::Records(const Query& query, const QStringList& fields,
                                     QStringList& values) {
-    const Result rows = Execute(ServerSelect(query), query.Values(), query.Table());
+    return SelectRecords(query, fields, values, QString());
+}
+
+EngineOutcome ServerEngine::SelectRecords(const Query& query, const QStringList& fields,
+                                          QStringList& values, const QString& tail) {
+    const Result rows = Execute(ServerSelect(query) + tail, query.Values(), query.Table());
     if (!rows.Ok()) return EngineOutcome::Failed;
     constexpr int kNoField = -1;
     constexpr int kMissing = -2;
@@ -693,6 +698,12 @@ EngineOutcome ServerEngine::ReadSites(qint64 rowId, const SiteRowSink& sink) {
         sink);
 }
 
+EngineOutcome ServerEngine::ReadSitesAfter(qint64 afterRowId, std::size_t most,
+                                           const SiteRowSink& sink) {
+    return ReadSiteRows(
+        Query("网址大全", "\"rowid\" > ?", "\"rowid\"", {QString::number(afterRowId)}), sink, most);
+}
+
 EngineOutcome ServerEngine::ReadSitesAt(const std::vector<qint64>& rowIds,
                                         const SiteRowSink& sink) {
     std::vector<qint64> sorted = rowIds;
@@ -715,10 +726,12 @@ EngineOutcome ServerEngine::ReadSitesAt(const std::vector<qint64>& rowIds,
     return EngineOutcome::Done;
 }
 
-EngineOutcome ServerEngine::ReadSiteRows(const Query& query, const SiteRowSink& sink) {
+EngineOutcome ServerEngine::ReadSiteRows(const Query& query, const SiteRowSink& sink,
+                                         std::size_t most) {
     static const QStringList kFields{"rowid", "一级ID", "二级ID", "网站名称", "网址", "点击率"};
     QStringList values;
-    const EngineOutcome outcome = Records(query, kFields, values);
+    const EngineOutcome outcome = SelectRecords(
+        query, kFields, values, most ? QStringLiteral(" LIMIT %1").arg(most) : QString());
     if (outcome != EngineOutcome::Done) return outcome;
     const qsizetype columns = kFields.size();
     SiteRowView row;

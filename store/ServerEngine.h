@@ -64,6 +64,8 @@ public:
 
     // No file to scan: the sites come through the record reads, in the order they were added.
     EngineOutcome ReadSites(qint64 rowId, const SiteRowSink& sink) override;
+    EngineOutcome ReadSitesAfter(qint64 afterRowId, std::size_t most,
+                                 const SiteRowSink& sink) override;
     EngineOutcome ReadSitesAt(const std::vector<qint64>& rowIds, const SiteRowSink& sink) override;
     EngineOutcome ReadCategories(std::vector<CatalogueSnapshot::Channel>& channels) override;
     EngineOutcome ReadSectionSites(qint64 channelId, qint64 sectionId,
@@ -86,8 +88,10 @@ public:
     bool ChangedElsewhere() override;
 
 private:
-    // The sites a query selects, in its order.
-    EngineOutcome ReadSiteRows(const Query& query, const SiteRowSink& sink);
+    // The sites a query selects, in its order (at most `most` of them unless it is 0).
+    EngineOutcome ReadSiteRows(const Query& query, const SiteRowSink& sink, std::size_t most = 0);
+    EngineOutcome SelectRecords(const Query& query, const QStringList& fields, QStringList& values,
+                                const QString& tail);
     // The whole catalogue from one consistent snapshot; replaced in one transaction.
     bool ReadSnapshot(CatalogueRows& rows);
     bool ReplaceCatalogue(const CatalogueRows& rows);

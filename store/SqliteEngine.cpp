@@ -97,6 +97,9 @@ CatalogueStatus StatusOfWrite(int rc) {
 // The whole catalogue's site reads: every site in the order the file keeps them, or one.
 const char kEverySite[] =
     "SELECT rowid, \"一级ID\", \"二级ID\", \"网站名称\", \"网址\", \"点击率\" FROM \"网址大全\"";
+const char kSitesAfter[] =
+    "SELECT rowid, \"一级ID\", \"二级ID\", \"网站名称\", \"网址\", \"点击率\" FROM \"网址大全\" "
+    "WHERE rowid > ? ORDER BY rowid LIMIT ?";
 const char kOneSite[] =
     "SELECT rowid, \"一级ID\", \"二级ID\", \"网站名称\", \"网址\", \"点击率\" FROM \"网址大全\" "
     "WHERE rowid = ?";
@@ -643,6 +646,31 @@ EngineOutcome SqliteEngine::ReadSites(qint64 rowId, const SiteRowSink& sink) {
     sqlite3_finalize(stmt);
     if (everySite) SetCacheKiB(m_db.Get(), FittedCacheKiB(m_path));
     return rc == SQLITE_DONE ? EngineOutcome::Done : EngineOutcome::Failed;
+}
+
+EngineOutcome SqliteEngine::ReadSitesAfter(qint64 afterRowId, std::size_t most,
+                                           const SiteRowSink& sink) {
+    // A slice of the pass over every site: through the smallest cache as well, and its own
+    // read, over when the statement is done with (a file's read lock goes with it).
+    const bool smallCache = !m_batchCache;
+    if (smallCache) SetCacheKiB(m_db.Get(), store::kCacheFloorKiB);
+    sqlite::Statement stmt(m_db.Get(), kSitesAfter);
+    int rc = stmt ? SQLITE_OK : sqlite3_errcode(m_db.Get());
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int64(stmt.Get(), 1, afterRowId);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_bind_int64(stmt.Get(), 2, qint64(std::min<std::size_t>(most, INT64_MAX)));
+    if (rc == SQLITE_OK) {
+        SiteRowView row;
+        while ((rc = stmt.Step()) == SQLITE_ROW) {
+            ViewSiteRow(stmt.Get(), row);
+            sink(row);
+        }
+    }
+    const bool done = rc == SQLITE_DONE;
+    if (!done) Fail();
+    stmt.Finalize();
+    if (smallCache) SetCacheKiB(m_db.Get(), FittedCacheKiB(m_path));
+    return done ? EngineOutcome::Done : EngineOutcome::Failed;
 }
 
 EngineOutcome SqliteEngine::ReadRowsAt(

@@ -42,6 +42,8 @@ public:
                           int& changed) override;
 
     EngineOutcome ReadSites(qint64 rowId, const SiteRowSink& sink) override;
+    EngineOutcome ReadSitesAfter(qint64 afterRowId, std::size_t most,
+                                 const SiteRowSink& sink) override;
     EngineOutcome ReadCategories(std::vector<CatalogueSnapshot::Channel>& channels) override;
     EngineOutcome ReadSectionSites(qint64 channelId, qint64 sectionId,
                                    std::vector<CatalogueSnapshot::Site>& sites) override;
