@@ -1,10 +1,13 @@
 #include "find/QuickFindCatalogue.h"
 
+#include <QElapsedTimer>
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 
 #include "find/FlatArray.h"
 #include "store/AdoDatabase.h"
+#include "store/Catalogue.h"
 #include "store/EverySite.h"
 
 // Rows as the scan hands them over, copied into plain memory so that other threads can
@@ -53,6 +56,13 @@ public:
         m_ready.notify_all();
     }
 
+    // The index is not wanted any more: the workers stop after the chunk they are at.
+    void Cancel() {
+        const std::lock_guard lock(m_mutex);
+        m_closed = m_cancelled = true;
+        m_ready.notify_all();
+    }
+
     // Adds the half of every row handed over to the index, in order, until the queue is
     // closed.
     void Drain(QuickFindIndex& index, Half half) {
@@ -61,7 +71,7 @@ public:
             {
                 std::unique_lock lock(m_mutex);
                 m_ready.wait(lock, [&] { return m_closed || taken < m_handed.size(); });
-                if (taken == m_handed.size()) return;
+                if (m_cancelled || taken == m_handed.size()) return;
                 chunk = m_handed[taken];
             }
             const char* texts = chunk->texts.data();
@@ -89,7 +99,7 @@ public:
         std::thread sites([&] { Drain(index, Half::Sites); });
         Drain(index, Half::Names);
         sites.join();
-        index.EndLoad();
+        if (!m_cancelled) index.EndLoad();
     }
 
 private:
@@ -133,14 +143,17 @@ private:
     std::vector<Chunk*> m_handed;
     std::vector<Chunk*> m_spare;
     bool m_closed = false;
+    bool m_cancelled = false;
     std::size_t m_rows = 0;
 };
 
-QuickFindCatalogue::QuickFindCatalogue(CAdoDatabase* store) : m_pStore(store) {}
-
-QuickFindCatalogue::~QuickFindCatalogue() {
-    if (m_worker.joinable()) m_worker.join();
+QuickFindCatalogue::QuickFindCatalogue(CAdoDatabase* store) : m_pStore(store) {
+    // Every turn of the event loop that has nothing else to do reads a slice.
+    m_sliceTimer.setInterval(0);
+    QObject::connect(&m_sliceTimer, &QTimer::timeout, &m_receiver, [this] { ReadSlice(); });
 }
+
+QuickFindCatalogue::~QuickFindCatalogue() { Settle(); }
 
 bool QuickFindCatalogue::Scan(QuickFindIndex& index) {
     RowQueue queue;
@@ -164,53 +177,137 @@ void QuickFindCatalogue::LoadInBackground(std::function<void(bool read)> ready) 
     Settle();
     m_unexplained = 0;
     m_ready = std::move(ready);
-    m_pending.clear();
     m_bBuilding = true;
+    m_bReading = true;
+    m_bBuildRead = true;
+    m_readThrough = 0;
     const quint64 generation = ++m_generation;
-    // The rows are read here, on the store's thread; the index is made from them in the
-    // worker while the scan goes on, and finished there.
-    auto queue = std::make_shared<RowQueue>();
+    // The rows are read on the store's thread; the index is made from them in the worker
+    // while they come, and finished there.
+    m_queue = std::make_shared<RowQueue>();
     m_building = std::make_unique<QuickFindIndex>();
     m_building->BeginLoad();
-    m_worker = std::thread([this, queue, generation, index = m_building.get()] {
+    m_worker = std::thread([this, queue = m_queue, generation, index = m_building.get()] {
         queue->Build(*index);
         QMetaObject::invokeMethod(
             &m_receiver, [this, generation] { Deliver(generation); }, Qt::QueuedConnection);
     });
-    m_bBuildRead =
-        m_pStore && ReadEverySite(*m_pStore, [&](const SiteRowView& row) { queue->Add(row); });
-    queue->Close();
-    // A small catalogue is made within a frame: ready at once.
-    if (queue->Rows() <= m_foregroundRows) Deliver(generation);
+    // A small catalogue is read and made within a frame: ready at once. A larger one has
+    // as many rows read now, the rest from the event loop.
+    if (!ReadRows(m_foregroundRows + 1)) {
+        EndRead();
+        if (m_queue->Rows() <= m_foregroundRows) Deliver(generation);
+        return;
+    }
+    m_sliceTimer.start();
+}
+
+bool QuickFindCatalogue::ReadRows(std::size_t most) {
+    std::size_t rows = 0;
+    const bool read =
+        m_pStore && ReadSitesAfter(*m_pStore, m_readThrough, most, [&](const SiteRowView& row) {
+            m_queue->Add(row);
+            m_readThrough = row.rowId;
+            ++rows;
+        });
+    if (!read) m_bBuildRead = false;
+    return read && rows == most;
+}
+
+void QuickFindCatalogue::ReadSlice() {
+    if (!m_bReading) return;
+    // Not inside another's transaction (a dialog's event loop): its writes are not yet
+    // the catalogue's.
+    if (m_pStore && m_pStore->InTransaction()) return;
+    std::size_t most = m_sliceRows;
+    QElapsedTimer clock;
+    if (most == 0) {
+        most = m_rowsPerSlice;
+        clock.start();
+    }
+    // A failure's message would turn the event loop while the slice is still read, and
+    // what it runs may start another load.
+    m_sliceTimer.stop();
+    const quint64 generation = m_generation;
+    const bool more = ReadRows(most);
+    if (generation != m_generation) return;
+    if (m_sliceRows == 0) {
+        // The next slice as long as the time this one's rows would have needed.
+        const qint64 took = std::max<qint64>(clock.nsecsElapsed(), 1000);
+        const double rows =
+            double(most) * double(std::chrono::nanoseconds(kSliceTime).count()) / double(took);
+        m_rowsPerSlice = std::size_t(std::clamp(rows, 256.0, 262'144.0));
+    }
+    if (!more)
+        EndRead();
+    else if (m_bReading)
+        m_sliceTimer.start();
+}
+
+void QuickFindCatalogue::EndRead() {
+    m_sliceTimer.stop();
+    m_bReading = false;
+    m_queue->Close();
+    // Changes told of from now on follow every row read.
+    m_readThrough = kReadWhole;
+}
+
+void QuickFindCatalogue::Restart() {
+    if (m_bReading) LoadInBackground(std::exchange(m_ready, {}));
 }
 
 void QuickFindCatalogue::Settle() {
-    // A build still under way is given up; its delivery is ignored.
+    // A load still under way is given up; its delivery is ignored.
+    m_sliceTimer.stop();
+    if (m_queue) m_queue->Cancel();
     if (m_worker.joinable()) m_worker.join();
+    m_queue.reset();
     ++m_generation;
     m_building.reset();
     m_pending.clear();
     m_bBuilding = false;
+    m_bReading = false;
 }
 
 void QuickFindCatalogue::Deliver(quint64 generation) {
     if (generation != m_generation || !m_building) return;
     if (m_worker.joinable()) m_worker.join();
+    m_queue.reset();
     m_index = std::move(*m_building);
     m_building.reset();
     m_bBuilding = false;
     m_bLoaded = m_bBuildRead;
-    // What changed since the rows were read, in the order it happened.
-    const std::vector<Change> pending = std::exchange(m_pending, {});
-    for (const Change& change : pending) change(m_index);
+    // What changed since the rows were read, in the order it happened, each change to the
+    // rows read before it.
+    const std::vector<Pending> pending = std::exchange(m_pending, {});
+    for (const Pending& change : pending) change.change(m_index, change.readThrough);
     if (auto ready = std::exchange(m_ready, {})) ready(m_bLoaded);
 }
 
 void QuickFindCatalogue::Apply(Change change) {
-    // The index being made was read before this change: it gets it once it is delivered.
-    if (m_bBuilding) m_pending.push_back(change);
-    change(m_index);
+    // The index being made gets it once it is delivered.
+    if (m_bBuilding) m_pending.push_back({m_readThrough, change});
+    change(m_index, kReadWhole);
 }
+
+namespace {
+
+// The live sites with the name and address (in the section when both IDs are given) among
+// those read through readThrough, in the order of their slots.
+std::vector<QuickFindIndex::Slot> SitesOfKey(const QuickFindIndex& index, const QString& channelId,
+                                             const QString& sectionId, const QString& name,
+                                             const QString& address, qint64 readThrough) {
+    std::vector<QuickFindIndex::Slot> sites = index.WithAddress(address);
+    const bool bySection = !channelId.isEmpty() && !sectionId.isEmpty();
+    std::erase_if(sites, [&](QuickFindIndex::Slot slot) {
+        return index.Id(slot) > readThrough || index.Name(slot) != name ||
+               (bySection &&
+                (index.ChannelId(slot) != channelId || index.SectionId(slot) != sectionId));
+    });
+    return sites;
+}
+
+}  // namespace
 
 QuickFindIndex::Slot QuickFindCatalogue::SiteAdded(qint64 rowId, const QString& channelId,
                                                    const QString& sectionId, const QString& name,
@@ -218,29 +315,56 @@ QuickFindIndex::Slot QuickFindCatalogue::SiteAdded(qint64 rowId, const QString& 
     Explained();
     // A new site has no clicks yet.
     const QuickFindIndex::SiteView site{rowId, channelId, sectionId, name, address, 0};
-    if (m_bBuilding)
-        m_pending.push_back([=](QuickFindIndex& index) {
-            index.Add({rowId, channelId, sectionId, name, address, 0});
-        });
-    return m_index.Add(site);
+    const QuickFindIndex::Slot slot = m_index.Add(site);
+    // The store numbers a new site after every other, so a read still under way gets to it,
+    // unless it took the number of the last site read, deleted since: then the site would
+    // come after others it goes before.
+    if (m_bReading && rowId <= m_readThrough) {
+        Restart();
+    } else if (m_bBuilding) {
+        m_pending.push_back({m_readThrough, [=](QuickFindIndex& index, qint64 readThrough) {
+                                 if (rowId <= readThrough)
+                                     index.Add({rowId, channelId, sectionId, name, address, 0});
+                             }});
+    }
+    return slot;
 }
 
 void QuickFindCatalogue::SiteModified(const QString& channelId, const QString& sectionId,
                                       const QString& oldName, const QString& oldAddress,
                                       const QString& name, const QString& address) {
     Explained();
-    Apply([=](QuickFindIndex& index) {
-        const qint64 slot = index.FirstMatching(channelId, sectionId, oldName, oldAddress);
+    if (name == oldName && address == oldAddress) return;
+    Apply([=](QuickFindIndex& index, qint64 readThrough) {
+        qint64 slot = -1;
+        if (readThrough == kReadWhole) {
+            slot = index.FirstMatching(channelId, sectionId, oldName, oldAddress);
+        } else {
+            // The one site of the key, when it was read before the change.
+            const auto sites =
+                SitesOfKey(index, channelId, sectionId, oldName, oldAddress, readThrough);
+            if (!sites.empty()) slot = sites.front();
+        }
         if (slot >= 0) index.SetText(QuickFindIndex::Slot(slot), name, address);
     });
+    // The store changed the first of the sites of the key in its order: while the rows are
+    // read, which of them that was is known only when it was the only one.
+    if (m_bReading) {
+        int left = 0;
+        if (!Catalogue(m_pStore).CountSitesOfKey({oldName, oldAddress, channelId, sectionId},
+                                                 left) ||
+            left > 0)
+            Restart();
+    }
 }
 
 void QuickFindCatalogue::SitesDeleted(const QString& channelId, const QString& sectionId,
                                       const QString& name, const QString& address) {
     Explained();
-    Apply([=](QuickFindIndex& index) {
-        for (qint64 slot; (slot = index.FirstMatching(channelId, sectionId, name, address)) >= 0;)
-            index.Remove(QuickFindIndex::Slot(slot));
+    Apply([=](QuickFindIndex& index, qint64 readThrough) {
+        for (const QuickFindIndex::Slot slot :
+             SitesOfKey(index, channelId, sectionId, name, address, readThrough))
+            index.Remove(slot);
     });
 }
 
@@ -248,8 +372,11 @@ void QuickFindCatalogue::SiteOpened(const QString& address) {
     // Only the one site at an address is counted.
     if (!m_pStore || (m_index.WithAddress(address).size() != 1 && !m_bBuilding)) return;
     Explained();
-    Apply([this, address](QuickFindIndex& index) {
-        const std::vector<QuickFindIndex::Slot> sites = index.WithAddress(address);
+    Apply([this, address](QuickFindIndex& index, qint64 readThrough) {
+        // Of the sites read before the click: one more there, and the store counted none.
+        std::vector<QuickFindIndex::Slot> sites = index.WithAddress(address);
+        std::erase_if(sites,
+                      [&](QuickFindIndex::Slot slot) { return index.Id(slot) > readThrough; });
         if (sites.size() != 1) return;
         const QuickFindIndex::Slot slot = sites.front();
         ReadSite(*m_pStore, index.Id(slot),

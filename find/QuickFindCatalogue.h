@@ -2,7 +2,10 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
+#include <chrono>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -26,15 +29,20 @@ public:
     // Reads every site again; false (the store has said why) leaves the sites read before
     // the failure.
     bool Load();
-    // The same, with the index made in a worker thread while the rows are read here: the
-    // index in use stays until the new one is delivered, through this thread's event loop,
-    // with every change told of meanwhile applied to it; then `ready` is called. The rows
-    // themselves are read before this returns.
-    // A catalogue of no more rows than this is ready before LoadInBackground returns.
+    // The same, with the index made in a worker thread while the rows are read here, a
+    // slice at a time from this thread's event loop (each slice a short read of its own,
+    // a few milliseconds), so that the window goes on answering meanwhile: the index in use
+    // stays until the new one is delivered, through the event loop, with every change told
+    // of meanwhile applied to it as far as the rows were read before it; then `ready` is
+    // called. A catalogue of no more rows than SetForegroundRows says is read whole, and
+    // ready, before LoadInBackground returns; a larger one has as many rows read at once.
     void LoadInBackground(std::function<void(bool read)> ready);
     void SetForegroundRows(std::size_t rows) { m_foregroundRows = rows; }
-    // A background load is under way.
+    // Rows a slice reads; 0 (the default): as many as take about kSliceTime.
+    void SetSliceRows(std::size_t rows) { m_sliceRows = rows; }
+    // A background load is under way; its rows are still being read.
     bool IsBuilding() const { return m_bBuilding; }
+    bool IsReading() const { return m_bReading; }
     bool IsLoaded() const { return m_bLoaded; }
     const QuickFindIndex& Index() const { return m_index; }
 
@@ -60,10 +68,24 @@ public:
 
 private:
     class RowQueue;
-    using Change = std::function<void(QuickFindIndex& index)>;
+    // A change told of, made to an index whose rows were read through the site of this
+    // identity: a change to a site after it was read when that load ends.
+    using Change = std::function<void(QuickFindIndex& index, qint64 readThrough)>;
+    struct Pending {
+        qint64 readThrough;
+        Change change;
+    };
+    static constexpr qint64 kReadWhole = std::numeric_limits<qint64>::max();
+    static constexpr std::chrono::milliseconds kSliceTime{4};
 
     bool Scan(QuickFindIndex& index);
     void Settle();
+    // Reads the next rows, at most `most`; false once no more are to be read.
+    bool ReadRows(std::size_t most);
+    void ReadSlice();
+    void EndRead();
+    // The rows read so far may not be what the changes told of need: the load starts again.
+    void Restart();
     void Deliver(quint64 generation);
     void Apply(Change change);
     void Explained() {
@@ -74,15 +96,22 @@ private:
     int m_unexplained = 0;
     QuickFindIndex m_index;
     bool m_bLoaded = false;
-    // The background load: the index being made, the changes it is still to get, and what
-    // to call when it is delivered. A newer load makes an older delivery void.
+    // The background load: the rows handed over to the worker, the index being made, the
+    // changes it is still to get, and what to call when it is delivered. A newer load makes
+    // an older delivery void.
     QObject m_receiver;
+    QTimer m_sliceTimer;
     std::thread m_worker;
+    std::shared_ptr<RowQueue> m_queue;
     std::unique_ptr<QuickFindIndex> m_building;
-    std::vector<Change> m_pending;
+    std::vector<Pending> m_pending;
     std::function<void(bool)> m_ready;
     quint64 m_generation = 0;
     bool m_bBuilding = false;
+    bool m_bReading = false;
     bool m_bBuildRead = false;
+    qint64 m_readThrough = 0;  // the identity of the last row read
     std::size_t m_foregroundRows = 20'000;
+    std::size_t m_sliceRows = 0;
+    std::size_t m_rowsPerSlice = 4096;  // as many as took about kSliceTime last
 };

@@ -1,5 +1,5 @@
 // The quick-find index read from a real catalogue file: made in a worker thread while the
-// rows are read, and delivered with the changes told of meanwhile.
+// rows are read, a slice at a time, and delivered with the changes told of meanwhile.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -92,8 +92,14 @@ TEST_F(QuickFindCatalogueTest, ChangesWhileTheIndexIsMadeAreInTheDeliveredOne) {
     ASSERT_TRUE(catalogue.Load());
     catalogue.SetForegroundRows(0);
     catalogue.LoadInBackground([](bool) {});
-    // Told of while the worker may still be at it: the index in use follows at once.
-    catalogue.SiteAdded(100'000, u"1"_qs, u"2"_qs, u"网易"_qs, u"http://www.163.com/"_qs);
+    // Made in the store while its rows are still read, and told of: the index in use
+    // follows at once, the one delivered has them as the store has them.
+    m_file.Exec(
+        u"INSERT INTO \"网址大全\" VALUES ('1', '2', '网易', 'http://www.163.com/', 0);"
+        "UPDATE \"网址大全\" SET \"网站名称\" = '搜狐', \"网址\" = 'http://www.sohu.com/' "
+        "WHERE rowid = 1;"
+        "DELETE FROM \"网址大全\" WHERE rowid = 3;"_qs);
+    catalogue.SiteAdded(9002, u"1"_qs, u"2"_qs, u"网易"_qs, u"http://www.163.com/"_qs);
     catalogue.SiteModified(u"1"_qs, u"1"_qs, u"网站1Ｗeb"_qs, u"http://s1.example/"_qs, u"搜狐"_qs,
                            u"http://www.sohu.com/"_qs);
     catalogue.SitesDeleted(QString(), QString(), u"网站3长安"_qs, u"http://s3.example/"_qs);
@@ -104,11 +110,13 @@ TEST_F(QuickFindCatalogueTest, ChangesWhileTheIndexIsMadeAreInTheDeliveredOne) {
         EXPECT_TRUE(index.Find(u"s3.example/").empty());
         EXPECT_EQ(index.Count(), 9001);
     };
-    ASSERT_TRUE(catalogue.IsBuilding());
+    ASSERT_TRUE(catalogue.IsReading());
     followed(catalogue.Index());
     ASSERT_TRUE(WaitFor(catalogue));
     followed(catalogue.Index());
-    EXPECT_FALSE(catalogue.IsBuilding());
+    QuickFindCatalogue fresh(m_store.get());
+    ASSERT_TRUE(fresh.Load());
+    EXPECT_EQ(See(catalogue.Index()), See(fresh.Index()));
 
     // A newer load makes the older one void: only the newer one is delivered.
     int first = 0, second = 0;
@@ -123,9 +131,7 @@ TEST_F(QuickFindCatalogueTest, ChangesWhileTheIndexIsMadeAreInTheDeliveredOne) {
     catalogue.LoadInBackground([&](bool) { ++second; });
     EXPECT_FALSE(catalogue.IsBuilding());
     EXPECT_EQ(second, 2);
-    // The store never had the changes told of above.
-    EXPECT_TRUE(catalogue.Index().Find(u"wangyi").empty());
-    EXPECT_EQ(catalogue.Index().Count(), 9001);
+    EXPECT_EQ(See(catalogue.Index()), See(fresh.Index()));
 }
 
 }  // namespace
