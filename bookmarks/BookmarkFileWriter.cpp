@@ -1,6 +1,8 @@
 #include "bookmarks/BookmarkFileWriter.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 
 #include "bookmarks/BookmarkFileReader.h"
 #include "model/WebAddress.h"
@@ -10,43 +12,48 @@ namespace bookmarks {
 namespace {
 
 // Text and attribute values alike: the four characters of the markup, and the line breaks
-// and tabs that would split an item over lines, as character references. Runs without them
-// are copied whole.
-void AppendEscapedUtf8(QByteArray& out, QByteArrayView utf8) {
-    const char* begin = utf8.constData();
+// and tabs that would split an item over lines, as character references.
+struct References {
+    // For each byte, its reference, or nothing when it stands as it is.
+    QByteArrayView of[256];
+    constexpr References() {
+        of[uchar('&')] = "&amp;";
+        of[uchar('<')] = "&lt;";
+        of[uchar('>')] = "&gt;";
+        of[uchar('"')] = "&quot;";
+        of[uchar('\n')] = "&#10;";
+        of[uchar('\r')] = "&#13;";
+        of[uchar('\t')] = "&#9;";
+    }
+};
+constexpr References kReferences;
+// The longest reference: the most bytes one byte of text can take.
+constexpr qsizetype kMostPerByte = 6;
+
+char* Put(char* to, QByteArrayView bytes) {
+    if (!bytes.isEmpty()) std::memcpy(to, bytes.data(), std::size_t(bytes.size()));
+    return to + bytes.size();
+}
+
+// Writes utf8 escaped at to, which has room for kMostPerByte bytes for each of its bytes,
+// runs without a reference copied whole; gives where it ends.
+char* PutEscaped(char* to, QByteArrayView utf8) {
+    const char* begin = utf8.data();
     const char* const end = begin + utf8.size();
     for (const char* p = begin; p != end; ++p) {
-        const char* reference = nullptr;
-        switch (*p) {
-            case '&':
-                reference = "&amp;";
-                break;
-            case '<':
-                reference = "&lt;";
-                break;
-            case '>':
-                reference = "&gt;";
-                break;
-            case '"':
-                reference = "&quot;";
-                break;
-            case '\n':
-                reference = "&#10;";
-                break;
-            case '\r':
-                reference = "&#13;";
-                break;
-            case '\t':
-                reference = "&#9;";
-                break;
-            default:
-                continue;
-        }
-        out.append(begin, p - begin);
-        out.append(reference);
+        const QByteArrayView reference = kReferences.of[uchar(*p)];
+        if (reference.isEmpty()) continue;
+        to = Put(to, QByteArrayView(begin, p - begin));
+        to = Put(to, reference);
         begin = p + 1;
     }
-    out.append(begin, end - begin);
+    return Put(to, QByteArrayView(begin, end - begin));
+}
+
+void AppendEscapedUtf8(QByteArray& out, QByteArrayView utf8) {
+    const qsizetype start = out.size();
+    out.resize(start + kMostPerByte * utf8.size());
+    out.truncate(PutEscaped(out.data() + start, utf8) - out.constData());
 }
 
 void AppendEscaped(QByteArray& out, const QString& text) { AppendEscapedUtf8(out, text.toUtf8()); }
@@ -128,29 +135,44 @@ void BookmarkFileLines::Folder(int depth, QByteArrayView titleUtf8, Folder::Role
 
 void BookmarkFileLines::Link(int depth, QByteArrayView titleUtf8, QByteArrayView urlUtf8,
                              std::optional<qint64> clicks) {
-    m_out += Indent(depth);
-    m_out += "<DT><A HREF=\"";
     // What a browser can open; the address as stored beside it when that differs.
     const bool schemeless = !urlUtf8.isEmpty() && !WebAddress::HasScheme(urlUtf8);
-    if (schemeless) m_out += "http://";
-    AppendEscapedUtf8(m_out, urlUtf8);
+    static constexpr QByteArrayView kOpen = "<DT><A HREF=\"";
+    static constexpr QByteArrayView kScheme = "http://";
+    const QByteArrayView indent = Indent(depth);
+    char number[24];
+    QByteArrayView count;
+    if (clicks)
+        count = QByteArrayView(number,
+                               std::to_chars(number, number + sizeof number, *clicks).ptr - number);
+    // The line is written in place, into room for the longest it can be (its markup takes
+    // less than 128 bytes).
+    const qsizetype most = indent.size() + 128 + m_linkDate.size() + count.size() +
+                           kMostPerByte * (2 * urlUtf8.size() + titleUtf8.size());
+    const qsizetype start = m_out.size();
+    m_out.resize(start + most);
+    char* to = Put(m_out.data() + start, indent);
+    to = Put(to, kOpen);
+    if (schemeless) to = Put(to, kScheme);
+    to = PutEscaped(to, urlUtf8);
     if (schemeless) {
-        m_out += "\" ";
-        m_out += kAddressAttribute;
-        m_out += "=\"";
-        AppendEscapedUtf8(m_out, urlUtf8);
+        to = Put(to, "\" ");
+        to = Put(to, kAddressAttribute);
+        to = Put(to, "=\"");
+        to = PutEscaped(to, urlUtf8);
     }
-    m_out += m_linkDate;
+    to = Put(to, m_linkDate);
     if (clicks) {
-        m_out += ' ';
-        m_out += kClicksAttribute;
-        m_out += "=\"";
-        m_out += QByteArray::number(*clicks);
-        m_out += '"';
+        *to++ = ' ';
+        to = Put(to, kClicksAttribute);
+        to = Put(to, "=\"");
+        to = Put(to, count);
+        *to++ = '"';
     }
-    m_out += '>';
-    AppendEscapedUtf8(m_out, titleUtf8);
-    m_out += "</A>\n";
+    *to++ = '>';
+    to = PutEscaped(to, titleUtf8);
+    to = Put(to, "</A>\n");
+    m_out.truncate(to - m_out.constData());
 }
 
 }  // namespace bookmarks

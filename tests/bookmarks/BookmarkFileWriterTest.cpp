@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <limits>
+#include <utility>
 
 #include "bookmarks/BookmarkFileReader.h"
 #include "bookmarks/BookmarkFileWriter.h"
@@ -88,6 +90,28 @@ TEST(BookmarkFileWriter, WritesTheLineFormatThatLineBasedReadersNeed) {
     EXPECT_EQ(links, 2);
     EXPECT_TRUE(bytes.contains("A &amp; B &lt;c&gt; &quot;d&quot; 'e'</A>"));
     EXPECT_TRUE(bytes.contains("HREF=\"https://a.example/?x=1&amp;y=&quot;2&quot;&lt;&gt;\""));
+}
+
+TEST(BookmarkFileWriter, WritesALinkWhoseTextsAreAllReferencesWhole) {
+    // Every byte a reference, the address twice (it has no scheme), the widest count.
+    const std::pair<char, const char*> references[] = {
+        {'&', "&amp;"},  {'<', "&lt;"},   {'>', "&gt;"},  {'"', "&quot;"},
+        {'\n', "&#10;"}, {'\r', "&#13;"}, {'\t', "&#9;"},
+    };
+    QByteArray text, escaped;
+    for (int i = 0; i < 300; ++i)
+        for (const auto& [byte, reference] : references) {
+            text += byte;
+            escaped += reference;
+        }
+    QByteArray out = "before\n";
+    BookmarkFileLines lines(out, 5);
+    lines.Link(2, text, text, std::numeric_limits<qint64>::min());
+    lines.Link(1, "t", "https://e.example/", std::nullopt);
+    EXPECT_EQ(out, "before\n        <DT><A HREF=\"http://" + escaped + "\" LINVEX_ADDRESS=\"" +
+                       escaped + "\" ADD_DATE=\"5\" LINVEX_CLICKS=\"-9223372036854775808\">" +
+                       escaped +
+                       "</A>\n    <DT><A HREF=\"https://e.example/\" ADD_DATE=\"5\">t</A>\n");
 }
 
 TEST(BookmarkFileWriter, WhatItWritesReadsBackAsTheSameTree) {
