@@ -15,11 +15,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
 #include "bookmarks/BookmarkFileWriter.h"
 #include "bookmarks/FolderNames.h"
+#include "find/FlatArray.h"
 #include "res/Strings.h"
 #include "store/AdoDatabase.h"
 #include "store/CatalogueSnapshot.h"
@@ -39,11 +41,11 @@ struct ExportFile {
         qsizetype length;
     };
     QByteArray frame;
-    QByteArray links;
-    std::vector<Piece> pieces;
+    FlatArray<char> links;
+    FlatArray<Piece> pieces;
 
     const char* Data(const Piece& piece) const {
-        return (piece.link ? links : frame).constData() + piece.offset;
+        return (piece.link ? links.data() : frame.constData()) + piece.offset;
     }
 };
 
@@ -80,6 +82,23 @@ int WritePieces(int fd, const ExportFile& file) {
         }
     }
     return 0;
+}
+
+// The number whose decimal text, as the program writes an ID, is exactly text.
+std::optional<qint64> DecimalId(QByteArrayView text) {
+    const bool negative = text.startsWith('-');
+    if (negative) text = text.sliced(1);
+    // Nineteen digits stay within 64 bits unsigned; a leading zero is another text.
+    if (text.isEmpty() || text.size() > 19 || (text[0] == '0' && (negative || text.size() > 1)))
+        return std::nullopt;
+    quint64 value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + quint64(c - '0');
+    }
+    constexpr quint64 kMax = quint64(std::numeric_limits<qint64>::max());
+    if (value > kMax + (negative ? 1 : 0)) return std::nullopt;
+    return negative ? qint64(0 - value) : qint64(value);
 }
 
 ExportCheck Refused(const QString& path) {
@@ -249,14 +268,17 @@ ExportCheck WriteReplacing(const QString& path, const QString& target, const Exp
 static bool ExportBytes(CAdoDatabase& store, ExportFile& file, ExportSummary& summary) {
     std::vector<CatalogueSnapshot::Channel> channels;
     if (!CatalogueSnapshot::ReadCategories(store, channels)) return false;
-    // Each section by the ID texts its sites carry, as the list selects them.
-    QHash<QByteArray, QHash<QByteArray, int>> sectionIndex;
+    // Each section by its ID, with the channel it stands under: a site is in the section
+    // whose ID texts it carries, as the list selects them.
+    struct Place {
+        qint64 channel;
+        int index;
+    };
+    QHash<qint64, Place> sectionIndex;
     int sections = 0;
-    for (const CatalogueSnapshot::Channel& channel : channels) {
-        QHash<QByteArray, int>& index = sectionIndex[QByteArray::number(channel.id)];
+    for (const CatalogueSnapshot::Channel& channel : channels)
         for (const CatalogueSnapshot::Section& section : channel.sections)
-            index.insert(QByteArray::number(section.id), sections++);
-    }
+            sectionIndex.insert(section.id, {channel.id, sections++});
 
     struct Line {
         int section;
@@ -264,52 +286,57 @@ static bool ExportBytes(CAdoDatabase& store, ExportFile& file, ExportSummary& su
         qsizetype offset;
         qsizetype length;
     };
-    std::vector<Line> lines;
-    QByteArray& linkLines = file.links;
+    // The lines of a large catalogue run to hundreds of megabytes: they go into arrays that
+    // grow without copying, in huge pages, each line made in a small buffer that stays in the
+    // processor's cache.
+    FlatArray<Line> lines;
+    FlatArray<char>& linkLines = file.links;
     const qint64 date = QDateTime::currentSecsSinceEpoch();
-    BookmarkFileLines linkWriter(linkLines, date);
-    // Sites of one section mostly come one after another: the last section's IDs are kept to
-    // spare the lookups.
-    QByteArray lastChannel;
-    QByteArray lastSection;
+    QByteArray line;
+    BookmarkFileLines linkWriter(line, date);
+    // Sites of one section mostly come one after another: the last section is kept to spare
+    // the lookups.
+    qint64 lastChannel = 0;
+    qint64 lastSection = 0;
     int lastIndex = -1;
+    // How many sites each section has, then where its lines go.
+    std::vector<std::pair<size_t, size_t>> sectionLines(size_t(sections), {0, 0});
     const bool read = ReadEverySite(store, [&](const SiteRowView& site) {
-        if (lastIndex < 0 || site.channelId != lastChannel || site.sectionId != lastSection) {
-            lastIndex = -1;
-            const auto channel = sectionIndex.constFind(
-                QByteArray::fromRawData(site.channelId.data(), site.channelId.size()));
-            if (channel == sectionIndex.cend()) return;
-            const auto section = channel->constFind(
-                QByteArray::fromRawData(site.sectionId.data(), site.sectionId.size()));
+        const std::optional<qint64> channel = DecimalId(site.channelId);
+        const std::optional<qint64> sectionId = DecimalId(site.sectionId);
+        if (!channel || !sectionId) return;
+        if (lastIndex < 0 || *channel != lastChannel || *sectionId != lastSection) {
+            const auto section = sectionIndex.constFind(*sectionId);
             // A site whose section the tree does not show is not in the catalogue the user
             // sees.
-            if (section == channel->cend()) return;
-            lastChannel = site.channelId.toByteArray();
-            lastSection = site.sectionId.toByteArray();
-            lastIndex = *section;
+            if (section == sectionIndex.cend() || section->channel != *channel) return;
+            lastChannel = *channel;
+            lastSection = *sectionId;
+            lastIndex = section->index;
         }
-        const qsizetype offset = linkLines.size();
+        line.truncate(0);
         linkWriter.Link(3, site.name, site.address, site.clicks);
-        lines.push_back({lastIndex, site.clicks, offset, linkLines.size() - offset});
+        lines.push_back({lastIndex, site.clicks, qsizetype(linkLines.size()), line.size()});
+        ++sectionLines[size_t(lastIndex)].second;
+        linkLines.Append(line.constData(), std::size_t(line.size()));
     });
     if (!read) return false;
     // Sites come in the order they were added and keep that order among equal counts, so
     // that an import of the file adds them in the same order again. They are dealt into
-    // their sections first (a counting pass, in read order), then each section, a few hundred
-    // sites that stay in the processor's cache, is ordered by its counts.
-    std::vector<std::pair<size_t, size_t>> sectionLines(size_t(sections), {0, 0});
-    for (const Line& line : lines) ++sectionLines[size_t(line.section)].second;
+    // their sections first (counted as they were read, then placed in read order), then each
+    // section, a few hundred sites that stay in the processor's cache, is ordered by its
+    // counts.
     for (size_t i = 0, start = 0; i < sectionLines.size(); ++i) {
         const size_t count = sectionLines[i].second;
         sectionLines[i] = {start, start};
         start += count;
     }
-    std::vector<Line> ordered(lines.size());
-    for (const Line& line : lines) ordered[sectionLines[size_t(line.section)].second++] = line;
-    lines = std::vector<Line>();
+    FlatArray<Line> ordered;
+    Line* const dealt = ordered.Extend(lines.size());
+    for (const Line& site : lines) dealt[sectionLines[size_t(site.section)].second++] = site;
+    lines = FlatArray<Line>();
     for (const auto& [from, to] : sectionLines)
-        std::stable_sort(ordered.begin() + std::ptrdiff_t(from),
-                         ordered.begin() + std::ptrdiff_t(to),
+        std::stable_sort(dealt + from, dealt + to,
                          [](const Line& a, const Line& b) { return a.clicks > b.clicks; });
 
     QByteArray& out = file.frame;

@@ -170,6 +170,38 @@ TEST(CatalogueExportOrder, ManySitesOfInterleavedSectionsComeOutEachSectionMostC
     EXPECT_EQ(Outline(ReadBookmarkFile(::FileBytes(path)).tree), expected);
 }
 
+TEST(CatalogueExportSections, TakeTheSitesWhoseIdTextsAreTheirsAsTheListSelectsThem) {
+    // IDs of every kind the texts can name, and sites whose texts only look like them.
+    ShownCatalogue catalogue(QStringLiteral(R"(
+        INSERT INTO "一级类" ("ID", "类名") VALUES (3, '正'), (-2, '负');
+        INSERT INTO "二级类" ("ID", "类名", "一级ID") VALUES
+            (20, '甲', '3'), (0, '零', '3'), (21, '乙', '-2');
+        INSERT INTO "网址大全" VALUES
+            ('3', '20', 'a', 'https://a.example/', 1),
+            ('-2', '21', 'b', 'https://b.example/', 2),
+            ('3', '0', 'c', 'https://c.example/', 3),
+            ('03', '20', 'x', 'https://x.example/', 0),
+            ('3', '020', 'x', 'https://x.example/', 0),
+            ('+3', '20', 'x', 'https://x.example/', 0),
+            ('3 ', '20', 'x', 'https://x.example/', 0),
+            ('3', '-0', 'x', 'https://x.example/', 0),
+            ('-02', '21', 'x', 'https://x.example/', 0),
+            ('-2', '20', 'x', 'https://x.example/', 0),
+            ('18446744073709551619', '20', 'x', 'https://x.example/', 0),
+            ('3', '', 'x', 'https://x.example/', 0),
+            (NULL, NULL, 'x', 'https://x.example/', 0);
+    )"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.html");
+    const ExportOutcome exported = ExportBookmarkFile(catalogue.Store(), path);
+    ASSERT_TRUE(exported.Ok());
+    EXPECT_EQ(exported.Value().sites, 3);
+    EXPECT_EQ(Outline(ReadBookmarkFile(::FileBytes(path)).tree),
+              QStringList({"+ 负", "  + 乙", "    - b | https://b.example/ {2}", "+ 正", "  + 零",
+                           "    - c | https://c.example/ {3}", "  + 甲",
+                           "    - a | https://a.example/ {1}"}));
+}
+
 TEST_F(CatalogueExport, ReplacesABookmarkFileButAFailedWriteLeavesItUntouched) {
     const QString path = m_dir.filePath("bookmarks.html");
     const QByteArray oldBytes = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<TITLE>the old file</TITLE>";
