@@ -99,7 +99,12 @@ public:
         std::thread sites([&] { Drain(index, Half::Sites); });
         Drain(index, Half::Names);
         sites.join();
-        if (!m_cancelled) index.EndLoad();
+        bool cancelled;
+        {
+            const std::lock_guard lock(m_mutex);
+            cancelled = m_cancelled;
+        }
+        if (!cancelled) index.EndLoad();
     }
 
 private:
