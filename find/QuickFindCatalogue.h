@@ -40,7 +40,7 @@ public:
     void SetForegroundRows(std::size_t rows) { m_foregroundRows = rows; }
     // Rows a slice reads; 0 (the default): as many as take about kSliceTime.
     void SetSliceRows(std::size_t rows) { m_sliceRows = rows; }
-    // A background load is under way; its rows are still being read.
+    // A background load is under way (IsBuilding), its rows still being read (IsReading).
     bool IsBuilding() const { return m_bBuilding; }
     bool IsReading() const { return m_bReading; }
     bool IsLoaded() const { return m_bLoaded; }
@@ -68,8 +68,9 @@ public:
 
 private:
     class RowQueue;
-    // A change told of, made to an index whose rows were read through the site of this
-    // identity: a change to a site after it was read when that load ends.
+    // A change told of, applied to an index: readThrough is the identity of the last row
+    // read before the change (kReadWhole: every row was), so that a load gives it to the rows
+    // it read before; the rows it read later had it already.
     using Change = std::function<void(QuickFindIndex& index, qint64 readThrough)>;
     struct Pending {
         qint64 readThrough;
