@@ -703,20 +703,21 @@ std::vector<QuickFindIndex::Slot> QuickFindIndex::FindWords(QStringView text,
         Bits hits(candidates.size(), 0);
         const Word word(typed);
         const bool spell = byReadings && word.Spellable();
-        find::SplitWork(slotCount, pieces, 64, [&](std::size_t, std::size_t first, std::size_t last) {
-            MatchText(typed, candidates, hits, first, last);
-            if (!spell) return;
-            for (std::size_t w = first / 64; w * 64 < last; ++w) {
-                for (quint64 rest = candidates[w] & ~hits[w]; rest; rest &= rest - 1) {
-                    const Slot slot = Slot(w * 64 + std::countr_zero(rest));
-                    if (!word.MayMatch(m_initials[slot])) continue;
-                    const quint32 at = m_nameStarts[slot];
-                    if (word.Spells(names + at, m_readings.data() + at,
-                                    m_nameStarts[slot + 1] - 1 - at))
-                        hits[w] |= quint64(1) << (slot & 63);
+        find::SplitWork(
+            slotCount, pieces, 64, [&](std::size_t, std::size_t first, std::size_t last) {
+                MatchText(typed, candidates, hits, first, last);
+                if (!spell) return;
+                for (std::size_t w = first / 64; w * 64 < last; ++w) {
+                    for (quint64 rest = candidates[w] & ~hits[w]; rest; rest &= rest - 1) {
+                        const Slot slot = Slot(w * 64 + std::countr_zero(rest));
+                        if (!word.MayMatch(m_initials[slot])) continue;
+                        const quint32 at = m_nameStarts[slot];
+                        if (word.Spells(names + at, m_readings.data() + at,
+                                        m_nameStarts[slot + 1] - 1 - at))
+                            hits[w] |= quint64(1) << (slot & 63);
+                    }
                 }
-            }
-        });
+            });
         candidates = std::move(hits);
     }
 
