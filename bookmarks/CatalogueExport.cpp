@@ -32,56 +32,90 @@ namespace bookmarks {
 namespace {
 
 // A bookmark file as the export makes it: the folders' lines in one buffer, every site's line
-// once in another, and the order in which their pieces make the file, so that the sites'
-// lines are not copied a second time to be written.
+// once in another, the sites' lines in the order of the file, and the parts that make it in
+// turn (a run of the folders' lines, a run of sites' lines), so that the sites' lines are not
+// copied a second time to be written.
 struct ExportFile {
-    struct Piece {
-        bool link;  // from links, else from frame
-        qsizetype offset;
+    struct Line {
+        int section;
+        int clicks;
+        qsizetype offset;  // in links
         qsizetype length;
+    };
+    struct Part {
+        bool lines;  // lines [from, to), else the frame's bytes [from, to)
+        std::size_t from;
+        std::size_t to;
     };
     QByteArray frame;
     FlatArray<char> links;
-    FlatArray<Piece> pieces;
-
-    const char* Data(const Piece& piece) const {
-        return (piece.link ? links.data() : frame.constData()) + piece.offset;
-    }
+    FlatArray<Line> lines;
+    std::vector<Part> parts;
 };
 
-// Writes every piece of file to fd, a batch of pieces at a time; 0 or the error.
-int WritePieces(int fd, const ExportFile& file) {
-    constexpr std::size_t kBatch = 1024;  // the most one writev takes on Linux
-    std::vector<iovec> batch;
-    batch.reserve(kBatch);
-    for (std::size_t next = 0; next < file.pieces.size();) {
-        batch.clear();
-        for (; next < file.pieces.size() && batch.size() < kBatch; ++next) {
-            const ExportFile::Piece& piece = file.pieces[next];
-            if (piece.length == 0) continue;
-            char* data = const_cast<char*>(file.Data(piece));
-            // Lines that follow each other in their buffer go as one.
-            if (!batch.empty() &&
-                static_cast<char*>(batch.back().iov_base) + batch.back().iov_len == data)
-                batch.back().iov_len += std::size_t(piece.length);
-            else
-                batch.push_back({data, std::size_t(piece.length)});
+// Gathers pieces of bytes and writes them to a file with writev, a batch at a time.
+class GatheredWrite {
+public:
+    explicit GatheredWrite(int fd) : m_fd(fd) { m_batch.reserve(kBatch); }
+
+    // 0 or the error of a write.
+    int Add(const char* data, std::size_t length) {
+        if (length == 0) return 0;
+        char* const at = const_cast<char*>(data);
+        // Pieces that follow each other in their buffer go as one.
+        if (!m_batch.empty() &&
+            static_cast<char*>(m_batch.back().iov_base) + m_batch.back().iov_len == at) {
+            m_batch.back().iov_len += length;
+            return 0;
         }
-        for (std::size_t first = 0; first < batch.size();) {
-            const ssize_t n = writev(fd, batch.data() + first, int(batch.size() - first));
+        if (m_batch.size() == kBatch)
+            if (const int error = Flush()) return error;
+        m_batch.push_back({at, length});
+        return 0;
+    }
+
+    int Flush() {
+        for (std::size_t first = 0; first < m_batch.size();) {
+            const ssize_t n = writev(m_fd, m_batch.data() + first, int(m_batch.size() - first));
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) return n < 0 ? errno : ENOSPC;
             // A short write goes on from where it stopped.
             std::size_t left = std::size_t(n);
-            while (first < batch.size() && left >= batch[first].iov_len)
-                left -= batch[first++].iov_len;
+            while (first < m_batch.size() && left >= m_batch[first].iov_len)
+                left -= m_batch[first++].iov_len;
             if (left > 0) {
-                batch[first].iov_base = static_cast<char*>(batch[first].iov_base) + left;
-                batch[first].iov_len -= left;
+                m_batch[first].iov_base = static_cast<char*>(m_batch[first].iov_base) + left;
+                m_batch[first].iov_len -= left;
             }
         }
+        m_batch.clear();
+        return 0;
     }
-    return 0;
+
+private:
+    static constexpr std::size_t kBatch = 1024;  // the most one writev takes on Linux
+    int m_fd;
+    std::vector<iovec> m_batch;
+};
+
+// Writes file to fd; 0 or the error.
+int WriteParts(int fd, const ExportFile& file) {
+    GatheredWrite write(fd);
+    for (const ExportFile::Part& part : file.parts) {
+        if (!part.lines) {
+            if (const int error =
+                    write.Add(file.frame.constData() + part.from, part.to - part.from))
+                return error;
+            continue;
+        }
+        for (std::size_t i = part.from; i < part.to; ++i) {
+            const ExportFile::Line& line = file.lines[i];
+            if (const int error =
+                    write.Add(file.links.data() + line.offset, std::size_t(line.length)))
+                return error;
+        }
+    }
+    return write.Flush();
 }
 
 // The number whose decimal text, as the program writes an ID, is exactly text.
@@ -235,7 +269,7 @@ ExportCheck WriteReplacing(const QString& path, const QString& target, const Exp
     if (fd < 0) return WriteError(path, EEXIST);
     int error = 0;
     if (replacing && fchmod(fd, old.st_mode & 07777) != 0) error = errno;
-    if (!error) error = WritePieces(fd, bytes);
+    if (!error) error = WriteParts(fd, bytes);
     // A full disk or a failing device may tell only here.
     if (!error && fsync(fd) != 0) error = errno;
     if (close(fd) != 0 && !error) error = errno;
@@ -280,12 +314,7 @@ static bool ExportBytes(CAdoDatabase& store, ExportFile& file, ExportSummary& su
         for (const CatalogueSnapshot::Section& section : channel.sections)
             sectionIndex.insert(section.id, {channel.id, sections++});
 
-    struct Line {
-        int section;
-        int clicks;
-        qsizetype offset;
-        qsizetype length;
-    };
+    using Line = ExportFile::Line;
     // The lines of a large catalogue run to hundreds of megabytes: they go into arrays that
     // grow without copying, in huge pages, each line made in a small buffer that stays in the
     // processor's cache.
@@ -331,7 +360,7 @@ static bool ExportBytes(CAdoDatabase& store, ExportFile& file, ExportSummary& su
         sectionLines[i] = {start, start};
         start += count;
     }
-    FlatArray<Line> ordered;
+    FlatArray<Line>& ordered = file.lines;
     Line* const dealt = ordered.Extend(lines.size());
     for (const Line& site : lines) dealt[sectionLines[size_t(site.section)].second++] = site;
     lines = FlatArray<Line>();
@@ -343,18 +372,15 @@ static bool ExportBytes(CAdoDatabase& store, ExportFile& file, ExportSummary& su
     out.reserve(256 * (sections + qsizetype(channels.size())) + 1024);
     AppendBookmarkFileHeader(out, LoadResString(IDS_BOOKMARK_DOCUMENT_TITLE));
     BookmarkFileLines writer(out, date);
-    file.pieces.reserve(ordered.size() + 2 * std::size_t(sections + qsizetype(channels.size())) +
-                        2);
-    qsizetype framed = 0;  // how much of the frame's lines have their piece
+    qsizetype framed = 0;  // how much of the frame's lines have their part
     auto endFrame = [&] {
-        if (out.size() > framed) file.pieces.push_back({false, framed, out.size() - framed});
+        if (out.size() > framed) file.parts.push_back({false, size_t(framed), size_t(out.size())});
         framed = out.size();
     };
     auto writeLines = [&](int section) {
         endFrame();
         const auto [from, to] = sectionLines[size_t(section)];
-        for (size_t i = from; i < to; ++i)
-            file.pieces.push_back({true, ordered[i].offset, ordered[i].length});
+        file.parts.push_back({true, from, to});
     };
     // The folders a browser shows: a section "a / b" is folder b inside folder a, "未分类"
     // the links of its channel's folder, and "导入的书签"'s "未分类" the links at the top.
