@@ -129,6 +129,12 @@ QTreeWidgetItem* CCategoryTreeCtrl::NewItem(const QString& text, int data) const
     return new LoadedItem(text, data, m_itemIcon);
 }
 
+void CCategoryTreeCtrl::ExpandItems(const QList<QTreeWidgetItem*>& items) {
+    // With a layout pending, the view only notes each item as open.
+    scheduleDelayedItemsLayout();
+    for (QTreeWidgetItem* item : items) item->setExpanded(true);
+}
+
 void CCategoryTreeCtrl::DeleteItem(QTreeWidgetItem* item) {
     if (!item) return;
     QTreeWidgetItem* selected = GetSelectedItem();

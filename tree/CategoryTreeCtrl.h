@@ -28,6 +28,9 @@ public:
     // its sections before it joins the tree, so that the view takes in one change, not one
     // for every item and every value set on it.
     QTreeWidgetItem* NewItem(const QString& text, int data) const;
+    // Opens these items in one layout of the tree to come, not one for each (item by item,
+    // the view lays out again every item after the one opened).
+    void ExpandItems(const QList<QTreeWidgetItem*>& items);
     // Removes an item with its children. When it was selected, the tree selects another
     // item by itself (the next sibling, else the previous one, else the parent).
     void DeleteItem(QTreeWidgetItem* item);

@@ -64,8 +64,10 @@ void CCategoryTreeDlg::LoadTree() {
     m_tree->addTopLevelItems(channels);
     // Expanding a channel without sections would open nothing now, yet show its first
     // section added later expanded: such a channel stays collapsed, like one added later.
+    QList<QTreeWidgetItem*> withSections;
     for (QTreeWidgetItem* channel : std::as_const(channels))
-        if (channel->childCount() > 0) channel->setExpanded(true);
+        if (channel->childCount() > 0) withSections.append(channel);
+    m_tree->ExpandItems(withSections);
     QTreeWidgetItem* first = m_tree->topLevelItem(0);
     if (!first) return;
     m_tree->scrollToItem(first);
