@@ -146,6 +146,17 @@ QString ReadAddress(QStringView value) {
     return address.trimmed();
 }
 
+// The address as the end of the url where the url ends with it (an address without a scheme
+// goes to the browsers with http:// in front): one text held for both, not two.
+QString SharingTail(const QString& url, QString address) {
+    const qsizetype from = url.size() - address.size();
+    if (address.isEmpty() || from < 0 || QStringView(url).sliced(from) != address) return address;
+    QString::DataPointer tail = url.data_ptr();
+    tail.setBegin(tail.data() + from);
+    tail.size = address.size();
+    return QString(std::move(tail));
+}
+
 class Reader {
 public:
     Reader(TextWindow& window, qsizetype lookahead)
@@ -370,7 +381,7 @@ private:
                     m_contents.tree.ownExport = true;
                 }
                 if (const Attribute* stored = FindAttribute(kAddressAttribute)) {
-                    link.storedAddress = ReadAddress(stored->value);
+                    link.storedAddress = SharingTail(link.url, ReadAddress(stored->value));
                     m_contents.tree.ownExport = true;
                 }
                 // The catalogue has no place for a bookmark's tags or keyword.

@@ -47,6 +47,12 @@ QString CleanName(const QString& title) { return Simplified(OutsideText::CleanNa
 
 QString CleanAddress(const Link& link) { return OutsideText::CleanAddress(link.url).trimmed(); }
 
+// The address a site of the link gets: its url, or the address the program's own export
+// stored beside it.
+QString SiteAddress(const Link& link, bool stored) {
+    return stored ? OutsideText::CleanAddress(link.storedAddress).trimmed() : CleanAddress(link);
+}
+
 QString FolderName(const Folder& folder) {
     const QString name = CleanName(folder.title);
     return name.isEmpty() ? QString::fromUtf8(foldernames::kUnnamedFolder) : name;
@@ -114,10 +120,12 @@ struct ExistingSite {
 
 // What the import will write.
 struct Plan {
+    // A site to add: the link it comes of, whose name and address are cleaned again as it is
+    // written (the tree holds the texts of a million links; the plan adds no copy of them).
     struct Site {
-        QString name;
-        QString address;
+        const Link* link = nullptr;
         int clicks = 0;
+        bool stored = false;  // the address is the link's stored one, not its url
     };
     struct Section {
         qint64 id = 0;  // an existing section's; 0 for a new one
@@ -271,11 +279,15 @@ private:
     void AddLinks(const QString& channel, const QString& section, const std::vector<Link>& links,
                   bool eager) {
         Plan::Section* target = eager ? &Section(Channel(channel), section) : nullptr;
-        auto add = [&](const Link& link, const QString& address, int clicks) {
+        auto add = [&](const Link& link, bool stored, int clicks) {
             if (!target) target = &Section(Channel(channel), section);
-            QString name = CleanName(link.title);
-            if (name.isEmpty()) name = address;
-            target->sites.push_back({std::move(name), address, clicks});
+            // Room for the rest of the folder at once: a section of a large file is not
+            // left with up to twice the room its sites take.
+            std::vector<Plan::Site>& sites = target->sites;
+            if (sites.size() == sites.capacity())
+                sites.reserve(std::max(sites.size() + size_t(&links.back() - &link) + 1,
+                                       2 * sites.capacity()));
+            sites.push_back({&link, clicks, stored});
             ++m_plan.summary.newSites;
             ++m_plan.steps;
         };
@@ -283,12 +295,10 @@ private:
             if (m_own) {
                 // The program's own export gives back every site as it was stored, an address
                 // without a scheme or one no browser opens included.
-                const QString stored =
-                    link.storedAddress.isEmpty()
-                        ? CleanAddress(link)
-                        : OutsideText::CleanAddress(link.storedAddress).trimmed();
-                if (!stored.isEmpty()) {
-                    AddOwn(channel, section, link, stored, add);
+                const bool stored = !link.storedAddress.isEmpty();
+                const QString address = SiteAddress(link, stored);
+                if (!address.isEmpty()) {
+                    AddOwn(channel, section, link, address, stored, add);
                     continue;
                 }
             }
@@ -305,7 +315,7 @@ private:
             if (existing != m_sites.cend()) {
                 if (copies.first == &link) Raise(*existing, copies.clicks);
             } else if (!remembered && copies.first == &link) {
-                add(link, address, copies.clicks);
+                add(link, false, copies.clicks);
                 continue;
             }
             ++(remembered ? m_plan.summary.remembered : m_plan.summary.duplicates);
@@ -315,7 +325,7 @@ private:
     // A link of the program's own export: left out only when its section had it already.
     template <typename Add>
     void AddOwn(const QString& channel, const QString& section, const Link& link,
-                const QString& address, Add add) {
+                const QString& address, bool stored, Add add) {
         const auto channelFound = m_existingChannels.constFind(channel);
         qint64 sectionId = 0;
         if (channelFound != m_existingChannels.cend()) {
@@ -332,7 +342,7 @@ private:
                 return;
             }
         }
-        add(link, address, ClickCount(link.clicks));
+        add(link, stored, ClickCount(link.clicks));
     }
 
     void Raise(const ExistingSite& site, int clicks) {
@@ -384,7 +394,10 @@ ImportStatus Apply(CAdoDatabase& catalogue, CatalogueBatch& batch, const Plan& p
             if (sectionId == 0) return ImportStatus::Failed;
             if (section.id == 0 && !step()) return ImportStatus::Cancelled;
             for (const Plan::Site& site : section.sites) {
-                if (batch.AddSite(channelId, sectionId, site.name, site.address, site.clicks) == 0)
+                const QString address = SiteAddress(*site.link, site.stored);
+                const QString name = CleanName(site.link->title);
+                if (batch.AddSite(channelId, sectionId, name.isEmpty() ? address : name, address,
+                                  site.clicks) == 0)
                     return ImportStatus::Failed;
                 if (!step()) return ImportStatus::Cancelled;
             }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "bookmarks/BookmarkFileReader.h"
 #include "tests/bookmarks/BookmarkOutline.h"
 #include "tests/support/Fixtures.h"
@@ -170,6 +172,36 @@ TEST(BookmarkFileReader, ReadsTheProgramsOwnClickCountAndTheSpecialFolders) {
                            "+ Other Bookmarks [unfiled]",
                            "+ Not the toolbar",
                        }));
+}
+
+TEST(BookmarkFileReader, ReadsTheStoredAddressBesideItsHrefAsATextOfItsOwn) {
+    BookmarkFileContents contents = ReadBookmarkFile(
+        "<DL><p>\n"
+        "<DT><A HREF=\"http://www.example.org/a\" LINVEX_ADDRESS=\"www.example.org/a\">a</A>\n"
+        "<DT><A HREF=\"http://x.cn/\" LINVEX_ADDRESS=\"ftp://elsewhere/\">b</A>\n"
+        "<DT><A HREF=\"http://y.cn/\" LINVEX_ADDRESS=\"http://y.cn/\">c</A>\n"
+        "<DT><A HREF=\"http://z.cn/\" LINVEX_ADDRESS=\"\">d</A>\n"
+        "</DL><p>\n");
+    ASSERT_TRUE(contents.tree.ownExport);
+    std::vector<bookmarks::Link>& links = contents.tree.root.links;
+    ASSERT_EQ(links.size(), 4u);
+    const QStringList stored = {"www.example.org/a", "ftp://elsewhere/", "http://y.cn/", ""};
+    for (size_t i = 0; i < links.size(); ++i) EXPECT_EQ(links[i].storedAddress, stored[int(i)]);
+    // Changing either text leaves the other as it was read, whether or not they share room.
+    for (bookmarks::Link& link : std::span(links).first(3)) {
+        const QString url = link.url;
+        const QString address = link.storedAddress;
+        link.storedAddress.append(u'!');
+        link.storedAddress[0] = u'#';
+        EXPECT_EQ(link.url, url);
+        link.url.replace(0, 7, QStringLiteral("ftp://"));
+        link.url.append(u'?');
+        EXPECT_EQ(link.storedAddress, u'#' + address.mid(1) + u'!');
+    }
+    EXPECT_EQ(links[0].url, "ftp://www.example.org/a?");
+    EXPECT_EQ(links[0].storedAddress, "#ww.example.org/a!");
+    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t*>(links[0].storedAddress.utf16())),
+              "#ww.example.org/a!");
 }
 
 TEST(BookmarkFileReader, FindsNothingInFilesThatAreNoBookmarkFiles) {
