@@ -18,8 +18,9 @@ if ! command -v /usr/bin/time >/dev/null || ! command -v prlimit >/dev/null; the
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends time util-linux
 fi
-cmake -S "$here" -B "$build" -DLINVEX_BUILD_BENCH=ON >/dev/null
-nice -n 15 cmake --build "$build" -j 3 --target linvex linvex_bench >/dev/null
+# shellcheck source=bench/build.sh
+. "$here/bench/build.sh"
+build_for_bench
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

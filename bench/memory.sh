@@ -14,9 +14,9 @@ sites=${1:-100000}
 if [ "$sites" -le 100000 ]; then limit_bytes=150000000; else limit_bytes=400000000; fi
 limit_text="$((limit_bytes / 1000000)) MB"
 
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLINVEX_BUILD_BENCH=ON \
-      ${LINVEX_CMAKE_ARGS:-} >/dev/null
-nice -n 15 cmake --build "$build" -j 3 --target linvex linvex_bench >/dev/null
+# shellcheck source=bench/build.sh
+. "$here/bench/build.sh"
+build_for_bench
 
 tmp=$(mktemp -d)
 pid=

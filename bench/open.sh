@@ -16,9 +16,9 @@ pairs=${2:-31}
 limit=2.0
 
 command -v sqlite3 >/dev/null || { echo "open.sh: needs the sqlite3 shell (apt-get install sqlite3)" >&2; exit 1; }
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLINVEX_BUILD_BENCH=ON \
-      ${LINVEX_CMAKE_ARGS:-} >/dev/null
-nice -n 15 cmake --build "$build" -j 3 --target linvex linvex_bench >/dev/null
+# shellcheck source=bench/build.sh
+. "$here/bench/build.sh"
+build_for_bench
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

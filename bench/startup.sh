@@ -19,9 +19,9 @@ runs=${2:-5}
 reference=1000
 
 command -v Xvfb >/dev/null || { echo "startup.sh: needs Xvfb (apt-get install xvfb)" >&2; exit 1; }
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLINVEX_BUILD_BENCH=ON \
-      ${LINVEX_CMAKE_ARGS:-} >/dev/null
-nice -n 15 cmake --build "$build" -j 3 --target linvex linvex_bench >/dev/null
+# shellcheck source=bench/build.sh
+. "$here/bench/build.sh"
+build_for_bench
 
 tmp=$(mktemp -d)
 xvfb=

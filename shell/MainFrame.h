@@ -107,6 +107,8 @@ protected:
 
 private:
     void BuildMenu();
+    // The designed site menu (网站管理), found by its 查找重复网站 item; null before BuildMenu.
+    QMenu* SiteMenu() const;
     // The list's order in the site menu, after its designed items.
     void AddSiteOrderMenu();
     // Undo and redo after the order, behind a separator.

@@ -9,11 +9,16 @@
 #include "shell/LinvexView.h"
 #include "shell/MainFrame.h"
 
-void CMainFrame::AddSiteOrderMenu() {
+QMenu* CMainFrame::SiteMenu() const {
     QAction* duplicates = CommandAction(ID_FIND_DUPLICATES);
-    QMenu* siteMenu = nullptr;
+    if (!duplicates) return nullptr;
     for (QMenu* menu : menuBar()->findChildren<QMenu*>())
-        if (duplicates && menu->actions().contains(duplicates)) siteMenu = menu;
+        if (menu->actions().contains(duplicates)) return menu;
+    return nullptr;
+}
+
+void CMainFrame::AddSiteOrderMenu() {
+    QMenu* siteMenu = SiteMenu();
     if (!siteMenu) return;
 
     siteMenu->addSeparator();

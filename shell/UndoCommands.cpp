@@ -48,10 +48,7 @@ bool IsTextField(const QObject* object) {
 }  // namespace
 
 void CMainFrame::AddUndoMenu() {
-    QAction* duplicates = CommandAction(ID_FIND_DUPLICATES);
-    QMenu* siteMenu = nullptr;
-    for (QMenu* menu : menuBar()->findChildren<QMenu*>())
-        if (duplicates && menu->actions().contains(duplicates)) siteMenu = menu;
+    QMenu* siteMenu = SiteMenu();
     if (!siteMenu) return;
     siteMenu->addSeparator();
     const auto add = [&](int id, const QList<QKeySequence>& keys) {
